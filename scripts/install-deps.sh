@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the benchmarks need.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config mold ccache
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
+  # kernel libraries
+  libsqlite3-dev sqlite3
+  libboost-regex-dev libboost-graph-dev
+  libdlib-dev
+  libspatialindex-dev
+  libflann-dev liblz4-dev
+  libcgal-dev libgmp-dev libmpfr-dev
+  libpolyclipping-dev
+  libgsf-1-dev libglib2.0-dev
+  libxml2-dev
+  angelscript-dev
+  # console tool
+  libgdal-dev gdal-bin
+  # readers nobody here wrote, used by the tests on the files we write
+  python3-xlrd assimp-utils python3-meshio
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#PACKAGES[@]} packages present"
+  exit 0
+fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
