@@ -56,10 +56,20 @@ bool validName(const std::string& name)
     return !units.empty() && units.size() <= kMaxNameUnits;
 }
 
+void dropMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer)
+{
+}
+
+// Damaged files make libgsf complain through glib; failures are reported by result only.
 void initGsf()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE);
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, dropMessage, nullptr);
+    });
 }
 
 template <class T>
