@@ -2,6 +2,9 @@
 
 namespace ExcelFormat {
 
+namespace {
+
+// The name of a FONT record as 16-bit text; 8-bit names are the first 256 characters.
 std::u16string fontName(const YExcel::Workbook::Font& font)
 {
     if (font.name.wideText)
@@ -12,6 +15,8 @@ std::u16string fontName(const YExcel::Workbook::Font& font)
             wide.push_back(char16_t(static_cast<unsigned char>(c)));
     return wide;
 }
+
+} // namespace
 
 ExcelFont::ExcelFont() = default;
 

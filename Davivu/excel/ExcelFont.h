@@ -34,7 +34,4 @@ public:
     uint8_t charset = 0;
 };
 
-// The name of a FONT record as 16-bit text (8-bit names taken as the first 256 characters).
-std::u16string fontName(const YExcel::Workbook::Font& font);
-
 } // namespace ExcelFormat

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -274,12 +275,22 @@ TEST(BasicExcelInterop, XlrdReadsTheSameNamesValuesAndFormats)
     ASSERT_TRUE(xls.SaveAs(path.c_str()));
     xls.Close();
 
-    // The text longer than a record went out split with CONTINUE.
-    bool continued = false;
+    // Cells went out as the record types of their values, and the text longer than a
+    // record split with CONTINUE.
+    using CellBlock = Worksheet::CellTable::RowBlock::CellBlock;
     const auto stream = excel_test::readWorkbookStream(path);
     const auto records = excel_test::walkRecords(stream);
-    for (size_t i = 0; i + 1 < records.size(); ++i)
-        continued |= records[i].id == Workbook::SharedStringTable::kId && records[i + 1].id == 0x003C;
+    std::set<uint16_t> ids;
+    bool continued = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        ids.insert(records[i].id);
+        continued |= i + 1 < records.size() && records[i].id == Workbook::SharedStringTable::kId
+            && records[i + 1].id == 0x003C;
+    }
+    for (uint16_t id : {CellBlock::MulRK::kId, CellBlock::RK::kId, CellBlock::Number::kId, CellBlock::LabelSST::kId,
+                        Workbook::SharedStringTable::kId, Worksheet::CellTable::RowBlock::DBCell::kId,
+                        Worksheet::Index::kId})
+        EXPECT_TRUE(ids.count(id)) << std::hex << id;
     EXPECT_TRUE(continued);
 
     std::string errors;
