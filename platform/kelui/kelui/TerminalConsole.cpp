@@ -51,7 +51,7 @@ int TerminalConsole::allocate()
 int TerminalConsole::release()
 {
     if (m_allocated)
-        emit(sgr(0x07));
+        emit("\x1b[0m");   // the terminal's own colours again
     m_allocated = false;
     return 0;
 }
