@@ -1,23 +1,12 @@
 #include "objects/KelValue.h"
 
 #include "util/Fnv1a.h"
+#include "util/Truncate.h"
 
 #include <cstdio>
 #include <limits>
 
 namespace {
-
-// A double truncated toward zero; NaN and values out of range give the integer
-// indefinite value (the lowest value of the type), as the x86 conversion does.
-template <class Int>
-Int truncateToInteger(double x)
-{
-    constexpr double kLow = static_cast<double>(std::numeric_limits<Int>::min());
-    constexpr double kHigh = -kLow;  // 2^31 or 2^63, exactly representable
-    if (!(x > kLow - 1.0 && x < kHigh))
-        return std::numeric_limits<Int>::min();
-    return static_cast<Int>(x);
-}
 
 template <class T>
 uint32_t hashBytes(const T& value)
@@ -187,7 +176,7 @@ void KelValue::setNumber(double x, int32_t type)
         m_bValue = x != 0.0;  // NaN counts as not 0
         break;
     case 2:
-        m_lValue = truncateToInteger<int32_t>(x);
+        m_lValue = kel::truncateTowardZero<int32_t>(x);
         break;
     case 3:
         m_dValue = x;
@@ -196,7 +185,7 @@ void KelValue::setNumber(double x, int32_t type)
         m_sValue.clear();
         break;
     case 5:
-        m_llValue = truncateToInteger<long long>(x);
+        m_llValue = kel::truncateTowardZero<long long>(x);
         break;
     default:
         break;
