@@ -181,6 +181,7 @@ void Ivcon::data_report()
 int Ivcon::point_merge_or_add(double x, double y, double z)
 {
     if (cor3_num < 1000) {
+        cor3[2];  // grown first, so that taking one component cannot move another
         array<double>& xs = cor3[0];
         array<double>& ys = cor3[1];
         array<double>& zs = cor3[2];

@@ -17,6 +17,27 @@ void copyEntry(array<T>& from, std::size_t i, array<T>& to, std::size_t j)
         to[j] = value;
 }
 
+// The same between two slots of one outer list. The outer list is grown first, so that
+// taking the second slot cannot move the first.
+template <class T>
+void copySlot(array<array<T>>& slots, int fromSlot, int toSlot, std::size_t i)
+{
+    slots[fromSlot > toSlot ? fromSlot : toSlot];
+    copyEntry(slots[fromSlot], i, slots[toSlot], i);
+}
+
+// Exchanges entry i of two slots of one outer list (slot m above slot k).
+template <class T>
+void swapSlots(array<array<T>>& slots, int k, int m, std::size_t i)
+{
+    slots[m];
+    array<T>& upper = slots[m];
+    array<T>& lower = slots[k];
+    T& a = lower[i];
+    T& b = upper[i];
+    std::swap(a, b);
+}
+
 double length3(double x, double y, double z)
 {
     return std::sqrt(x * x + y * y + z * z);
@@ -26,14 +47,14 @@ double length3(double x, double y, double z)
 
 void Ivcon::vertex_record_copy(int i, int fromSlot, int toSlot)
 {
-    copyEntry(face[fromSlot], i, face[toSlot], i);
-    copyEntry(vertex_material[fromSlot], i, vertex_material[toSlot], i);
+    copySlot(face, fromSlot, toSlot, i);
+    copySlot(vertex_material, fromSlot, toSlot, i);
     for (int c = 0; c < 3; ++c) {
-        copyEntry(vertex_normal[c][fromSlot], i, vertex_normal[c][toSlot], i);
-        copyEntry(vertex_rgb[c][fromSlot], i, vertex_rgb[c][toSlot], i);
+        copySlot(vertex_normal[c], fromSlot, toSlot, i);
+        copySlot(vertex_rgb[c], fromSlot, toSlot, i);
     }
     for (int c = 0; c < 2; ++c)
-        copyEntry(vertex_tex_uv[c][fromSlot], i, vertex_tex_uv[c][toSlot], i);
+        copySlot(vertex_tex_uv[c], fromSlot, toSlot, i);
 }
 
 void Ivcon::face_record_copy(int from, int to)
@@ -164,10 +185,7 @@ void Ivcon::vertex_normal_set()
     for (int i = 0; i < face_num; ++i) {
         const int n = face_order[i];
         for (int k = 0; k < n; ++k) {
-            double& nx = vertex_normal[0][k][i];
-            double& ny = vertex_normal[1][k][i];
-            double& nz = vertex_normal[2][k][i];
-            if (length3(nx, ny, nz) != 0.0)
+            if (length3(vertex_normal[0][k][i], vertex_normal[1][k][i], vertex_normal[2][k][i]) != 0.0)
                 continue;
             const int p0 = face[k][i];
             const int p1 = face[(k + 1) % n][i];
@@ -182,7 +200,6 @@ void Ivcon::vertex_normal_set()
             const double cy = az * bx - ax * bz;
             const double cz = ax * by - ay * bx;
             const double norm = length3(cx, cy, cz);
-            // References into different inner lists stay valid: nothing grows them here.
             vertex_normal[0][k][i] = norm == 0.0 ? fallback : cx / norm;
             vertex_normal[1][k][i] = norm == 0.0 ? fallback : cy / norm;
             vertex_normal[2][k][i] = norm == 0.0 ? fallback : cz / norm;
@@ -273,14 +290,14 @@ void Ivcon::face_reverse_order()
         const int n = face_order[i];
         for (int k = 0; k < n / 2; ++k) {
             const int m = n - 1 - k;
-            std::swap(face[k][i], face[m][i]);
-            std::swap(vertex_material[k][i], vertex_material[m][i]);
+            swapSlots(face, k, m, i);
+            swapSlots(vertex_material, k, m, i);
             for (int c = 0; c < 3; ++c) {
-                std::swap(vertex_normal[c][k][i], vertex_normal[c][m][i]);
-                std::swap(vertex_rgb[c][k][i], vertex_rgb[c][m][i]);
+                swapSlots(vertex_normal[c], k, m, i);
+                swapSlots(vertex_rgb[c], k, m, i);
             }
             for (int c = 0; c < 2; ++c)
-                std::swap(vertex_tex_uv[c][k][i], vertex_tex_uv[c][m][i]);
+                swapSlots(vertex_tex_uv[c], k, m, i);
         }
     }
     for (int j = 0; j < cor3_num; ++j)
