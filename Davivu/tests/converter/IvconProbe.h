@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +57,14 @@ struct IvconProbe : Ivcon {
     using Ivcon::cor3_normal_set;
     using Ivcon::vertex_to_node_material;
     using Ivcon::cor3_range;
+    using Ivcon::obj_read;
+    using Ivcon::obj_write;
+    using Ivcon::off_read;
+    using Ivcon::off_write;
+    using Ivcon::stla_read;
+    using Ivcon::stla_write;
+    using Ivcon::stlb_read;
+    using Ivcon::stlb_write;
 
     using Ivcon::bad_num;
     using Ivcon::byte_swap;
@@ -76,6 +86,7 @@ struct IvconProbe : Ivcon {
     using Ivcon::face_num;
     using Ivcon::face_order;
     using Ivcon::face_order_max;
+    using Ivcon::group_num;
     using Ivcon::face_smooth;
     using Ivcon::input_file_name;
     using Ivcon::line_index;
@@ -94,6 +105,30 @@ struct IvconProbe : Ivcon {
     using Ivcon::vertex_material;
     using Ivcon::vertex_normal;
     using Ivcon::vertex_rgb;
+    using Ivcon::normal_temp;
+    using Ivcon::object_name;
+
+    // Runs a reader on a file opened the way the driver opens it.
+    template <class Reader>
+    int readWith(Reader reader, const std::string& file, const char* mode = "r")
+    {
+        FILE* in = std::fopen(file.c_str(), mode);
+        if (!in)
+            return -1;
+        const int result = (this->*reader)(in);
+        std::fclose(in);
+        return result;
+    }
+    template <class Writer>
+    int writeWith(Writer writer, const std::string& file, const char* mode = "w")
+    {
+        FILE* out = std::fopen(file.c_str(), mode);
+        if (!out)
+            return -1;
+        const int result = (this->*writer)(out);
+        std::fclose(out);
+        return result;
+    }
 
     // Adds a point and returns its index.
     int point(double x, double y, double z)
@@ -120,10 +155,14 @@ struct IvconProbe : Ivcon {
 class StdoutCapture {
 public:
     StdoutCapture() { testing::internal::CaptureStdout(); }
+    // Failure messages printed while capturing would be lost: they are passed on.
     ~StdoutCapture()
     {
-        if (!m_taken)
-            testing::internal::GetCapturedStdout();
+        if (!m_taken) {
+            const std::string text = testing::internal::GetCapturedStdout();
+            if (::testing::Test::HasFailure())
+                std::fputs(text.c_str(), stderr);
+        }
     }
     std::string text()
     {
@@ -167,3 +206,19 @@ protected:
 
     std::filesystem::path m_dir;
 };
+
+// A closed cube: 8 corners, 12 triangles wound outwards.
+inline void addCube(Ivcon& ivcon, double size = 1.0)
+{
+    const double c[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const int t[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+    for (const auto& tri : t) {
+        double p[9];
+        for (int k = 0; k < 3; ++k)
+            for (int a = 0; a < 3; ++a)
+                p[3 * k + a] = c[tri[k]][a] * size;
+        ivcon.addFace(p);
+    }
+}
