@@ -47,7 +47,7 @@ EstimationConnector::~EstimationConnector()
     if (processHolder) {
         if (processHolder->process) {
             processHolder->process->closeInput();
-            processHolder->process->wait(std::chrono::seconds(2));
+            processHolder->process->wait(kExitGrace);
         }
         delete processHolder;  // ends a child still running
     }

@@ -55,5 +55,8 @@ void endProcess(ProcessHolder* holder);
 // Polls of readProcessOutput that make up a time-out (at least one).
 double pollsForTimeout(std::chrono::milliseconds timeout);
 
+// How long a connector waits for a program that was told to finish before ending it.
+constexpr std::chrono::milliseconds kExitGrace = std::chrono::seconds(10);
+
 // How long a connector waits for a silent program before it gives up.
 constexpr std::chrono::milliseconds kDefaultExternalTimeout = std::chrono::minutes(30);

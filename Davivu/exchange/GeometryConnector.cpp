@@ -66,7 +66,7 @@ GeometryConnector::~GeometryConnector()
     // The program was told to exit; give it a moment before it is ended.
     if (processHolder->process) {
         processHolder->process->closeInput();
-        processHolder->process->wait(std::chrono::seconds(2));
+        processHolder->process->wait(kExitGrace);
     }
     delete processHolder;
 }
@@ -207,7 +207,7 @@ bool GeometryConnector::pointsRequest(const char* request, const std::vector<dou
     const auto finish = [&](bool result) {
         closeProcessInput(&fresh);
         if (fresh.process)
-            fresh.process->wait(std::chrono::seconds(2));
+            fresh.process->wait(kExitGrace);
         return result;
     };
     if (!connect(&fresh, request, resultFile, stop, errorText))
@@ -304,7 +304,7 @@ bool GeometryConnector::alphaWrapMesh(double alpha, double offset, const std::st
     const auto finish = [&](bool result) {
         closeProcessInput(&fresh);
         if (fresh.process)
-            fresh.process->wait(std::chrono::seconds(2));
+            fresh.process->wait(kExitGrace);
         return result;
     };
     if (!connect(&fresh, "AlphaWrapMesh", resultFile, stop, errorText) ||
@@ -373,7 +373,7 @@ bool GeometryConnector::operation(const std::string& request, const std::string&
     const auto finish = [&](bool result) {
         closeProcessInput(&fresh);
         if (fresh.process)
-            fresh.process->wait(std::chrono::seconds(2));
+            fresh.process->wait(kExitGrace);
         return result;
     };
     if (!connect(&fresh, request, resultFile, stop, errorText) ||

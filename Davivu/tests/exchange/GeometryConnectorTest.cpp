@@ -36,11 +36,14 @@ class GeometryConversation : public GeometryConnection,
 TEST_P(GeometryConversation, CompletesWithTheProgram)
 {
     const std::string r = file("result.off"), a = file("a.off"), b = file("b.off");
-    GeometryConnector connector;
     int32_t value = -1;
     bool stop = false;
     std::string error = "old";
-    ASSERT_TRUE(GetParam().run(connector, r, a, b, &value, &stop, &error)) << error;
+    {
+        // Gone, the connector has let the program finish.
+        GeometryConnector connector;
+        ASSERT_TRUE(GetParam().run(connector, r, a, b, &value, &stop, &error)) << error;
+    }
     // A connection clears the error text; the skin surface was connected beforehand.
     EXPECT_EQ(error, std::string(GetParam().name) == "SkinSurface" ? "old" : "");
     std::string expected = GetParam().received;
