@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <regex>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -27,11 +27,22 @@ std::string run(const std::string& command)
     return output;
 }
 
+// The number after "label:" at the start of a line; -1 when there is none.
 int field(const std::string& text, const std::string& label)
 {
-    std::smatch m;
-    if (std::regex_search(text, m, std::regex("(^|\\n)" + label + ":\\s+(\\d+)")))
-        return std::stoi(m[2]);
+    const std::string key = label + ":";
+    for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
+        if (text.compare(at, key.size(), key) == 0) {
+            std::size_t p = at + key.size();
+            while (p < text.size() && text[p] == ' ')
+                ++p;
+            if (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])))
+                return std::stoi(text.substr(p));
+            return -1;
+        }
+        if (text.find('\n', at) == std::string::npos)
+            break;
+    }
     return -1;
 }
 
