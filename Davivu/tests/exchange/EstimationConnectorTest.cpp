@@ -226,7 +226,8 @@ TEST_P(SgemsEnds, ReportThroughResultAndLog)
         result = connector.startSGems("SGemsConsole/console", "a.py\n", &value, &stop, text, 1, &log);
     }
     EXPECT_EQ(result, GetParam().result);
-    EXPECT_EQ(log, GetParam().log);
+    // The burst that holds the failure may also hold the program's last words.
+    EXPECT_EQ(log.substr(0, std::strlen(GetParam().log)), GetParam().log) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SgemsEnds, ::testing::Values(
