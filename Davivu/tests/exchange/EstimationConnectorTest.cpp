@@ -236,3 +236,39 @@ INSTANTIATE_TEST_SUITE_P(Modes, SgemsEnds, ::testing::Values(
     SgemsCase{"crash", false, "Error : STREAM_EOF\n"}));
 
 } // namespace
+
+#include "objects/KelProgress.h"
+
+namespace {
+
+// The progress window's variables, shared by a progress record and the connector.
+TEST_F(EstimationConnection, ProgressReachesTheProgressRecord)
+{
+    int32_t value = 0;
+    char title[100] = "";
+    char text[100] = "";
+    bool stop = false;
+    KelProgress record;
+    record.setProgressPtr(&value, title, text, &stop);
+
+    EstimationConnector connector;
+    std::atomic<bool> first{false}, second{false};
+    bool result = false;
+    {
+        Watcher watcher([&] {
+            first = eventually([&] { return record.getProgressValue() == 500; });
+            gate("gate1");
+            second = eventually([&] {
+                return record.getProgressValue() == 100 && record.getProgressText() == "Simulating 2/2";
+            });
+            gate("gate2");
+        });
+        result = connector.startGSLib("GsLib/sgsim", "run.param\n", &value, &stop, text, 1000, 2, 1, 0);
+    }
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(record.getProgressStop());
+}
+
+} // namespace
