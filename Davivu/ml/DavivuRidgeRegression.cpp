@@ -10,8 +10,16 @@ using Column = kel::ml::Column;
 using Kernel = dlib::radial_basis_kernel<Column>;
 using Function = dlib::normalized_function<dlib::decision_function<Kernel>>;
 
-// Kernel width on features scaled to unit variance.
-constexpr double kGamma = 0.1;
+// Kernel width on features scaled to unit variance: one over the number of features
+// that vary (a constant feature is scaled to 0 and plays no part).
+double gammaFor(const dlib::vector_normalizer<Column>& normalizer)
+{
+    long varying = 0;
+    for (long j = 0; j < normalizer.std_devs().size(); ++j)
+        if (normalizer.std_devs()(j) != 0)
+            ++varying;
+    return 1.0 / static_cast<double>(varying > 0 ? varying : 1);
+}
 
 } // namespace
 
@@ -25,7 +33,7 @@ std::string DavivuRidgeRegression::learn()
     for (Column& v : x)
         v = f.normalizer(v);
     dlib::krr_trainer<Kernel> trainer;
-    trainer.set_kernel(Kernel(kGamma));
+    trainer.set_kernel(Kernel(gammaFor(f.normalizer)));
     f.function = trainer.train(x, y);
     return kel::ml::serializedText(f);
 }

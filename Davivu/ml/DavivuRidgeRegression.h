@@ -1,9 +1,10 @@
 #pragma once
 #include "ml/MachineLearning.h"
 
-// Kernel ridge regression with a radial basis kernel on normalised features; the
-// regularisation is chosen by leave-one-out cross-validation. The model text is the
-// serialised normaliser followed by the decision function.
+// Kernel ridge regression with a radial basis kernel (width one over the number of
+// varying features) on features scaled to unit variance; the regularisation is chosen
+// by leave-one-out cross-validation. The model text is the serialised normaliser
+// followed by the decision function.
 class DavivuRidgeRegression : public MachineLearning {
 public:
     std::string learn() override;
