@@ -43,6 +43,13 @@ void closeFd(int& fd)
     }
 }
 
+// Time-outs as long as "forever" (milliseconds::max()) must not overflow the clock.
+Clock::time_point deadlineAfter(std::chrono::milliseconds timeout)
+{
+    constexpr std::chrono::milliseconds longest = std::chrono::hours(24 * 365);
+    return Clock::now() + std::min(timeout, longest);
+}
+
 int remainingMs(Clock::time_point deadline)
 {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -123,7 +130,7 @@ struct ChildProcess::Impl {
     {
         if (fd < 0)
             return Read::Closed;
-        const auto deadline = Clock::now() + timeout;
+        const auto deadline = deadlineAfter(timeout);
         while (true) {
             pollfd p{fd, POLLIN, 0};
             const int ready = ::poll(&p, 1, remainingMs(deadline));
@@ -297,7 +304,7 @@ ChildProcess::Read ChildProcess::readError(std::string& out, std::chrono::millis
 ChildProcess::Read ChildProcess::readLine(std::string& line, std::chrono::milliseconds timeout)
 {
     Impl& d = *m_impl;
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = deadlineAfter(timeout);
     size_t searched = 0;
     while (true) {
         const auto end = d.lineBuffer.find('\n', searched);
@@ -351,7 +358,7 @@ void ChildProcess::closeInput()
 
 bool ChildProcess::wait(std::chrono::milliseconds timeout)
 {
-    return m_impl->waitUntil(Clock::now() + timeout);
+    return m_impl->waitUntil(deadlineAfter(timeout));
 }
 
 int ChildProcess::exitCode() const

@@ -69,7 +69,7 @@ TEST(ChildProcess, ReportsExitStatusAndSignal)
     for (const auto& c : cases) {
         ChildProcess child;
         ASSERT_TRUE(child.start("/bin/sh", {"-c", c.script}));
-        ASSERT_TRUE(child.wait(kLong));
+        ASSERT_TRUE(child.wait(std::chrono::milliseconds::max()));   // waits for ever
         EXPECT_EQ(child.exitCode(), c.code) << c.script;
     }
 }
@@ -95,28 +95,12 @@ TEST(ChildProcess, RefusesWhatCannotStart)
 TEST(ChildProcess, ReadsLinesEndedByLfOrCrLf)
 {
     ChildProcess child;
-    ASSERT_TRUE(child.start("printf", {"one\r\ntwo\n\nthree\nrest without end"}));
+    ASSERT_TRUE(child.start("printf", {"one\r\ntwo\n\nthree\nlast without end"}));
     std::string line;
-    ASSERT_EQ(child.readLine(line, kLong), ChildProcess::Read::Data);
-    EXPECT_EQ(line, "one");
-    ASSERT_EQ(child.readLine(line, kLong), ChildProcess::Read::Data);
-    EXPECT_EQ(line, "two");
-    ASSERT_EQ(child.readLine(line, kLong), ChildProcess::Read::Data);
-    EXPECT_EQ(line, "");
-    // What readLine buffered beyond its line comes out of readOutput first.
-    EXPECT_EQ(readAll(child), "three\nrest without end");
-    EXPECT_EQ(child.readLine(line, kLong), ChildProcess::Read::Closed);
-}
-
-TEST(ChildProcess, LastLineWithoutEndIsALine)
-{
-    ChildProcess child;
-    ASSERT_TRUE(child.start("printf", {"a\nb"}));
-    std::string line;
-    ASSERT_EQ(child.readLine(line, kLong), ChildProcess::Read::Data);
-    EXPECT_EQ(line, "a");
-    ASSERT_EQ(child.readLine(line, kLong), ChildProcess::Read::Data);
-    EXPECT_EQ(line, "b");
+    for (const char* expected : {"one", "two", "", "three", "last without end"}) {
+        ASSERT_EQ(child.readLine(line, kLong), ChildProcess::Read::Data);
+        EXPECT_EQ(line, expected);
+    }
     EXPECT_EQ(child.readLine(line, kLong), ChildProcess::Read::Closed);
 }
 
@@ -167,9 +151,14 @@ TEST(ChildProcess, TimesOutWhileTheChildIsSilent)
     ASSERT_TRUE(cat.write("half"));
     std::string line;
     EXPECT_EQ(cat.readLine(line, 10ms), ChildProcess::Read::Timeout);
-    ASSERT_TRUE(cat.write(" and rest\n"));
+    ASSERT_TRUE(cat.write(" and rest\nnext"));
     ASSERT_EQ(cat.readLine(line, kLong), ChildProcess::Read::Data);
     EXPECT_EQ(line, "half and rest");
+    // What readLine buffered beyond its line comes out of readOutput first.
+    std::string next;
+    while (next.size() < 4 && cat.readOutput(next, kLong) == ChildProcess::Read::Data) {
+    }
+    EXPECT_EQ(next, "next");
     cat.terminate();
     EXPECT_FALSE(cat.running());
     EXPECT_EQ(cat.exitCode(), 128 + SIGTERM);
