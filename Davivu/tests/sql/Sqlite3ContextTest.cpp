@@ -76,6 +76,25 @@ TEST_F(Sqlite3ContextTest, CloseTwiceSucceeds)
     EXPECT_TRUE(db->close());
 }
 
+TEST_F(Sqlite3ContextTest, ClosedConnectionRefusesStatements)
+{
+    ASSERT_TRUE(db->close());
+    EXPECT_THROW(exec("CREATE TABLE t(a)"), SqlDatabaseBadStatementException);
+    SqlResult result;
+    EXPECT_THROW(SqlQuery{*db}("SELECT 1", &result), SqlDatabaseBadStatementException);
+    EXPECT_TRUE(result.empty());
+}
+
+TEST_F(Sqlite3ContextTest, ClosingWithAResultStillReadingReleasesEverything)
+{
+    exec("CREATE TABLE t(a); INSERT INTO t VALUES(1); INSERT INTO t VALUES(2)");
+    SqlResult result;
+    SqlQuery{*db}("SELECT a FROM t", &result);
+    EXPECT_EQ(result.fetch(), "1");
+    EXPECT_TRUE(db->close()); // the result's statement keeps the handle until it ends
+    EXPECT_EQ(result.fetch(), "2");
+}
+
 TEST_F(Sqlite3ContextTest, EscapeStringDoublesApostrophes)
 {
     EXPECT_EQ(db->escapeString("l'or d'Au"), "l''or d''Au");
