@@ -1,6 +1,6 @@
 #include "ml/SupportVectorRegression.h"
 
-#include "ml/DlibSamples.h"
+#include "ml/detail/DlibSamples.h"
 
 #include <dlib/svm.h>
 

@@ -46,7 +46,7 @@ std::string KelTextMatcher::fullTrim(const std::string& text)
 std::string KelTextMatcher::compile(std::string e) const
 {
     if (startsWith(e, "not ") || startsWith(e, "not(") || startsWith(e, "not["))
-        e = "~" + e.substr(3);
+        e.replace(0, 3, "~");
     e = replaceAll(e, " not ", " ~ ");
     e = replaceAll(e, " not(", " ~(");
     e = replaceAll(e, " not[", " ~[");
