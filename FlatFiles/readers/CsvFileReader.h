@@ -51,8 +51,34 @@ public:
     static int32_t getLineCount(const std::string& path);
 
     // Column caption made into a field name: lower case, "%" as "_pct", "g/t" as "gt",
-    // and every character but a-z and 0-9 replaced by "_" (dropped with drop set).
+    // and every character but a-z and 0-9 replaced by "_". With drop set, a run of
+    // such characters leaves one "_" between words and none at the ends.
     static std::string normalizeFieldName(std::string caption, bool drop);
+
+    // ---- Schema from the header line ------------------------------------------------
+    // The captions of the first line of a ".csv" file (any case), split at the
+    // delimiter and trimmed; a single caption with the delimiter "," is split again at
+    // ";". Empty when the path is not a ".csv" file or cannot be opened.
+    static std::vector<std::string> readHeaderCaptions(const std::string& path,
+                                                       const std::string& delimiter);
+    // The captions a user may add to the schema, as field names: not empty, not a hole
+    // identifier, depth, length or sample number, normalized, and not yet a field of
+    // that exact name. Each appears once.
+    static std::vector<std::string> getSchemaCandidates(const std::vector<std::string>& captions,
+                                                        const KelSchema& schema);
+    // Adds a field chosen for a candidate: its name is the name text made valid
+    // (letters and digits kept, anything else "_"), its type 0 Double, 1 Long or
+    // 2 String. False when the schema refuses the name.
+    static bool addSchemaCandidate(KelSchema* schema, const std::string& nameText, int32_t type);
+    // Adds to target, as double fields, the columns of a ".csv" file (extension in
+    // lower case) that reference lacks (names compared without regard to case). A
+    // header of fewer than two columns adds nothing; a file that cannot be opened
+    // shows "Could not read file schema". With ask set the user ticks the columns to
+    // add; that sheet is not available yet, so nothing is added then.
+    static void updateSchemaFromFlatFile(const std::string& path, const KelSchema& reference,
+                                         KelSchema* target, const std::string& delimiter, bool ask);
+    static void updateSchemaFromFlatFile(const std::string& path, KelSchema* schema,
+                                         const std::string& delimiter, bool ask);
 
 private:
     static constexpr double kEmptyField = -999999999.0;

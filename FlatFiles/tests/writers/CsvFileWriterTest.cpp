@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <sys/wait.h>
+
 using flatfiles::test::readFile;
 using flatfiles::test::TempDir;
 
@@ -111,8 +113,6 @@ TEST(CsvFileWriter, OurReaderReadsWhatWasWritten)
 // Python's csv module, written by nobody here, reads our quoting as we mean it.
 TEST(CsvFileWriter, PythonCsvReadsTheQuoting)
 {
-    if (std::system("python3 -c 'import csv' > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 is not available";
     TempDir dir;
     {
         CsvFileWriter writer(dir / "out.csv", ';');
@@ -131,7 +131,10 @@ TEST(CsvFileWriter, PythonCsvReadsTheQuoting)
         std::fclose(f);
     }
     const std::string command = "python3 " + script + " " + (dir / "out.csv") + " > " + (dir / "seen.txt");
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const int status = std::system(command.c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        GTEST_SKIP() << "python3 is not available";
+    ASSERT_EQ(status, 0);
     EXPECT_EQ(readFile(dir / "seen.txt"), "a;b|say \"hi\"||7 1\n");
 }
 
