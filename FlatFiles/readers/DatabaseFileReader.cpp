@@ -133,7 +133,6 @@ void DatabaseFileReader::selectNode(std::string table, std::vector<std::string> 
     for (const std::string& column : columns) {
         KelSchema::field field;
         field.name = column;
-        field.caption = column;
         appSchema.forceAddField(field);
         columnMap[column] = column;
     }

@@ -51,18 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvWriting, ::testing::Values(
               "\"\"\"\"\r\n"},
     WriteCase{"EmptyFirstValue", [](CsvFileWriter& w) { w.putString(""); w.putString("x"); w.writeLine(); },
               ";x\r\n"},
-    WriteCase{"BlanksAndApostrophesAsThey Are", [](CsvFileWriter& w) { w.putString("it's a, b"); w.writeLine(); },
+    WriteCase{"BlanksAndApostrophesAsTheyAre", [](CsvFileWriter& w) { w.putString("it's a, b"); w.writeLine(); },
               "it's a, b\r\n"},
     WriteCase{"EveryLineEndsWithCrLf",
               [](CsvFileWriter& w) { w.putLong(1); w.writeLine(); w.putLong(-2); w.putLong(3); w.writeLine(); },
               "1\r\n-2;3\r\n"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvFileWriter, WithoutTableDoublesGetFourDecimals)
 {
