@@ -4,6 +4,7 @@
 #include <gdal_utils.h>
 #include <cpl_conv.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <csignal>
@@ -78,19 +79,16 @@ int32_t toInt32(const std::string& line)
     if (i < line.size() && (line[i] == '+' || line[i] == '-'))
         negative = line[i++] == '-';
     const size_t firstDigit = i;
+    // Past this the value is out of range whatever follows; stop growing there.
+    constexpr int64_t beyond = int64_t(std::numeric_limits<int32_t>::max()) + 2;
     int64_t value = 0;
-    bool outOfRange = false;
-    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
-        value = value * 10 + (line[i] - '0');
-        if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1)
-            outOfRange = true, value = int64_t(std::numeric_limits<int32_t>::max()) + 1;
-    }
+    for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+        value = std::min(value * 10 + (line[i] - '0'), beyond);
     if (i == firstDigit)
         throw ConsoleError{"\"" + line + "\" is not a whole number."};
     if (negative)
         value = -value;
-    if (outOfRange || value > std::numeric_limits<int32_t>::max()
-        || value < std::numeric_limits<int32_t>::min())
+    if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min())
         throw ConsoleError{"\"" + line + "\" is outside the range of 32-bit whole numbers."};
     return static_cast<int32_t>(value);
 }
