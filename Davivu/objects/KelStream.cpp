@@ -334,6 +334,26 @@ void writeRaw(std::ostream* stream, T value)
     stream->write(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+template <class T>
+void writeNumber(std::ostream* stream, int32_t mode, T value, std::string_view name)
+{
+    switch (mode) {
+    case 0:
+        writeRaw(stream, value);
+        break;
+    case 1:
+        *stream << value << ' ';
+        break;
+    case 2:
+        writeTag(stream, name, false);
+        *stream << value << '\n';
+        writeTag(stream, name, true);
+        break;
+    default:
+        break;
+    }
+}
+
 // Line feeds and carriage returns of a value are stored as bytes 7 and 8.
 std::string escapeText(const std::string& value)
 {
@@ -553,7 +573,8 @@ bool KelStream::serializeSignature(std::iostream* stream, std::string signature,
 
 // ---- Field operations -------------------------------------------------------------
 
-void KelStream::inout(std::iostream* stream, int32_t& value, std::string_view name, bool read)
+template <class T>
+void KelStream::inoutValue(std::iostream* stream, T& value, std::string_view name, bool read)
 {
     if (m_serialStamp)
         stampField(value, name, read);
@@ -561,6 +582,11 @@ void KelStream::inout(std::iostream* stream, int32_t& value, std::string_view na
         get(stream, value);
     else
         put(stream, value, name);
+}
+
+void KelStream::inout(std::iostream* stream, int32_t& value, std::string_view name, bool read)
+{
+    inoutValue(stream, value, name, read);
 }
 
 void KelStream::inout(std::iostream* stream, uint32_t& value, std::string_view name, bool read)
@@ -605,42 +631,22 @@ void KelStream::inout(std::iostream* stream, float& value, std::string_view name
 
 void KelStream::inout(std::iostream* stream, double& value, std::string_view name, bool read)
 {
-    if (m_serialStamp)
-        stampField(value, name, read);
-    else if (read)
-        get(stream, value);
-    else
-        put(stream, value, name);
+    inoutValue(stream, value, name, read);
 }
 
 void KelStream::inout(std::iostream* stream, std::string& value, std::string_view name, bool read)
 {
-    if (m_serialStamp)
-        stampField(value, name, read);
-    else if (read)
-        get(stream, value);
-    else
-        put(stream, value, name);
+    inoutValue(stream, value, name, read);
 }
 
 void KelStream::inout(std::iostream* stream, bool& value, std::string_view name, bool read)
 {
-    if (m_serialStamp)
-        stampField(value, name, read);
-    else if (read)
-        get(stream, value);
-    else
-        put(stream, value, name);
+    inoutValue(stream, value, name, read);
 }
 
 void KelStream::inout(std::iostream* stream, char& value, std::string_view name, bool read)
 {
-    if (m_serialStamp)
-        stampField(value, name, read);
-    else if (read)
-        get(stream, value);
-    else
-        put(stream, value, name);
+    inoutValue(stream, value, name, read);
 }
 
 void KelStream::inoutBlob(std::iostream* stream, std::string& data, std::string_view /*name*/, bool read)
@@ -775,60 +781,18 @@ bool KelStream::getNonBlank(std::iostream* stream, char& c)
 
 void KelStream::put(std::ostream* stream, int32_t value, std::string_view name)
 {
-    switch (m_serialMode) {
-    case 0:
-        writeRaw(stream, value);
-        break;
-    case 1:
-        *stream << value << ' ';
-        break;
-    case 2:
-        writeTag(stream, name, false);
-        *stream << value << '\n';
-        writeTag(stream, name, true);
-        break;
-    default:
-        break;
-    }
+    writeNumber(stream, m_serialMode, value, name);
 }
 
 void KelStream::put(std::ostream* stream, long long value, std::string_view name)
 {
-    switch (m_serialMode) {
-    case 0:
-        writeRaw(stream, value);
-        break;
-    case 1:
-        *stream << value << ' ';
-        break;
-    case 2:
-        writeTag(stream, name, false);
-        *stream << value << '\n';
-        writeTag(stream, name, true);
-        break;
-    default:
-        break;
-    }
+    writeNumber(stream, m_serialMode, value, name);
 }
 
 void KelStream::put(std::ostream* stream, double value, std::string_view name)
 {
     stream->precision(15);
-    switch (m_serialMode) {
-    case 0:
-        writeRaw(stream, value);
-        break;
-    case 1:
-        *stream << value << ' ';
-        break;
-    case 2:
-        writeTag(stream, name, false);
-        *stream << value << '\n';
-        writeTag(stream, name, true);
-        break;
-    default:
-        break;
-    }
+    writeNumber(stream, m_serialMode, value, name);
 }
 
 void KelStream::put(std::ostream* stream, const std::string& value, std::string_view name)

@@ -105,6 +105,9 @@ protected:
     std::string m_serialPrefix;
 
 private:
+    // A field of a type that has both a stream and a property-sheet form.
+    template <class T>
+    void inoutValue(std::iostream* stream, T& value, std::string_view name, bool read);
     void put(std::ostream* stream, int32_t value, std::string_view name);
     void put(std::ostream* stream, long long value, std::string_view name);
     void put(std::ostream* stream, double value, std::string_view name);
