@@ -705,7 +705,9 @@ TEST(KelSectionGeometry, NearestEdgeOfTheRectangle)
     int32_t edge = 0;
     EXPECT_NEAR(s.getEdgeCenter(1.5, 0, 0, &cx, &cy, &cz, &edge), 0.5, 1e-12);
     EXPECT_EQ(edge, 2); // right
-    expectNear3(&cx, 2, 0, 0, 1e-12);
+    EXPECT_NEAR(cx, 2.0, 1e-12);
+    EXPECT_NEAR(cy, 0.0, 1e-12);
+    EXPECT_NEAR(cz, 0.0, 1e-12);
     EXPECT_NEAR(s.getEdgeCenter(0, 0, -0.9, &cx, &cy, &cz, &edge), 0.1, 1e-12);
     EXPECT_EQ(edge, 1); // bottom
     EXPECT_NEAR(cz, -1.0, 1e-12);
@@ -722,7 +724,9 @@ TEST(KelSectionGeometry, MouseToPlane)
     s.setCorridor(1, 2);
     double x, y, z;
     s.projectMouseToPlane(200, 100, 100, 50, &x, &y, &z, 1);
-    expectNear3(&x, 0, 0, 0, 1e-12);
+    EXPECT_NEAR(x, 0.0, 1e-12);
+    EXPECT_NEAR(y, 0.0, 1e-12);
+    EXPECT_NEAR(z, 0.0, 1e-12);
     s.projectMouseToPlane(200, 100, 200, 50, &x, &y, &z, 1);
     EXPECT_NEAR(x, 2.0, 1e-12); // right
     s.projectMouseToPlane(200, 100, 100, 100, &x, &y, &z, 1);
