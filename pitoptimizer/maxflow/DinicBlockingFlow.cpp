@@ -1,18 +1,33 @@
 #include "maxflow/DinicBlockingFlow.h"
 
-#include "maxflow/EdgeLists.h"
-
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
-// Parent of the source in the breadth-first tree.
-const DinicBlockingFlow::Edge kRoot{};
+constexpr size_t kHugePage = size_t(2) << 20;
 } // namespace
 
-void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
+void* DinicBlockingFlow::allocateBytes(size_t bytes)
 {
-    edgelists::neighbors(adjacency, v, out);
+    if (bytes < 2 * kHugePage)
+        return ::operator new(bytes);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void DinicBlockingFlow::freeBytes(void* p, size_t bytes) noexcept
+{
+    if (bytes < 2 * kHugePage)
+        ::operator delete(p);
+    else
+        std::free(p);
 }
 
 int32_t DinicBlockingFlow::getNbVertices()
@@ -20,76 +35,195 @@ int32_t DinicBlockingFlow::getNbVertices()
     return vertexCount;
 }
 
-void DinicBlockingFlow::grow()
-{
-    if (adjacency.size() < static_cast<size_t>(vertexCount)) {
-        adjacency.resize(vertexCount);
-        parentEdge.resize(vertexCount, nullptr);
-        bfsQueue.resize(vertexCount, 0);
-    }
-}
-
 void DinicBlockingFlow::resize(int32_t n)
 {
     vertexCount = std::max(vertexCount, n + 1);
-    grow();
 }
 
 void DinicBlockingFlow::clear()
 {
-    for (auto& list : adjacency)
-        std::vector<Edge>().swap(list);
+    pendingFrom.clear();
+    pendingTo.clear();
+    pendingCapacity.clear();
+    firstEdge.clear();
+    Array<int32_t>().swap(head);
+    Array<uint32_t>().swap(pair);
+    Array<long long>().swap(residual);
+    Array<uint8_t>().swap(flags);
 }
 
 void DinicBlockingFlow::addEdge(int32_t from, int32_t to, long long capacity)
 {
     vertexCount = std::max({vertexCount, from + 1, to + 1});
-    grow();
-    edgelists::addPair(adjacency, from, to, capacity);
+    pendingFrom.push_back(from);
+    pendingTo.push_back(to);
+    pendingCapacity.push_back(capacity);
+}
+
+// Gathers the edges into per-vertex arrays: the lists already gathered keep their edges
+// (and flows) in front, the pending arcs follow in the order they were added.
+void DinicBlockingFlow::compile()
+{
+    const size_t n = static_cast<size_t>(vertexCount);
+    const bool grown = firstEdge.size() != n + 1;
+    if (pendingFrom.empty() && !grown)
+        return;
+
+    std::vector<int64_t> oldFirst = std::move(firstEdge);
+    oldFirst.resize(n + 1, oldFirst.empty() ? 0 : oldFirst.back());
+    std::vector<int64_t> first(n + 1, 0);
+    for (size_t v = 0; v < n; ++v)
+        first[v + 1] = oldFirst[v + 1] - oldFirst[v];
+    for (size_t i = 0; i < pendingFrom.size(); ++i) {
+        ++first[pendingFrom[i] + 1];
+        ++first[pendingTo[i] + 1];
+    }
+    for (size_t v = 0; v < n; ++v)
+        first[v + 1] += first[v];
+    const size_t m = static_cast<size_t>(first[n]);
+
+    Array<int32_t> newHead(m);
+    Array<uint32_t> newPair(m);
+    Array<long long> newResidual(m);
+    Array<uint8_t> newFlags(m);
+    std::vector<int64_t> next(first.begin(), first.end() - 1);
+    if (!head.empty()) {
+        for (size_t v = 0; v < n; ++v) {
+            for (int64_t e = oldFirst[v]; e < oldFirst[v + 1]; ++e) {
+                const int64_t to = next[v]++;
+                const int32_t h = head[e];
+                newHead[to] = h;
+                newPair[to] = static_cast<uint32_t>(first[h] + (pair[e] - oldFirst[h]));
+                newResidual[to] = residual[e];
+                newFlags[to] = flags[e];
+            }
+        }
+    }
+    constexpr size_t kAhead = 16; // the scatter is bound by cache misses: ask early
+    for (size_t i = 0; i < pendingFrom.size(); ++i) {
+        if (i + kAhead < pendingFrom.size()) {
+            const int64_t ahead = next[pendingFrom[i + kAhead]];
+            __builtin_prefetch(&newHead[ahead], 1);
+            __builtin_prefetch(&newPair[ahead], 1);
+            __builtin_prefetch(&newResidual[ahead], 1);
+            __builtin_prefetch(&newFlags[ahead], 1);
+        }
+        const int32_t f = pendingFrom[i], t = pendingTo[i];
+        const int64_t a = next[f]++;
+        const int64_t b = next[t]++;
+        const long long c = pendingCapacity[i];
+        newHead[a] = t;
+        newPair[a] = static_cast<uint32_t>(b);
+        newResidual[a] = c;
+        newFlags[a] = kForward;
+        newHead[b] = f;
+        newPair[b] = static_cast<uint32_t>(a);
+        newResidual[b] = 0;
+        newFlags[b] = c > 0 ? kPairOpen : 0;
+    }
+    firstEdge = std::move(first);
+    head = std::move(newHead);
+    pair = std::move(newPair);
+    residual = std::move(newResidual);
+    flags = std::move(newFlags);
+    std::vector<int32_t>().swap(pendingFrom);
+    std::vector<int32_t>().swap(pendingTo);
+    std::vector<long long>().swap(pendingCapacity);
+}
+
+void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
+{
+    out->clear();
+    if (v < 0 || v >= vertexCount)
+        return;
+    compile();
+    out->reserve(static_cast<size_t>(firstEdge[v + 1] - firstEdge[v]));
+    for (int64_t e = firstEdge[v]; e < firstEdge[v + 1]; ++e) {
+        const long long capacity = residual[e] + residual[pair[e]];
+        if (flags[e] & kForward)
+            out->push_back({head[e], capacity > 0, capacity, capacity - residual[e]});
+        else
+            out->push_back({head[e], false, capacity, -residual[e]});
+    }
+    std::stable_sort(out->begin(), out->end());
+}
+
+// Distances to the sink through residual edges, up to the source's distance.
+bool DinicBlockingFlow::label(int32_t source, int32_t sink)
+{
+    std::fill(distance.begin(), distance.end(), -1);
+    const int32_t* h = head.data();
+    const uint8_t* open = flags.data();
+    int32_t* d = distance.data();
+    int32_t front = 0, back = 0;
+    d[sink] = 0;
+    queue[back++] = sink;
+    while (front < back) {
+        const int32_t v = queue[front++];
+        if (d[source] >= 0 && d[v] >= d[source])
+            break;
+        const int32_t next = d[v] + 1;
+        for (int64_t e = firstEdge[v], end = firstEdge[v + 1]; e < end; ++e) {
+            // The edge into v is the pair of e.
+            if ((open[e] & kPairOpen) && d[h[e]] < 0) {
+                d[h[e]] = next;
+                queue[back++] = h[e];
+            }
+        }
+    }
+    return d[source] >= 0;
 }
 
 long long DinicBlockingFlow::BlockingFlow(int32_t source, int32_t sink)
 {
-    std::fill(parentEdge.begin(), parentEdge.end(), nullptr);
-    parentEdge[source] = &kRoot;
-    int32_t front = 0, back = 0;
-    bfsQueue[back++] = source;
-    while (front < back) {
-        const int32_t x = bfsQueue[front++];
-        for (const Edge& e : adjacency[x]) {
-            if (parentEdge[e.head] == nullptr && e.capacity - e.flow > 0) {
-                parentEdge[e.head] = &e;
-                bfsQueue[back++] = e.head;
-            }
-        }
-    }
-    if (parentEdge[sink] == nullptr)
+    if (!label(source, sink))
         return 0;
-
+    for (int32_t v = 0; v < vertexCount; ++v)
+        currentEdge[v] = firstEdge[v];
     long long total = 0;
-    for (const Edge& g : adjacency[sink]) {
-        const Edge* start = &adjacency[g.head][g.reverseIndex];
-        long long amount = INF;
-        bool ok = true;
-        for (const Edge* e = start; e != &kRoot; e = parentEdge[e->tail]) {
-            if (e == nullptr) {
-                ok = false;
-                break;
+    path.clear();
+    int32_t v = source;
+    for (;;) {
+        if (v == sink) {
+            long long amount = INF;
+            for (int64_t e : path)
+                amount = std::min(amount, residual[e]);
+            size_t saturated = path.size();
+            for (size_t i = 0; i < path.size(); ++i) {
+                const int64_t e = path[i];
+                const uint32_t p = pair[e];
+                residual[e] -= amount;
+                residual[p] += amount;
+                flags[e] |= kPairOpen;
+                if (residual[e] == 0) {
+                    flags[p] &= static_cast<uint8_t>(~kPairOpen);
+                    if (saturated == path.size())
+                        saturated = i;
+                }
             }
-            amount = std::min(amount, e->capacity - e->flow);
-            if (amount == 0) {
-                ok = false;
-                break;
-            }
-        }
-        if (!ok)
+            total += amount;
+            path.resize(saturated);
+            v = path.empty() ? source : head[path.back()];
             continue;
-        for (const Edge* e = start; e != &kRoot; e = parentEdge[e->tail]) {
-            Edge& edge = const_cast<Edge&>(*e);
-            edge.flow += amount;
-            adjacency[edge.head][edge.reverseIndex].flow -= amount;
         }
-        total += amount;
+        const int32_t want = distance[v] - 1;
+        bool advanced = false;
+        for (int64_t& e = currentEdge[v], end = firstEdge[v + 1]; e < end; ++e) {
+            if (residual[e] > 0 && distance[head[e]] == want) {
+                path.push_back(e);
+                v = head[e];
+                advanced = true;
+                break;
+            }
+        }
+        if (advanced)
+            continue;
+        if (v == source)
+            break;
+        distance[v] = -1; // dead end for the rest of the phase
+        path.pop_back();
+        v = path.empty() ? source : head[path.back()];
+        ++currentEdge[v];
     }
     return total;
 }
@@ -97,6 +231,13 @@ long long DinicBlockingFlow::BlockingFlow(int32_t source, int32_t sink)
 long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
 {
     stopped = false;
+    if (source < 0 || sink < 0 || source >= vertexCount || sink >= vertexCount || source == sink)
+        return 0;
+    compile();
+    distance.assign(vertexCount, -1);
+    queue.assign(vertexCount, 0);
+    currentEdge.assign(vertexCount, 0);
+
     long long total = 0;
     int32_t step = 0;
     for (;;) {
@@ -115,5 +256,8 @@ long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
         if (progressValue)
             std::atomic_ref<int32_t>(*progressValue).store(step, std::memory_order_relaxed);
     }
+    std::vector<int32_t>().swap(queue);
+    std::vector<int64_t>().swap(currentEdge);
+    std::vector<int32_t>().swap(distance);
     return total;
 }
