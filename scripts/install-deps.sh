@@ -19,6 +19,8 @@ PACKAGES=(
   libgsf-1-dev libglib2.0-dev
   libxml2-dev
   angelscript-dev
+  # shell "open" of produced files
+  xdg-utils
   # console tool
   libgdal-dev gdal-bin
   # readers nobody here wrote, used by the tests on the files we write

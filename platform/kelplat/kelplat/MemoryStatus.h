@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace kel {
@@ -17,10 +18,18 @@ public:
     virtual MemoryStatus query() const = 0;
 };
 
-// /proc/meminfo (MemTotal, MemAvailable) capped by the cgroup memory limit.
+// /proc/meminfo (MemTotal, MemAvailable) capped by the cgroup memory limit
+// (v2 memory.max, v1 memory.limit_in_bytes) of this process and its ancestors.
 class SystemMemoryStatusProvider : public MemoryStatusProvider {
 public:
+    SystemMemoryStatusProvider() = default;
+    // Reads <root>/proc/... and <root>/sys/fs/cgroup/... instead (a copied tree).
+    explicit SystemMemoryStatusProvider(std::filesystem::path root);
+
     MemoryStatus query() const override;
+
+private:
+    std::filesystem::path m_root = "/";
 };
 
 // The provider in force (the system one unless replaced); setting null restores it.
