@@ -65,14 +65,11 @@ struct Reader::State {
         } else {
             c = rawGet();
             if (c == '\r') {
-                const int d = input.peek();
-                if (d == std::char_traits<char>::eof()) {
-                    // A CR that ends the input is an ordinary character.
-                } else {
-                    if (d == '\n')
-                        input.get();
-                    c = kLineEnd;
-                }
+                // CR LF, a lone CR and a CR that ends the input all end a line, so that
+                // files with CR line ends read like the others.
+                if (input.peek() == '\n')
+                    input.get();
+                c = kLineEnd;
             }
         }
         if (c == kEnd)
