@@ -145,7 +145,7 @@ void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
         else
             out->push_back({head[e], false, capacity, -residual[e]});
     }
-    std::stable_sort(out->begin(), out->end());
+    std::sort(out->begin(), out->end());
 }
 
 // Distances to the sink through residual edges, up to the source's distance.

@@ -12,7 +12,8 @@
 //
 // Arcs are appended as they come and gathered into compact per-vertex arrays when the
 // graph is next read; lists keep the order in which arcs reached each vertex. Arcs may
-// be added after a solve: the next solve starts from the flows the last one left.
+// be added after a solve: the next solve starts from the flows the last one left. Edge
+// halves are numbered in 32 bits: a graph holds fewer than 2^31 arcs.
 class DinicBlockingFlow : public MaxFlow {
 public:
     DinicBlockingFlow() = default;

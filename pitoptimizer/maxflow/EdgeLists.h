@@ -28,7 +28,7 @@ inline void neighbors(const Lists& adjacency, int32_t v, std::vector<MaxFlow::Ne
     out->reserve(adjacency[v].size());
     for (const PushRelabelFifo::Edge& e : adjacency[v])
         out->push_back({e.head, e.capacity > 0, e.addedCapacity, e.flow});
-    std::stable_sort(out->begin(), out->end());
+    std::sort(out->begin(), out->end());
 }
 
 } // namespace edgelists

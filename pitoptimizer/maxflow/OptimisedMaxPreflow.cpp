@@ -40,7 +40,7 @@ void OptimisedMaxPreflow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
         else if (a.head == v + 1)
             out->push_back({a.tail - 1, false, a.capacity, f});
     }
-    std::stable_sort(out->begin(), out->end());
+    std::sort(out->begin(), out->end());
 }
 
 long long OptimisedMaxPreflow::getMaxFlow(int32_t source, int32_t sink)
@@ -93,8 +93,8 @@ void OptimisedMaxPreflow::returnExcess()
             back.addEdge(n, v - 1, excess[v]);
     back.getMaxFlow(n, s - 1);
 
-    // Read back the flow each reversed arc took; entries of one vertex come sorted by
-    // their other end, equal ends in insertion order.
+    // Read back the flow each reversed arc took. Pairs of vertices are unique here (the
+    // flow layer takes no parallel arcs), so the entry of (from, to) is the arc's.
     std::map<int32_t, std::vector<Neighbors>> entriesOf;
     for (size_t i = 0; i < problem.arcs.size(); ++i) {
         const flow::Arc& a = problem.arcs[i];

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -59,8 +58,12 @@ TEST(TestMaxFlow, CodesWithoutSolverAreReportedUnavailable)
     EXPECT_EQ(text[0], std::string(43, '-'));
     EXPECT_EQ(text[1], kData + "/chain.max");
     EXPECT_EQ(text[2], std::string(43, '-'));
-    EXPECT_TRUE(std::regex_match(text[3], std::regex(R"(2 : \([0-9]+ ms\)Dinic Blocking Flow ; .*)")))
-        << text[3];
+    // "2 : (<ms> ms)<name>"
+    const std::string name = TestMaxFlow::getAlgorithmName(2);
+    ASSERT_EQ(text[3].rfind("2 : (", 0), 0u) << text[3];
+    const size_t digits = text[3].find_first_not_of("0123456789", 5);
+    ASSERT_GT(digits, 5u);
+    EXPECT_EQ(text[3].substr(digits), " ms)" + name);
     EXPECT_EQ(text[4], "7 : (unavailable) " + TestMaxFlow::getAlgorithmName(7));
     ASSERT_EQ(runtimes.size(), 2u);
     EXPECT_EQ(runtimes[0].runs, 1);
@@ -102,11 +105,21 @@ TEST(TestMaxFlow, RunPrintsTheRankingAndTheVerdict)
     EXPECT_EQ(files, (std::vector<std::string>{"chain.max", "random40.max", "routes.max"}));
     EXPECT_EQ(out[5], dashes);
     std::vector<double> averages;
+    std::vector<std::string> names;
     for (size_t i = 6; i < 10; ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(out[i], m, std::regex(R"(\(([0-9.e+-]+) ms\) (.*))"))) << out[i];
-        averages.push_back(std::stod(m[1]));
+        // "(<average> ms) <name>"
+        ASSERT_EQ(out[i].front(), '(') << out[i];
+        size_t used = 0;
+        averages.push_back(std::stod(out[i].substr(1), &used));
+        ASSERT_EQ(out[i].substr(1 + used, 5), " ms) ") << out[i];
+        names.push_back(out[i].substr(used + 6));
     }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (int32_t code = 1; code <= 4; ++code)
+        expected.push_back(TestMaxFlow::getAlgorithmName(code));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
     EXPECT_TRUE(std::is_sorted(averages.begin(), averages.end()));
     EXPECT_EQ(out[10], "(no run) " + TestMaxFlow::getAlgorithmName(12));
     EXPECT_EQ(out[11], dashes);
