@@ -8,6 +8,7 @@
 
 namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kChunk = size_t(1) << 20; // pending arcs per chunk
 } // namespace
 
 void* DinicBlockingFlow::allocateBytes(size_t bytes)
@@ -42,9 +43,7 @@ void DinicBlockingFlow::resize(int32_t n)
 
 void DinicBlockingFlow::clear()
 {
-    pendingFrom.clear();
-    pendingTo.clear();
-    pendingCapacity.clear();
+    pending.clear();
     firstEdge.clear();
     Array<int32_t>().swap(head);
     Array<uint32_t>().swap(pair);
@@ -55,9 +54,13 @@ void DinicBlockingFlow::clear()
 void DinicBlockingFlow::addEdge(int32_t from, int32_t to, long long capacity)
 {
     vertexCount = std::max({vertexCount, from + 1, to + 1});
-    pendingFrom.push_back(from);
-    pendingTo.push_back(to);
-    pendingCapacity.push_back(capacity);
+    if (pending.empty() || pending.back().size() == pending.back().capacity()) {
+        // Chunks double up to a limit; filled chunks are never copied.
+        const size_t size = pending.empty() ? 256 : std::min(kChunk, 2 * pending.back().capacity());
+        pending.emplace_back();
+        pending.back().reserve(size);
+    }
+    pending.back().push_back({from, to, capacity});
 }
 
 // Gathers the edges into per-vertex arrays: the lists already gathered keep their edges
@@ -66,7 +69,7 @@ void DinicBlockingFlow::compile()
 {
     const size_t n = static_cast<size_t>(vertexCount);
     const bool grown = firstEdge.size() != n + 1;
-    if (pendingFrom.empty() && !grown)
+    if (pending.empty() && !grown)
         return;
 
     std::vector<int64_t> oldFirst = std::move(firstEdge);
@@ -74,9 +77,11 @@ void DinicBlockingFlow::compile()
     std::vector<int64_t> first(n + 1, 0);
     for (size_t v = 0; v < n; ++v)
         first[v + 1] = oldFirst[v + 1] - oldFirst[v];
-    for (size_t i = 0; i < pendingFrom.size(); ++i) {
-        ++first[pendingFrom[i] + 1];
-        ++first[pendingTo[i] + 1];
+    for (const auto& chunk : pending) {
+        for (const PendingArc& a : chunk) {
+            ++first[a.from + 1];
+            ++first[a.to + 1];
+        }
     }
     for (size_t v = 0; v < n; ++v)
         first[v + 1] += first[v];
@@ -100,35 +105,36 @@ void DinicBlockingFlow::compile()
         }
     }
     constexpr size_t kAhead = 16; // the scatter is bound by cache misses: ask early
-    for (size_t i = 0; i < pendingFrom.size(); ++i) {
-        if (i + kAhead < pendingFrom.size()) {
-            const int64_t ahead = next[pendingFrom[i + kAhead]];
-            __builtin_prefetch(&newHead[ahead], 1);
-            __builtin_prefetch(&newPair[ahead], 1);
-            __builtin_prefetch(&newResidual[ahead], 1);
-            __builtin_prefetch(&newFlags[ahead], 1);
+    for (auto& chunk : pending) {
+        const size_t count = chunk.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                const int64_t ahead = next[chunk[i + kAhead].from];
+                __builtin_prefetch(&newHead[ahead], 1);
+                __builtin_prefetch(&newPair[ahead], 1);
+                __builtin_prefetch(&newResidual[ahead], 1);
+                __builtin_prefetch(&newFlags[ahead], 1);
+            }
+            const PendingArc& arc = chunk[i];
+            const int64_t a = next[arc.from]++;
+            const int64_t b = next[arc.to]++;
+            newHead[a] = arc.to;
+            newPair[a] = static_cast<uint32_t>(b);
+            newResidual[a] = arc.capacity;
+            newFlags[a] = kForward;
+            newHead[b] = arc.from;
+            newPair[b] = static_cast<uint32_t>(a);
+            newResidual[b] = 0;
+            newFlags[b] = arc.capacity > 0 ? kPairOpen : 0;
         }
-        const int32_t f = pendingFrom[i], t = pendingTo[i];
-        const int64_t a = next[f]++;
-        const int64_t b = next[t]++;
-        const long long c = pendingCapacity[i];
-        newHead[a] = t;
-        newPair[a] = static_cast<uint32_t>(b);
-        newResidual[a] = c;
-        newFlags[a] = kForward;
-        newHead[b] = f;
-        newPair[b] = static_cast<uint32_t>(a);
-        newResidual[b] = 0;
-        newFlags[b] = c > 0 ? kPairOpen : 0;
+        std::vector<PendingArc>().swap(chunk); // give the memory back as we go
     }
     firstEdge = std::move(first);
     head = std::move(newHead);
     pair = std::move(newPair);
     residual = std::move(newResidual);
     flags = std::move(newFlags);
-    std::vector<int32_t>().swap(pendingFrom);
-    std::vector<int32_t>().swap(pendingTo);
-    std::vector<long long>().swap(pendingCapacity);
+    pending.clear();
 }
 
 void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
@@ -137,8 +143,12 @@ void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
     if (v < 0 || v >= vertexCount)
         return;
     compile();
-    out->reserve(static_cast<size_t>(firstEdge[v + 1] - firstEdge[v]));
-    for (int64_t e = firstEdge[v]; e < firstEdge[v + 1]; ++e) {
+    const int64_t begin = firstEdge[v], end = firstEdge[v + 1];
+    out->reserve(static_cast<size_t>(end - begin));
+    // The paired halves lie anywhere: ask for all of them before reading any.
+    for (int64_t e = begin; e < end; ++e)
+        __builtin_prefetch(&residual[pair[e]]);
+    for (int64_t e = begin; e < end; ++e) {
         const long long capacity = residual[e] + residual[pair[e]];
         if (flags[e] & kForward)
             out->push_back({head[e], capacity > 0, capacity, capacity - residual[e]});

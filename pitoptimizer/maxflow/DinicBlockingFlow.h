@@ -72,9 +72,13 @@ private:
     long long BlockingFlow(int32_t source, int32_t sink);
 
     int32_t vertexCount = 0;
-    // Arcs added since the graph was last gathered.
-    std::vector<int32_t> pendingFrom, pendingTo;
-    std::vector<long long> pendingCapacity;
+    // Arcs added since the graph was last gathered, in chunks that never move.
+    struct PendingArc {
+        int32_t from;
+        int32_t to;
+        long long capacity;
+    };
+    std::vector<std::vector<PendingArc>> pending;
     // Edge halves of vertex v: [firstEdge[v], firstEdge[v + 1]).
     std::vector<int64_t> firstEdge;
     Array<int32_t> head;

@@ -5,6 +5,7 @@
 #include "pit/PitMessageBox.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -749,15 +750,24 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
 
     const PositionIndex positions(blocksByPosition, minI, minJ, minK, maxI, maxJ, maxK);
     std::vector<int32_t> slopeOf(blocksByIndex.empty() ? 1 : blocksByIndex.rbegin()->first + 1, -1);
-    for (const auto& [index, b] : blocksByIndex)
-        if (index >= 0)
+    std::vector<double> profitOf(slopeOf.size(), 0.0);
+    for (const auto& [index, b] : blocksByIndex) {
+        if (index >= 0) {
             slopeOf[index] = b.slope;
+            profitOf[index] = b.profit;
+        }
+    }
+    std::vector<std::vector<std::array<int32_t, 3>>> offsets(patterns.size());
+    for (size_t p = 0; p < patterns.size(); ++p)
+        for (const Block& o : patterns[p].pattern)
+            offsets[p].push_back({o.i, o.j, o.k});
+
     // Reading the memory status costs more than adding a block's arcs: large pits look
     // at it on a sample of blocks (at most about 4096 per solve).
     const int32_t memoryStep = std::max<int32_t>(1, n / 4096);
     bool asked = false;
     int32_t processed = 0;
-    for (const auto& [position, index] : blocksByPosition) {
+    for (const auto& [b, index] : blocksByPosition) {
         if (getProgressStop())
             break;
         if (processed % memoryStep == 0) {
@@ -788,20 +798,19 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
         ++processed;
         setProgressFraction(static_cast<double>(processed) / n);
 
-        const Block& b = blocksByIndex.at(index);
-        if (b.slope < 0)
+        const int32_t slope = slopeOf[index];
+        if (slope < 0)
             continue;
-        if (b.profit > 0)
-            solver->addEdge(index, n + 1, static_cast<long long>(std::floor(b.profit * scale + 0.5)));
+        const double profit = profitOf[index];
+        if (profit > 0)
+            solver->addEdge(index, n + 1, static_cast<long long>(std::floor(profit * scale + 0.5)));
         else
-            solver->addEdge(0, index, -static_cast<long long>(std::ceil(b.profit * scale - 0.5)));
-        if (b.slope >= getNbSlopes())
+            solver->addEdge(0, index, -static_cast<long long>(std::ceil(profit * scale - 0.5)));
+        if (slope >= getNbSlopes())
             continue;
-        for (const Block& o : patterns[b.slope].pattern) {
-            const int32_t upper = positions.find(b.i + o.i, b.j + o.j, b.k + o.k);
-            if (upper < 0 || upper == index)
-                continue;
-            if (slopeOf[upper] < 0)
+        for (const auto& o : offsets[slope]) {
+            const int32_t upper = positions.find(b.i + o[0], b.j + o[1], b.k + o[2]);
+            if (upper < 0 || upper == index || slopeOf[upper] < 0)
                 continue;
             solver->addEdge(upper, index, MaxFlow::INF);
         }
