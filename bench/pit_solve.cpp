@@ -68,18 +68,34 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double peakMiB()
+double statusMiB(const char* field)
 {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::string(field).size())) / 1024.0;
     return 0.0;
 }
 
+// Peak resident memory since the last reset, less what was resident at the reset.
+struct PeakMeter {
+    double base = 0.0;
+    PeakMeter()
+    {
+        resetPeak();
+        base = statusMiB("VmRSS:");
+    }
+    double used() const { return statusMiB("VmHWM:") - base; }
+};
+
+const std::vector<double>& values()
+{
+    static const std::vector<double> v = loadValues();
+    return v;
+}
+
 struct Shared {
-    std::vector<double> values;
     ArcRecorder graph;
     int32_t blocks = 0;
     long long dinicFlow = -1;
@@ -90,9 +106,8 @@ Shared& shared()
 {
     static Shared s = [] {
         Shared x;
-        x.values = loadValues();
         OpenPit pit;
-        fillPit(pit, x.values);
+        fillPit(pit, values());
         x.blocks = pit.size();
         pit.solve(&x.graph, nullptr, nullptr, nullptr, nullptr, nullptr);
         return x;
@@ -108,12 +123,11 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 // The whole pit solve as the application runs it: pit model, arcs, flow, cut.
 void BM_PitSolveDinic(benchmark::State& state)
 {
-    const std::vector<double>& values = shared().values;
     for (auto _ : state) {
-        resetPeak();
+        const PeakMeter meter;
         const auto start = std::chrono::steady_clock::now();
         OpenPit pit;
-        fillPit(pit, values);
+        fillPit(pit, values());
         DinicBlockingFlow solver;
         std::vector<int32_t> sinkSide;
         long long maxFlow = 0, cutFlow = 0;
@@ -137,7 +151,7 @@ void BM_PitSolveDinic(benchmark::State& state)
         state.counters["pit_value"] = value;
         state.counters["mined_blocks"] = static_cast<double>(mined);
         state.counters["max_flow"] = static_cast<double>(maxFlow);
-        state.counters["peak_MiB"] = peakMiB();
+        state.counters["peak_MiB"] = meter.used();
     }
 }
 
@@ -146,7 +160,7 @@ void BM_MaxFlowDinic(benchmark::State& state)
 {
     Shared& s = shared();
     for (auto _ : state) {
-        resetPeak();
+        const PeakMeter meter;
         const auto t0 = std::chrono::steady_clock::now();
         DinicBlockingFlow solver;
         solver.resize(s.blocks + 2);
@@ -160,7 +174,7 @@ void BM_MaxFlowDinic(benchmark::State& state)
         state.counters["build_s"] = seconds(t0, t1);
         state.counters["max_flow"] = static_cast<double>(s.dinicFlow);
         state.counters["arcs"] = static_cast<double>(s.graph.arcs.size());
-        state.counters["peak_MiB"] = peakMiB();
+        state.counters["peak_MiB"] = meter.used();
     }
 }
 
@@ -179,7 +193,7 @@ void BM_MaxFlowBoostBK(benchmark::State& state)
                                                         Traits::edge_descriptor>>>>;
     Shared& s = shared();
     for (auto _ : state) {
-        resetPeak();
+        const PeakMeter meter;
         const auto t0 = std::chrono::steady_clock::now();
         Graph g(s.blocks + 2);
         auto capacity = boost::get(boost::edge_capacity, g);
@@ -199,7 +213,7 @@ void BM_MaxFlowBoostBK(benchmark::State& state)
         state.SetIterationTime(boostSeconds);
         state.counters["build_s"] = seconds(t0, t1);
         state.counters["max_flow"] = static_cast<double>(flow);
-        state.counters["peak_MiB"] = peakMiB();
+        state.counters["peak_MiB"] = meter.used();
         if (s.dinicFlow >= 0) {
             state.counters["dinic_over_boost"] = s.dinicSeconds / boostSeconds;
             if (flow != s.dinicFlow)

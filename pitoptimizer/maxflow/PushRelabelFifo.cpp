@@ -1,12 +1,16 @@
 #include "maxflow/PushRelabelFifo.h"
 
-#include "maxflow/EdgeLists.h"
-
 #include <algorithm>
 
 void PushRelabelFifo::getNeighbors(int32_t v, std::vector<Neighbors>* out)
 {
-    edgelists::neighbors(adjacency, v, out);
+    out->clear();
+    if (v < 0 || static_cast<size_t>(v) >= adjacency.size())
+        return;
+    out->reserve(adjacency[v].size());
+    for (const Edge& e : adjacency[v])
+        out->push_back({e.head, e.capacity > 0, e.addedCapacity, e.flow});
+    std::sort(out->begin(), out->end());
 }
 
 int32_t PushRelabelFifo::getNbVertices()
@@ -25,7 +29,13 @@ void PushRelabelFifo::addEdge(int32_t from, int32_t to, long long capacity)
         // Two spare counters: a raised source label lets a label reach 2 x vertexCount.
         labelCount.resize(2 * static_cast<size_t>(vertexCount) + 2, 0);
     }
-    edgelists::addPair(adjacency, from, to, capacity);
+    // The residual pair; a self-loop's pair lies in one list.
+    std::vector<Edge>& out = adjacency[from];
+    std::vector<Edge>& in = adjacency[to];
+    const int32_t reverse = static_cast<int32_t>(in.size()) + (from == to ? 1 : 0);
+    out.push_back({from, to, reverse, capacity, 0, capacity});
+    const int32_t forward = static_cast<int32_t>(out.size()) - 1;
+    in.push_back({to, from, forward, 0, 0, capacity});
 }
 
 void PushRelabelFifo::Enqueue(int32_t v)
