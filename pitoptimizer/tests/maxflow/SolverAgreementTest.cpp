@@ -89,6 +89,26 @@ TEST(SolverAgreement, EverySolverFindsTheReferenceFlowAndAMinimumCut)
     }
 }
 
+TEST(SolverAgreement, EverySolverAgreesOnTheTestFiles)
+{
+    for (const char* file : {"chain.max", "routes.max", "random40.max"}) {
+        const std::string path = std::string(KEL_TEST_DATA_DIR) + "/dimacs/" + file;
+        long long first = -1;
+        for (int32_t code = 1; code <= 4; ++code) {
+            std::unique_ptr<MaxFlow> solver = TestMaxFlow::getAlgorithm(code);
+            int32_t source = 0, sink = 0, nodes = 0;
+            ASSERT_TRUE(solver->loadDimacsOrDie(path, &source, &sink, &nodes));
+            const long long value = solver->getMaxFlow(source, sink);
+            std::vector<int32_t> sourceSide, sinkSide;
+            EXPECT_EQ(solver->getMinCut(source, sink, &sourceSide, &sinkSide), value) << file << code;
+            if (first < 0)
+                first = value;
+            EXPECT_EQ(value, first) << file << " code " << code;
+        }
+        EXPECT_GT(first, 0) << file;
+    }
+}
+
 TEST(SolverAgreement, UnreachableSinkGivesZero)
 {
     for (int32_t code = 1; code <= 4; ++code) {
