@@ -2,6 +2,7 @@
 
 #include "objects/KelSchema.h"
 #include "util/StringUtil.h"
+#include "util/Util.h"
 
 #include "kelui/MessageBoxCodes.h"
 #include "kelui/MessageBoxService.h"
@@ -20,16 +21,6 @@ bool readFirstLine(const std::string& path, std::string* line)
     input.skipByteOrderMark();
     input.readLine(*line);
     return true;
-}
-
-// Letters and digits kept, anything else "_".
-std::string normString(const std::string& text)
-{
-    std::string name = text;
-    for (char& c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            c = '_';
-    return name;
 }
 
 } // namespace
@@ -72,7 +63,7 @@ std::vector<std::string> CsvFileReader::getSchemaCandidates(const std::vector<st
 
 bool CsvFileReader::addSchemaCandidate(KelSchema* schema, const std::string& nameText, int32_t type)
 {
-    const std::string name = normString(nameText);
+    const std::string name = Util::normString(nameText, false);
     switch (type) {
     case 0:
         return schema->addField(name, 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
