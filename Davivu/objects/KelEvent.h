@@ -1,0 +1,5 @@
+#pragma once
+
+// The optional payload of an event sent to listeners.
+class KelEvent {
+};
