@@ -25,6 +25,10 @@ bool FileUtil::copyFile(std::string source, std::string destination)
     FilePtr in(std::fopen(source.c_str(), "rb"));
     if (!in)
         return false;
+    // Copying a file onto itself would truncate it before it is read.
+    std::error_code ec;
+    if (std::filesystem::equivalent(source, destination, ec))
+        return true;
     char chunk[4096];
     size_t got = std::fread(chunk, 1, sizeof chunk, in.get());
     if (std::ferror(in.get()))

@@ -57,6 +57,16 @@ TEST_F(FileUtilTest, CopiesEveryByte)
     EXPECT_EQ(read(path("target.bin")), "");
 }
 
+TEST_F(FileUtilTest, CopyOntoItselfKeepsTheFile)
+{
+    const std::string bytes(20000, 'k');  // longer than one read chunk
+    write(path("same.bin"), bytes);
+    fs::create_directories(folder / "sub");
+    EXPECT_TRUE(FileUtil().copyFile(path("same.bin"), path("same.bin")));
+    EXPECT_TRUE(FileUtil().copyFile(path("same.bin"), path("sub/../same.bin")));
+    EXPECT_EQ(read(path("same.bin")), bytes);
+}
+
 TEST_F(FileUtilTest, MissingSourceLeavesTheDestinationUntouched)
 {
     write(path("target.bin"), "precious");

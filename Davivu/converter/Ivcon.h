@@ -1,0 +1,201 @@
+#pragma once
+#include "converter/array.h"
+#include <cstdint>
+#include <cstdio>
+#include <iosfwd>
+#include <string>
+
+// The 3D file converter: one polygonal scene in memory, read from and written to mesh
+// files whose type follows from their extension. Messages go to standard output.
+class Ivcon {
+public:
+    static constexpr int COR3_MAX = 30000000;
+    static constexpr int FACE_MAX = 10000000;
+    static constexpr int LINES_MAX = 100000;
+    static constexpr int COLOR_MAX = 1000;
+    static constexpr int ORDER_MAX = 10;
+    static constexpr int MATERIAL_MAX = 100;
+    static constexpr int TEXTURE_MAX = 100;
+
+    Ivcon();
+    Ivcon(const Ivcon&) = default;
+    Ivcon(Ivcon&&) noexcept = default;
+    Ivcon& operator=(const Ivcon&) = default;
+    Ivcon& operator=(Ivcon&&) noexcept = default;
+    ~Ivcon() = default;
+
+    void clear();
+    // Appends one triangle given as x, y, z of its three corners.
+    void addFace(const double* p);
+    // Copies the corners of triangle i into out (nine doubles); nothing for other faces.
+    void getFace(double* out, int32_t i);
+    int32_t size() const { return face_num; }
+    int getFace_Num() const { return face_num; }
+    void update_all();
+
+    bool convert(std::string inputFile, std::string outputFile);
+    bool loadFrom(std::string fileName);
+    bool saveTo(std::string fileName);
+
+protected:
+    // Model operations.
+    void data_init();
+    void data_check();
+    void data_report();
+
+    // Driver.
+    bool data_read();
+    int data_write();
+    static const char* file_ext(const char* fileName);
+    // The first file type whose keyword matches the extension, or none.
+    struct FileType {
+        const char* keyword;
+        bool binary;
+        int (Ivcon::*read)(FILE*);   // none: no reader (OFF reads from an input stream)
+        int (Ivcon::*write)(FILE*);  // none: no writer
+    };
+    static const FileType* file_type(const char* extension);
+    // False with a message when a face or line item names a point that does not exist.
+    bool index_check();
+
+    // Clean-up, normals and materials.
+    void edge_null_delete();
+    void face_area_set();
+    void face_null_delete();
+    void vertex_normal_set();
+    void cor3_normal_set();
+    void face_normal_ave();
+    void cor3_range();
+    void face_reverse_order();
+    void face_to_line();
+    void face_to_vertex_material();
+    void vertex_to_face_material();
+    void node_to_vertex_material();
+    void vertex_to_node_material();
+    int edge_count();
+
+    // Moves the whole record of face `from` to position `to`, and one face-vertex
+    // record between slots of a face.
+    void face_record_copy(int from, int to);
+    void vertex_record_copy(int face_index, int fromSlot, int toSlot);
+    // Point index of a vertex: an existing point with equal coordinates while fewer than
+    // 1,000 points are held (dup_num counts it), otherwise a new point.
+    int point_merge_or_add(double x, double y, double z);
+
+    // Text, number and binary helpers.
+    static char ch_cap(char c);
+    static bool ch_eqi(char c1, char c2);
+    static int ch_index_last(const char* s, char c);
+    static bool ch_is_space(char c);
+    static int ch_pad(int* char_index, int* null_index, char* s, int max_string);
+    static char ch_read(FILE* filein);
+    static int ch_to_digit(char c);
+    static int ch_write(FILE* fileout, char c);
+    static bool s_eqi(const char* s1, const char* s2);
+    static int s_len_trim(const char* s);
+    static int s_to_i4(const char* s, int* last, bool* error);
+    static bool s_to_i4vec(const char* s, int n, int* ivec);
+    static double s_to_r4(const char* s, int* lchar, bool* error);
+    static bool s_to_r4vec(const char* s, int n, double* rvec);
+    static int i4_max(int i1, int i2);
+    static int i4_min(int i1, int i2);
+    static int i4_modp(int i, int j);
+    static int i4_wrap(int ival, int ilo, int ihi);
+    static int i4vec_max(int n, array<int>& a);
+    static int rcol_find(array<array<double>>& a, int m, int n, const double* r);
+    static double rgb_to_hue(double r, double g, double b);
+    static void sort_heap_external(int n, int* indx, int* i, int* j, int isgn);
+
+    double float_read(FILE* filein);
+    int float_write(FILE* fileout, double value);
+    double double_read(FILE* filein);
+    int double_write(FILE* fileout, double value);
+    static double float_reverse_bytes(float x);
+    static double double_reverse_bytes(double x);
+    int32_t long_int_read(FILE* filein);
+    int long_int_write(FILE* fileout, int32_t value);
+    int16_t short_int_read(FILE* filein);
+    int short_int_write(FILE* fileout, int16_t value);
+
+    // Readers and writers.
+    int obj_read(FILE* filein);
+    int obj_write(FILE* fileout);
+    int off_read(std::ifstream& filein);
+    int off_write(FILE* fileout);
+    int stla_read(FILE* filein);
+    int stla_write(FILE* fileout);
+    int stlb_read(FILE* filein);
+    int stlb_write(FILE* fileout);
+
+    // Counters.
+    int bad_num = 0;
+    int text_num = 0;
+    int bytes_num = 0;
+    int color_num = 0;
+    int comment_num = 0;
+    int dup_num = 0;
+    int face_num = 0;
+    int group_num = 0;
+    int face_order_max = 0;
+    int line_num = 0;
+    int cor3_num = 0;
+    int object_num = 0;
+    int material_num = 0;
+    int texture_num = 0;
+
+    // Points: component (or material) first, point last.
+    array<array<double>> cor3;
+    array<int> cor3_material;
+    array<array<double>> cor3_normal;
+    array<array<double>> cor3_tex_uv;
+    array<int> cor3_remap;
+
+    // Faces: vertex slot (or component) first, face last.
+    array<array<int>> face;
+    array<int> face_order;
+    array<int> face_material;
+    array<array<double>> face_normal;
+    array<double> face_area;
+    array<int> face_flags;
+    array<int> face_smooth;
+    array<array<double>> face_tex_uv;
+
+    // Face vertices: component, slot, face.
+    array<array<int>> vertex_material;
+    array<array<array<double>>> vertex_normal;
+    array<array<array<double>>> vertex_rgb;
+    array<array<array<double>>> vertex_tex_uv;
+
+    // Line items: a point index, or -1 ending the current polyline.
+    array<int> line_index;
+    array<int> line_material;
+
+    char material_name[MATERIAL_MAX][256] = {};
+    array<array<double>> material_rgba;
+    array<array<double>> color_rgb;
+    char texture_name[TEXTURE_MAX][256] = {};
+    char material_binding[80] = {};
+    char normal_binding[80] = {};
+    char texture_binding[80] = {};
+
+    double background_rgb[3] = {0.0, 0.0, 0.0};
+    char object_name[81] = {};
+    array<double> origin;
+    array<double> pivot;
+    double transform_matrix[4][4] = {};
+
+    // Reader work areas.
+    char input_line[256] = {};
+    char level_name[10][256] = {};
+    array<array<double>> normal_temp;
+    array<array<double>> texture_temp;
+    char matdef_name[80] = {};
+    char tds_name[81] = {};
+
+    // Options and file names.
+    char input_file_name[1024] = {};
+    char output_file_name[1024] = {};
+    bool byte_swap = false;
+    bool debug = false;
+    int line_prune = 1;
+};

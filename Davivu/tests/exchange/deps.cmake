@@ -1,0 +1,9 @@
+# Stand-ins for the outside programs, built beside the tests; the tests install them into
+# a temporary Moravel_External.
+set(standin_dir ${CMAKE_BINARY_DIR}/standins)
+foreach(standin geometry_standin gslib_standin sgems_standin)
+  add_executable(${standin} ${CMAKE_CURRENT_LIST_DIR}/fixtures/${standin}.cpp)
+  set_target_properties(${standin} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${standin_dir})
+  add_dependencies(${KEL_TEST_TARGET} ${standin})
+endforeach()
+target_compile_definitions(${KEL_TEST_TARGET} PRIVATE KEL_STANDIN_DIR="${standin_dir}")
