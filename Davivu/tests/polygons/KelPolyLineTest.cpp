@@ -1,11 +1,13 @@
 #include "polygons/KelPolyLine.h"
 
+#include "objects/KelTransformation.h"
 #include "objects/KelValue.h"
 #include "polygons/KelNearestPoint.h"
 #include "polygons/KelPolygon.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -242,4 +244,19 @@ TEST(KelNearestPoint, RadiusAndNearestQueries)
     EXPECT_EQ(i, 3);
     KelNearestPoint copy(index);
     EXPECT_EQ(copy.findPoints(0.9, 0, 0, -1), (std::vector<int32_t>{1}));
+}
+
+TEST(KelPolyLine, TransformKeepsTagsAndLeavesTheSourceAlone)
+{
+    auto l = line({{1, 0, 0, 10}, {2, 0, 0, 0}});
+    KelTransformation turn(true);
+    turn.rotate(90, 0, 0);
+    KelPolyLine out;
+    l.transform(turn, &out);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out.getTag(0), 10);
+    const auto c = coords(out);
+    EXPECT_NEAR(std::fabs(c[1][1]), 2, 1e-9);
+    EXPECT_NEAR(c[1][0], 0, 1e-9);
+    EXPECT_EQ(coords(l)[1][0], 2);
 }
