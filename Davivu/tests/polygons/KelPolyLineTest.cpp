@@ -260,3 +260,20 @@ TEST(KelPolyLine, TransformKeepsTagsAndLeavesTheSourceAlone)
     EXPECT_NEAR(c[1][0], 0, 1e-9);
     EXPECT_EQ(coords(l)[1][0], 2);
 }
+
+TEST(KelPolyLine, ReaderWithPrototypeFillsInfoForARecordWithoutIt)
+{
+    KelPolyLine plain;
+    plain.addPoint(1, 0, 0);
+    plain.addPoint(2, 0, 0);
+    std::stringstream stream;
+    plain.serialize(&stream, false, true);
+    KelPolyLine reader(new KelValue(static_cast<int32_t>(3)));
+    for (int i = 0; i < 5; ++i)
+        reader.addPoint(i, 1, 1);
+    reader.serialize(&stream, true, true);
+    ASSERT_EQ(reader.size(), 2);
+    ASSERT_NE(reader.getInfo(1), nullptr);
+    EXPECT_EQ(static_cast<KelValue*>(reader.getInfo(1))->getLong(), 3);
+    EXPECT_EQ(reader.getInfo(2), nullptr);
+}
