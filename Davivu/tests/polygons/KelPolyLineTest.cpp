@@ -235,6 +235,8 @@ TEST(KelNearestPoint, RadiusAndNearestQueries)
     EXPECT_EQ(index.findPoints(0.9, 0, 0, 0.5), (std::vector<int32_t>{1}));
     EXPECT_EQ(index.findPoints(0.9, 0, 0, 1.5), (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(index.findPoints(0.9, 0, 0, -2), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(index.findPoints(0.9, 0, 0, -10), (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_TRUE(index.findPoints(0.9, 0, 0, 0).empty());
     int32_t i = -1;
     const ZRMP_POINT3D p = index.findNearestPoint(2.9, 0, 0, &i);
     EXPECT_EQ(i, 2);
