@@ -77,6 +77,13 @@ TEST_F(SqliteResultsTest, FetchesGoOnAcrossRowsAndStopAtTheEnd)
     EXPECT_FALSE(result->getNext());
 }
 
+TEST_F(SqliteResultsTest, BlobsKeepTheirNulBytes)
+{
+    auto result = connection.query("SELECT x'00410042ff'");
+    ASSERT_TRUE(result->getNext());
+    EXPECT_EQ(result->fetchBlob(), std::string("\0A\0B\xff", 5));
+}
+
 TEST_F(SqliteResultsTest, SkipRowDropsTheCurrentRow)
 {
     auto result = connection.query("SELECT a, b FROM t ORDER BY rowid");
