@@ -22,6 +22,7 @@ void BMTriangleSplitter::setOriginal(const BMTriangle& t)
 {
     segments.clear();
     intersectors.clear();
+    touches.clear();
     triangle = t;
     double c[3][3];
     t.getPoints(c[0], c[1], c[2]);
@@ -30,12 +31,98 @@ void BMTriangleSplitter::setOriginal(const BMTriangle& t)
     }
 }
 
+namespace {
+
+constexpr double kContactTolerance = 1e-9;
+
+double signedDistance(const double n[3], const double o[3], const double p[3])
+{
+    return n[0] * (p[0] - o[0]) + n[1] * (p[1] - o[1]) + n[2] * (p[2] - o[2]);
+}
+
+// True when p, lying in the triangle's plane, is inside it or on its border.
+bool insideClosed(const double c[3][3], const double n[3], const double p[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        const double* a = c[i];
+        const double* b = c[(i + 1) % 3];
+        const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double d[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+        const double x[3] = {e[1] * d[2] - e[2] * d[1], e[2] * d[0] - e[0] * d[2],
+                             e[0] * d[1] - e[1] * d[0]};
+        const double len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+        if ((x[0] * n[0] + x[1] * n[1] + x[2] * n[2]) < -kContactTolerance * std::max(len, 1.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Points where the edges of `a` meet the closed triangle `b`.
+void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vector<double>>* out)
+{
+    double ca[3][3];
+    double cb[3][3];
+    a.getPoints(ca[0], ca[1], ca[2]);
+    b.getPoints(cb[0], cb[1], cb[2]);
+    double n[3];
+    b.getNormal(n);
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0)) {
+        return;
+    }
+    for (double& x : n) {
+        x /= len;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double* p = ca[i];
+        const double* q = ca[(i + 1) % 3];
+        const double dp = signedDistance(n, cb[0], p);
+        const double dq = signedDistance(n, cb[0], q);
+        const bool pOn = std::fabs(dp) <= kContactTolerance;
+        const bool qOn = std::fabs(dq) <= kContactTolerance;
+        if (pOn && qOn) {
+            continue;
+        }
+        std::vector<double> x(3);
+        if (pOn) {
+            x.assign(p, p + 3);
+        } else if (qOn) {
+            x.assign(q, q + 3);
+        } else if ((dp > 0.0) != (dq > 0.0)) {
+            const double t = dp / (dp - dq);
+            for (int k = 0; k < 3; ++k) {
+                x[k] = p[k] + t * (q[k] - p[k]);
+            }
+        } else {
+            continue;
+        }
+        if (insideClosed(cb, n, x.data())) {
+            out->push_back(x);
+        }
+    }
+}
+
+double distance3(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1])
+                     + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+} // namespace
+
+void BMTriangleSplitter::contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const
+{
+    edgeContacts(triangle, other, points);
+    edgeContacts(other, triangle, points);
+}
+
 bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
 {
     double p[3];
     double q[3];
     bool coplanar = false;
-    if (triangle.intersect(other, p, q, &coplanar, true)) {
+    if (triangle.intersect(other, p, q, &coplanar, false)) {
         BMSegment segment;
         segment.set(p, q);
         segments.push_back(segment);
@@ -48,6 +135,36 @@ bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
         triangle.split2D(other, &segments, 1e-4);
         return true;
     }
+    // Degenerate contacts (an edge through an edge or a corner) are resolved exactly
+    // rather than by shifting a copy, which would move the crossing off the true curve.
+    std::vector<std::vector<double>> points;
+    contacts(other, &points);
+    if (points.empty()) {
+        return false;
+    }
+    size_t from = 0;
+    size_t to = 0;
+    double longest = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        for (size_t j = i + 1; j < points.size(); ++j) {
+            const double d = distance3(points[i], points[j]);
+            if (d > longest) {
+                longest = d;
+                from = i;
+                to = j;
+            }
+        }
+    }
+    if (longest > kSplitTolerance) {
+        BMSegment segment;
+        segment.set(points[from].data(), points[to].data());
+        segments.push_back(segment);
+        if (index >= 0) {
+            intersectors.push_back(index);
+        }
+        return true;
+    }
+    touches.push_back(points[0]);
     return false;
 }
 
@@ -120,6 +237,10 @@ void BMTriangleSplitter::makePoints(const std::vector<BMSegment>& list, BMPoints
 std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3], const double u[3],
                                                            const double v[3]) const
 {
+    std::vector<BMSegment> segments = this->segments;
+    for (const std::vector<double>& t : touches) {
+        segments.emplace_back(t.data(), t.data());
+    }
     const size_t n = segments.size();
     std::vector<std::pair<double, double>> a(n);
     std::vector<std::pair<double, double>> b(n);
@@ -212,7 +333,7 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
 {
     out->clear();
     BMPoints points(0.001, 1.0);
-    if (segments.size() > 3) {
+    if (segments.size() > 3 || !touches.empty()) {
         double origin[3];
         double u[3];
         double v[3];

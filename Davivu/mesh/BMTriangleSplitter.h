@@ -38,8 +38,13 @@ private:
     std::vector<BMSegment> refinedSegments(const double origin[3], const double u[3],
                                            const double v[3]) const;
     void frame(double origin[3], double u[3], double v[3]) const;
+    // Where the edges of each triangle meet the other one, closed triangles included.
+    void contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const;
 
     std::vector<BMSegment> segments;
     BMTriangle triangle;
     std::vector<int32_t> intersectors;
+    // Single points where another triangle only touches the held one; they become
+    // vertices of the pieces so that neighbouring pieces share them.
+    std::vector<std::vector<double>> touches;
 };
