@@ -62,7 +62,7 @@ struct EdgeReport {
     int badDirected = 0;   // directed edges met more than once or without their reverse
 };
 
-// Vertices are welded on a grid of the tolerance.
+// Vertices are welded on a grid of the tolerance; triangles that collapse are skipped.
 inline EdgeReport edges(const BMMesh& mesh, double tolerance = 1e-5)
 {
     std::map<std::pair<Key, Key>, int> directed;
@@ -71,12 +71,12 @@ inline EdgeReport edges(const BMMesh& mesh, double tolerance = 1e-5)
         mesh.getTriangle(i, t);
         double c[3][3];
         t.getPoints(c[0], c[1], c[2]);
+        const Key w[3] = {weld(c[0], tolerance), weld(c[1], tolerance), weld(c[2], tolerance)};
+        if (w[0] == w[1] || w[1] == w[2] || w[0] == w[2]) {
+            continue; // collapsed to a point or a line
+        }
         for (int k = 0; k < 3; ++k) {
-            const Key a = weld(c[k], tolerance);
-            const Key b = weld(c[(k + 1) % 3], tolerance);
-            if (a != b) {
-                ++directed[{a, b}];
-            }
+            ++directed[{w[k], w[(k + 1) % 3]}];
         }
     }
     EdgeReport report;
