@@ -4,6 +4,7 @@
 #include "objects/KelBlocksGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 BMCross::BMCross() = default;
 
@@ -73,7 +74,8 @@ void BMCross::run(BMMesh& meshToCross, KelBlocksGrid& blockGrid)
         s.worker->resetResults();
         s.worker->setGrid(min[s.axis1], min[s.axis2], precision[s.axis1], precision[s.axis2],
                           max[s.axis1], max[s.axis2]);
-        s.worker->setBlkSurface(size[s.axis1] * size[s.axis2]);
+        // A grid numbered downward has a negative z size; the face area is positive.
+        s.worker->setBlkSurface(std::fabs(size[s.axis1] * size[s.axis2]));
         s.worker->setOrthRange(min[s.needleAxis], max[s.needleAxis]);
         setProgressText(s.text);
         s.worker->setProgressPtr(*this);

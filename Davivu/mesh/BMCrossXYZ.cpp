@@ -19,6 +19,10 @@ int32_t needleCount(double origin, double limit, double step)
 
 using CrossPoints = std::map<BMNeedleKey, std::set<KelPoint3D>>;
 
+// Crossings closer than this along one needle are one crossing (the kernel's
+// epsilon / 100 for the epsilon of 0.1 every caller uses).
+constexpr double kMergeAlong = 0.001;
+
 } // namespace
 
 BMCrossXYZ::BMCrossXYZ(const BMCrossXYZ& other) = default;
@@ -158,17 +162,24 @@ void BMCrossXYZ::buildSegments(const std::set<KelPoint3D>& points,
         oddPoints->clear();
     if (points.empty())
         return;
-    if (points.size() % 2 == 1) {
-        if (oddPoints)
-            for (const KelPoint3D& p : points)
-                oddPoints->insert(KelPoint3D(p));
-        return;
-    }
     std::vector<double> coords;
     coords.reserve(points.size());
     for (const KelPoint3D& p : points)
         coords.push_back(getCoord(p));
     std::sort(coords.begin(), coords.end());
+    // A needle passing within the edge tolerance of an edge crosses both triangles
+    // that share it at nearly the same place: such crossings count once.
+    std::vector<double> merged{coords.front()};
+    for (size_t i = 1; i < coords.size(); ++i)
+        if (coords[i] - coords[i - 1] > kMergeAlong)
+            merged.push_back(coords[i]);
+    coords.swap(merged);
+    if (coords.size() % 2 == 1) {
+        if (oddPoints)
+            for (const KelPoint3D& p : points)
+                oddPoints->insert(KelPoint3D(p));
+        return;
+    }
     std::vector<std::pair<double, double>> pairs;
     for (size_t i = 0; i + 1 < coords.size(); i += 2)
         pairs.emplace_back(std::min(coords[i], coords[i + 1]), std::max(coords[i], coords[i + 1]));

@@ -4,6 +4,7 @@
 #include "geometry/GeometryEuclidean.h"
 #include "geometry/GeometryShapes.h"
 #include "mesh/BMSegment.h"
+#include "objects/KelSection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -712,4 +713,27 @@ std::vector<BMTriangle> BMTriangle::explode() const
     double c[3];
     getCenter(c);
     return explode(c);
+}
+
+void BMTriangle::findSegmentEpsilon(const double a[3], const double b[3], double out[8][3])
+{
+    double d[3];
+    for (int k = 0; k < 3; ++k) {
+        d[k] = b[k] - a[k];
+        if (std::fabs(d[k]) < 1e-5)
+            d[k] = 0.0;
+    }
+    KelSection section;
+    section.setNormal(d);
+    double u[3];
+    double v[3];
+    section.createPlaneBasis(u, v);
+    const double shifts[4][3] = {{u[0], u[1], u[2]}, {v[0], v[1], v[2]},
+                                 {-v[0], -v[1], -v[2]}, {-u[0], -u[1], -u[2]}};
+    for (int s = 0; s < 4; ++s) {
+        for (int k = 0; k < 3; ++k) {
+            out[2 * s][k] = a[k] + 0.01 * shifts[s][k];
+            out[2 * s + 1][k] = b[k] + 0.01 * shifts[s][k];
+        }
+    }
 }

@@ -96,6 +96,9 @@ private:
     bool intersect2DX(const BMSegment& segment) const;
     int swapFirstInCenter(BMSegment& segment, double tolerance) const;
     void translate(const double t[3]);
+    // The ends of four copies of segment ab shifted by 0.01 across it: along +u, +v,
+    // -v and -u, two points each.
+    static void findSegmentEpsilon(const double a[3], const double b[3], double out[8][3]);
     static double euclideanDist(const double a[3], const double b[3]);
     const double* corner(int i) const { return corners + 3 * i; }
 

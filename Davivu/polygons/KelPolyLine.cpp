@@ -2,6 +2,7 @@
 
 #include "objects/KelDeque.h"
 #include "objects/KelPoint3D.h"
+#include "objects/KelTransformation.h"
 #include "objects/KelValue.h"
 
 #include <iostream>
@@ -76,15 +77,16 @@ void KelPolyLine::serialize(std::iostream* stream, bool read, bool sized)
     points->serialize(stream, read, sized);
     tags->setSerialMode(m_serialMode);
     tags->serialize(stream, read, sized);
-    if (!isFinished(stream, read, sized, start, size)) {
-        bool extended = infos != nullptr;
+    bool extended = infos != nullptr;
+    if (!isFinished(stream, read, sized, start, size))
         inout(stream, extended, "isExtended", read);
-        if (infos && extended) {
-            infos->setSerialMode(m_serialMode);
-            infos->serialize(stream, read, sized);
-        }
+    else
+        extended = false;
+    if (infos && extended) {
+        infos->setSerialMode(m_serialMode);
+        infos->serialize(stream, read, sized);
     } else if (read && infos) {
-        // An older record carries no info: every point gets a prototype copy below.
+        // A record without info: every point gets a prototype copy below.
         infos->clearX();
     }
     XmlFooter(stream, "KelPolyLine", read);
@@ -340,4 +342,25 @@ int32_t KelPolyLine::getPoints2D(std::vector<std::pair<double, double>>* out,
 void KelPolyLine::writeBack(KelPolyLine& temporary)
 {
     temporary.copyTo(this);
+}
+
+void KelPolyLine::transform(KelTransformation& transformation, KelStream* target)
+{
+    auto* out = dynamic_cast<KelPolyLine*>(target);
+    if (!out)
+        return;
+    if (out == this) {
+        KelPolyLine copy(*this);
+        transform(transformation, &copy);
+        copy.copyTo(this);
+        return;
+    }
+    out->clear();
+    for (int32_t i = 0; i < getCount(); ++i) {
+        double p[3];
+        double q[3];
+        pointAt(i, p);
+        transformation.worldToNew(p[0], p[1], p[2], &q[0], &q[1], &q[2]);
+        out->addPoint(q, getTag(i), getInfo(i), false);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "objects/KelObject.h"
+#include "objects/KelTransformable.h"
 #include "objects/ZRMP_POINT3D.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class KelPolygon;
 // An open 3D polyline: points with one integer tag each (0 none, positive a tie tag,
 // -1 a point inserted by densify) and, when built with a prototype, one info record
 // per point of the prototype's class. The three sequences stay index-aligned.
-class KelPolyLine : public KelObject {
+class KelPolyLine : public KelObject, public KelTransformable {
 public:
     // Takes ownership of the prototype; without one there is no info sequence.
     explicit KelPolyLine(KelStream* prototype = nullptr);
@@ -108,6 +109,10 @@ public:
     // origin.
     void rotate(double angle, double ax, double ay, double az);
     void reverse();
+
+    // Fills target, another polyline, with the points mapped by worldToNew, their tags
+    // and info records; this polyline is not changed.
+    void transform(KelTransformation& transformation, KelStream* target) override;
 
     // Conversion.
     std::unique_ptr<KelPolygon> createPolygon() const;

@@ -1,5 +1,7 @@
 #pragma once
 #include "objects/KelObject.h"
+#include "objects/KelSection.h"
+#include "objects/KelTransformable.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -21,7 +23,7 @@ enum GroupType : int;
 // form. An optional info store keeps one record per control point, made from the
 // prototype given at construction. Measures work in x and y unless said otherwise
 // and include the closing edge whatever the closed flag says.
-class KelPolygon : public KelObject {
+class KelPolygon : public KelObject, public KelTransformable {
 public:
     // Output record of the point lists.
     struct Point {
@@ -142,6 +144,11 @@ public:
     std::unique_ptr<KelPolygon> createCopy() const;
     std::unique_ptr<KelPolyLine> createPolyLine(bool close) const;
     void createPolygon(KelPolyLine& line, bool forced);
+    // Fills target, another polygon, with this outline mapped by worldToNew; a target
+    // that is this polygon receives the mapped copy.
+    void transform(KelTransformation& transformation, KelStream* target) override;
+    // A section plane through the outline with the corridor (b, a).
+    KelSection createCompatibleSection(double a, double b) const;
 
     // Booleans in x and y on the process-wide engine: one closed outline (z = 0) per
     // outline the engine returns; empty unless both operands are closed. The union is

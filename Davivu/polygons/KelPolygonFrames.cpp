@@ -3,7 +3,10 @@
 #include "geometry/GeometryEuclidean.h"
 #include "objects/KelDeque.h"
 #include "objects/KelPoint3D.h"
+#include "objects/KelTransformation.h"
 #include "polygons/KelPolyLine.h"
+
+#include <algorithm>
 
 bool KelPolygon::create2Dbasis(KelPoint3D* origin, KelPoint3D* u, KelPoint3D* v) const
 {
@@ -122,4 +125,57 @@ void KelPolygon::createPolygon(KelPolyLine& line, bool forced)
         else
             addControlPoint(x, y, z, scratch.get());
     }
+}
+
+void KelPolygon::transform(KelTransformation& transformation, KelStream* target)
+{
+    auto* out = dynamic_cast<KelPolygon*>(target);
+    if (!out)
+        return;
+    if (out == this) {
+        KelPolygon copy(copyOfPrototype());
+        transform(transformation, &copy);
+        copy.copyTo(this);
+        return;
+    }
+    out->clearControlPoints();
+    for (int32_t i = 0; i < size(); ++i) {
+        const KelPoint3D* p = pointAt(i);
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        transformation.worldToNew(p->getX(), p->getY(), p->getZ(), &x, &y, &z);
+        out->addForcedControlPoint(x, y, z, getInfo(i));
+    }
+    out->closed = closed;
+    out->polyline = polyline;
+    out->updateBox();
+}
+
+KelSection KelPolygon::createCompatibleSection(double a, double b) const
+{
+    KelSection section;
+    double eq[4];
+    planeEquation(eq);
+    double n[3] = {eq[0], eq[1], eq[2]};
+    if (eq[3] != 0.0)
+        for (double& c : n)
+            c = -c;
+    if (a == 0.0)
+        a = 1e-4;
+    if (b == 0.0)
+        b = 1e-4;
+    section.setNormal(n[0], n[1], n[2]);
+    section.setCorridor(b, a);
+    section.setTempCorridor(b, a);
+    double c[3] = {0.0, 0.0, 0.0};
+    getCentroid(&c[0], &c[1], &c[2]);
+    section.setAnchorPoint(c);
+    section.setCameraPosition(c);
+    double size = std::max({box[0] - box[1], box[2] - box[3], box[5] - box[4]});
+    if (size <= 0.001)
+        size = 100.0;
+    section.setCameraWindow(size, size);
+    section.setModification(true);
+    return section;
 }

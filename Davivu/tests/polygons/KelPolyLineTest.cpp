@@ -1,11 +1,13 @@
 #include "polygons/KelPolyLine.h"
 
+#include "objects/KelTransformation.h"
 #include "objects/KelValue.h"
 #include "polygons/KelNearestPoint.h"
 #include "polygons/KelPolygon.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -233,6 +235,8 @@ TEST(KelNearestPoint, RadiusAndNearestQueries)
     EXPECT_EQ(index.findPoints(0.9, 0, 0, 0.5), (std::vector<int32_t>{1}));
     EXPECT_EQ(index.findPoints(0.9, 0, 0, 1.5), (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(index.findPoints(0.9, 0, 0, -2), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(index.findPoints(0.9, 0, 0, -10), (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_TRUE(index.findPoints(0.9, 0, 0, 0).empty());
     int32_t i = -1;
     const ZRMP_POINT3D p = index.findNearestPoint(2.9, 0, 0, &i);
     EXPECT_EQ(i, 2);
@@ -242,4 +246,36 @@ TEST(KelNearestPoint, RadiusAndNearestQueries)
     EXPECT_EQ(i, 3);
     KelNearestPoint copy(index);
     EXPECT_EQ(copy.findPoints(0.9, 0, 0, -1), (std::vector<int32_t>{1}));
+}
+
+TEST(KelPolyLine, TransformKeepsTagsAndLeavesTheSourceAlone)
+{
+    auto l = line({{1, 0, 0, 10}, {2, 0, 0, 0}});
+    KelTransformation turn(true);
+    turn.rotate(90, 0, 0);
+    KelPolyLine out;
+    l.transform(turn, &out);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out.getTag(0), 10);
+    const auto c = coords(out);
+    EXPECT_NEAR(std::fabs(c[1][1]), 2, 1e-9);
+    EXPECT_NEAR(c[1][0], 0, 1e-9);
+    EXPECT_EQ(coords(l)[1][0], 2);
+}
+
+TEST(KelPolyLine, ReaderWithPrototypeFillsInfoForARecordWithoutIt)
+{
+    KelPolyLine plain;
+    plain.addPoint(1, 0, 0);
+    plain.addPoint(2, 0, 0);
+    std::stringstream stream;
+    plain.serialize(&stream, false, true);
+    KelPolyLine reader(new KelValue(static_cast<int32_t>(3)));
+    for (int i = 0; i < 5; ++i)
+        reader.addPoint(i, 1, 1);
+    reader.serialize(&stream, true, true);
+    ASSERT_EQ(reader.size(), 2);
+    ASSERT_NE(reader.getInfo(1), nullptr);
+    EXPECT_EQ(static_cast<KelValue*>(reader.getInfo(1))->getLong(), 3);
+    EXPECT_EQ(reader.getInfo(2), nullptr);
 }

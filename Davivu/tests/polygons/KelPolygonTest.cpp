@@ -1,6 +1,7 @@
 #include "polygons/KelPolygon.h"
 
 #include "objects/KelPoint3D.h"
+#include "objects/KelTransformation.h"
 #include "objects/KelValue.h"
 #include "polygons/KelPolyLine.h"
 
@@ -323,4 +324,52 @@ TEST(KelPolygon, PolylineConversions)
     back.createPolygon(*line, true);
     EXPECT_EQ(back.size(), 5);
     EXPECT_FALSE(back.isClosed());
+}
+
+TEST(KelPolygon, TransformCopiesPointsFlagsAndBox)
+{
+    auto p = square();
+    KelTransformation identity;
+    KelPolygon target;
+    p->transform(identity, &target);
+    EXPECT_TRUE(target.isClosed());
+    EXPECT_EQ(target.size(), 4);
+    double minX, maxX, minY, maxY;
+    target.getBox(&minX, &maxX, &minY, &maxY);
+    EXPECT_EQ(maxX, 10);
+    EXPECT_EQ(minY, 0);
+
+    KelTransformation turn(true);
+    turn.rotate(90, 0, 0);
+    p->transform(turn, p.get());
+    EXPECT_EQ(p->size(), 4);
+    EXPECT_TRUE(p->isClosed());
+    EXPECT_NEAR(p->area2D(), 100, 1e-9);
+    double x, y, z;
+    p->getControlPoint(1, &x, &y, &z);
+    EXPECT_NEAR(std::fabs(x) + std::fabs(y), 10, 1e-9);
+    EXPECT_GT(std::fabs(y), 9);
+}
+
+TEST(KelPolygon, CompatibleSectionCorridorAndWindow)
+{
+    auto p = square(true, 5.0);
+    const KelSection section = p->createCompatibleSection(0, 3);
+    double front, back;
+    section.getCorridor(&front, &back);
+    EXPECT_DOUBLE_EQ(front, 3);
+    EXPECT_DOUBLE_EQ(back, 1e-4);
+    double w, h;
+    section.getCameraWindow(&w, &h);
+    EXPECT_EQ(w, 10);
+    double ax, ay, az;
+    section.getAnchorPoint(&ax, &ay, &az);
+    EXPECT_NEAR(ax, 5, 1e-9);
+    EXPECT_NEAR(az, 5, 1e-9);
+
+    KelPolygon single;
+    single.addControlPoint(3, 3, 3);
+    single.createCompatibleSection(1, 1).getCameraWindow(&w, &h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 100);
 }
