@@ -253,6 +253,10 @@ public:
     static CThreadedProgressText* progressTextObject();
 
     // ---- The script face (the script type "Object") ------------------------------------
+    // Assignment that keeps this object's own reference count.
+    ScriptObject& _assign(const ScriptObject& other);
+    // The count a factory gives the sheet it returns.
+    void _setRefCount(int count) { m_refCount = count; }
     void _setLocale(const int& locale);
     void _addTranslation(const int& locale, const std::string& text, const std::string& translation);
     void _addErrorConstraint(const std::string& name, const std::string& formula,

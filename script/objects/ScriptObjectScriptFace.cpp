@@ -3,6 +3,14 @@
 // The members that the script type "Object" reaches: each takes the engine's
 // references and does what the member of the same name without underscore does.
 
+ScriptObject& ScriptObject::_assign(const ScriptObject& other)
+{
+    const int count = m_refCount;
+    *this = other;
+    m_refCount = count;
+    return *this;
+}
+
 void ScriptObject::_setLocale(const int& locale)
 {
     setLocale(locale);
