@@ -121,12 +121,15 @@ void InputString(std::string& out)
     });
 }
 
-// Reads one number with the fixed format; the variable keeps its value when none can be read.
+// Reads one number with the fixed format. The engine hands an output parameter as an
+// uninitialised temporary that it copies to the script's variable afterwards, so a
+// number that cannot be read gives 0 rather than whatever the temporary held.
 template <class T>
 void inputNumber(T& out, const char* format)
 {
     interactive([&] {
         T value{};
+        out = T{};
         bool read = false;
         if (std::FILE* in = host().inputFile) {
             read = std::fscanf(in, format, &value) == 1;
