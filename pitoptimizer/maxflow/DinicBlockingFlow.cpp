@@ -1,0 +1,273 @@
+#include "maxflow/DinicBlockingFlow.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kChunk = size_t(1) << 20; // pending arcs per chunk
+} // namespace
+
+void* DinicBlockingFlow::allocateBytes(size_t bytes)
+{
+    if (bytes < 2 * kHugePage)
+        return ::operator new(bytes);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+}
+
+void DinicBlockingFlow::freeBytes(void* p, size_t bytes) noexcept
+{
+    if (bytes < 2 * kHugePage)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
+int32_t DinicBlockingFlow::getNbVertices()
+{
+    return vertexCount;
+}
+
+void DinicBlockingFlow::resize(int32_t n)
+{
+    vertexCount = std::max(vertexCount, n + 1);
+}
+
+void DinicBlockingFlow::clear()
+{
+    pending.clear();
+    firstEdge.clear();
+    Array<int32_t>().swap(head);
+    Array<uint32_t>().swap(pair);
+    Array<long long>().swap(residual);
+    Array<uint8_t>().swap(flags);
+}
+
+void DinicBlockingFlow::addEdge(int32_t from, int32_t to, long long capacity)
+{
+    vertexCount = std::max({vertexCount, from + 1, to + 1});
+    if (pending.empty() || pending.back().size() == pending.back().capacity()) {
+        // Chunks double up to a limit; filled chunks are never copied.
+        const size_t size = pending.empty() ? 256 : std::min(kChunk, 2 * pending.back().capacity());
+        pending.emplace_back();
+        pending.back().reserve(size);
+    }
+    pending.back().push_back({from, to, capacity});
+}
+
+// Gathers the edges into per-vertex arrays: the lists already gathered keep their edges
+// (and flows) in front, the pending arcs follow in the order they were added.
+void DinicBlockingFlow::compile()
+{
+    const size_t n = static_cast<size_t>(vertexCount);
+    const bool grown = firstEdge.size() != n + 1;
+    if (pending.empty() && !grown)
+        return;
+
+    std::vector<int64_t> oldFirst = std::move(firstEdge);
+    oldFirst.resize(n + 1, oldFirst.empty() ? 0 : oldFirst.back());
+    std::vector<int64_t> first(n + 1, 0);
+    for (size_t v = 0; v < n; ++v)
+        first[v + 1] = oldFirst[v + 1] - oldFirst[v];
+    for (const auto& chunk : pending) {
+        for (const PendingArc& a : chunk) {
+            ++first[a.from + 1];
+            ++first[a.to + 1];
+        }
+    }
+    for (size_t v = 0; v < n; ++v)
+        first[v + 1] += first[v];
+    const size_t m = static_cast<size_t>(first[n]);
+
+    Array<int32_t> newHead(m);
+    Array<uint32_t> newPair(m);
+    Array<long long> newResidual(m);
+    Array<uint8_t> newFlags(m);
+    std::vector<int64_t> next(first.begin(), first.end() - 1);
+    if (!head.empty()) {
+        for (size_t v = 0; v < n; ++v) {
+            for (int64_t e = oldFirst[v]; e < oldFirst[v + 1]; ++e) {
+                const int64_t to = next[v]++;
+                const int32_t h = head[e];
+                newHead[to] = h;
+                newPair[to] = static_cast<uint32_t>(first[h] + (pair[e] - oldFirst[h]));
+                newResidual[to] = residual[e];
+                newFlags[to] = flags[e];
+            }
+        }
+    }
+    constexpr size_t kAhead = 16; // the scatter is bound by cache misses: ask early
+    for (auto& chunk : pending) {
+        const size_t count = chunk.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                const int64_t ahead = next[chunk[i + kAhead].from];
+                __builtin_prefetch(&newHead[ahead], 1);
+                __builtin_prefetch(&newPair[ahead], 1);
+                __builtin_prefetch(&newResidual[ahead], 1);
+                __builtin_prefetch(&newFlags[ahead], 1);
+            }
+            const PendingArc& arc = chunk[i];
+            const int64_t a = next[arc.from]++;
+            const int64_t b = next[arc.to]++;
+            newHead[a] = arc.to;
+            newPair[a] = static_cast<uint32_t>(b);
+            newResidual[a] = arc.capacity;
+            newFlags[a] = kForward;
+            newHead[b] = arc.from;
+            newPair[b] = static_cast<uint32_t>(a);
+            newResidual[b] = 0;
+            newFlags[b] = arc.capacity > 0 ? kPairOpen : 0;
+        }
+        std::vector<PendingArc>().swap(chunk); // give the memory back as we go
+    }
+    firstEdge = std::move(first);
+    head = std::move(newHead);
+    pair = std::move(newPair);
+    residual = std::move(newResidual);
+    flags = std::move(newFlags);
+    pending.clear();
+}
+
+void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
+{
+    out->clear();
+    if (v < 0 || v >= vertexCount)
+        return;
+    compile();
+    const int64_t begin = firstEdge[v], end = firstEdge[v + 1];
+    out->reserve(static_cast<size_t>(end - begin));
+    // The paired halves lie anywhere: ask for all of them before reading any.
+    for (int64_t e = begin; e < end; ++e)
+        __builtin_prefetch(&residual[pair[e]]);
+    for (int64_t e = begin; e < end; ++e) {
+        const long long capacity = residual[e] + residual[pair[e]];
+        if (flags[e] & kForward)
+            out->push_back({head[e], capacity > 0, capacity, capacity - residual[e]});
+        else
+            out->push_back({head[e], false, capacity, -residual[e]});
+    }
+    std::sort(out->begin(), out->end());
+}
+
+// Distances to the sink through residual edges, up to the source's distance.
+bool DinicBlockingFlow::label(int32_t source, int32_t sink)
+{
+    std::fill(distance.begin(), distance.end(), -1);
+    const int32_t* h = head.data();
+    const uint8_t* open = flags.data();
+    int32_t* d = distance.data();
+    int32_t front = 0, back = 0;
+    d[sink] = 0;
+    queue[back++] = sink;
+    while (front < back) {
+        const int32_t v = queue[front++];
+        if (d[source] >= 0 && d[v] >= d[source])
+            break;
+        const int32_t next = d[v] + 1;
+        for (int64_t e = firstEdge[v], end = firstEdge[v + 1]; e < end; ++e) {
+            // The edge into v is the pair of e.
+            if ((open[e] & kPairOpen) && d[h[e]] < 0) {
+                d[h[e]] = next;
+                queue[back++] = h[e];
+            }
+        }
+    }
+    return d[source] >= 0;
+}
+
+long long DinicBlockingFlow::BlockingFlow(int32_t source, int32_t sink)
+{
+    if (!label(source, sink))
+        return 0;
+    for (int32_t v = 0; v < vertexCount; ++v)
+        currentEdge[v] = firstEdge[v];
+    long long total = 0;
+    path.clear();
+    int32_t v = source;
+    for (;;) {
+        if (v == sink) {
+            long long amount = INF;
+            for (int64_t e : path)
+                amount = std::min(amount, residual[e]);
+            size_t saturated = path.size();
+            for (size_t i = 0; i < path.size(); ++i) {
+                const int64_t e = path[i];
+                const uint32_t p = pair[e];
+                residual[e] -= amount;
+                residual[p] += amount;
+                flags[e] |= kPairOpen;
+                if (residual[e] == 0) {
+                    flags[p] &= static_cast<uint8_t>(~kPairOpen);
+                    if (saturated == path.size())
+                        saturated = i;
+                }
+            }
+            total += amount;
+            path.resize(saturated);
+            v = path.empty() ? source : head[path.back()];
+            continue;
+        }
+        const int32_t want = distance[v] - 1;
+        bool advanced = false;
+        for (int64_t& e = currentEdge[v], end = firstEdge[v + 1]; e < end; ++e) {
+            if (residual[e] > 0 && distance[head[e]] == want) {
+                path.push_back(e);
+                v = head[e];
+                advanced = true;
+                break;
+            }
+        }
+        if (advanced)
+            continue;
+        if (v == source)
+            break;
+        distance[v] = -1; // dead end for the rest of the phase
+        path.pop_back();
+        v = path.empty() ? source : head[path.back()];
+        ++currentEdge[v];
+    }
+    return total;
+}
+
+long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
+{
+    stopped = false;
+    if (source < 0 || sink < 0 || source >= vertexCount || sink >= vertexCount || source == sink)
+        return 0;
+    compile();
+    distance.assign(vertexCount, -1);
+    queue.assign(vertexCount, 0);
+    currentEdge.assign(vertexCount, 0);
+
+    long long total = 0;
+    int32_t step = 0;
+    for (;;) {
+        if (stopRequested()) {
+            stopped = true;
+            break;
+        }
+        const long long amount = BlockingFlow(source, sink);
+        if (amount == 0)
+            break;
+        total += amount;
+        setProgressMessage("Solving " + std::to_string(total));
+        step += 100;
+        if (step > 1000)
+            step = 0;
+        if (progressValue)
+            std::atomic_ref<int32_t>(*progressValue).store(step, std::memory_order_relaxed);
+    }
+    std::vector<int32_t>().swap(queue);
+    std::vector<int64_t>().swap(currentEdge);
+    std::vector<int32_t>().swap(distance);
+    return total;
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include "maxflow/MaxFlow.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The solver of the pit. Each phase labels the vertices by their residual distance to
+// the sink (breadth first, stopping at the source's distance) and then saturates a
+// blocking flow of shortest paths from the source (depth first with current arcs). Flows
+// and capacities are 64-bit, so scaled block values and INF arcs are exact.
+//
+// Arcs are appended as they come and gathered into compact per-vertex arrays when the
+// graph is next read; lists keep the order in which arcs reached each vertex. Arcs may
+// be added after a solve: the next solve starts from the flows the last one left. Edge
+// halves are numbered in 32 bits: a graph holds fewer than 2^31 arcs.
+class DinicBlockingFlow : public MaxFlow {
+public:
+    DinicBlockingFlow() = default;
+
+    void getNeighbors(int32_t v, std::vector<Neighbors>* out) override;
+    using MaxFlow::getNeighbors;
+    int32_t getNbVertices() override;
+    void addEdge(int32_t from, int32_t to, long long capacity) override;
+    // Runs phases until no path is left, or until the stop flag is raised between two
+    // phases (wasStopped() then tells); returns the flow added.
+    long long getMaxFlow(int32_t source, int32_t sink) override;
+    void resize(int32_t n) override;
+    void clear() override;
+
+private:
+    // Allocator of the edge arrays: new elements stay uninitialised (the arrays are
+    // filled at once) and large blocks ask for huge pages, which the scattered writes
+    // and reads of a solve need.
+    template <class T>
+    struct RawAllocator {
+        using value_type = T;
+        RawAllocator() = default;
+        template <class U>
+        RawAllocator(const RawAllocator<U>&) noexcept
+        {
+        }
+        T* allocate(size_t n) { return static_cast<T*>(allocateBytes(n * sizeof(T))); }
+        void deallocate(T* p, size_t n) noexcept { freeBytes(p, n * sizeof(T)); }
+        template <class U>
+        void construct(U* p) noexcept
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+        template <class U>
+        bool operator==(const RawAllocator<U>&) const noexcept
+        {
+            return true;
+        }
+    };
+    static void* allocateBytes(size_t bytes);
+    static void freeBytes(void* p, size_t bytes) noexcept;
+    template <class T>
+    using Array = std::vector<T, RawAllocator<T>>;
+
+    // Flag bits of an edge half.
+    static constexpr uint8_t kPairOpen = 1; // the paired half has residual capacity
+    static constexpr uint8_t kForward = 2;  // the half that leaves the arc's tail
+
+    void compile();
+    bool label(int32_t source, int32_t sink);
+    long long BlockingFlow(int32_t source, int32_t sink);
+
+    int32_t vertexCount = 0;
+    // Arcs added since the graph was last gathered, in chunks that never move.
+    struct PendingArc {
+        int32_t from;
+        int32_t to;
+        long long capacity;
+    };
+    std::vector<std::vector<PendingArc>> pending;
+    // Edge halves of vertex v: [firstEdge[v], firstEdge[v + 1]).
+    std::vector<int64_t> firstEdge;
+    Array<int32_t> head;
+    Array<uint32_t> pair;
+    Array<long long> residual;
+    Array<uint8_t> flags;
+    // Per phase: distance to the sink (-1 unknown or dead end), queue, current edges.
+    std::vector<int32_t> distance;
+    std::vector<int32_t> queue;
+    std::vector<int64_t> currentEdge;
+    std::vector<int64_t> path;
+};

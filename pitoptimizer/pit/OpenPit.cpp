@@ -1,0 +1,839 @@
+#include "pit/OpenPit.h"
+
+#include "kelplat/MemoryStatus.h"
+#include "maxflow/MaxFlow.h"
+#include "pit/PitMessageBox.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+namespace {
+
+constexpr double kToRadians = 0.017453292519943;
+constexpr double kToDegrees = 57.2957795130833;
+
+OpenPit::Block offset(int32_t i, int32_t j, int32_t k)
+{
+    OpenPit::Block b;
+    b.i = i;
+    b.j = j;
+    b.k = k;
+    return b;
+}
+
+// Direction of (x, y) in degrees, in [0, 360).
+double direction(double x, double y)
+{
+    double d = std::atan2(y, x) * kToDegrees;
+    if (d < 0)
+        d += 360.0;
+    return d;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- cones
+
+bool OpenPit::Cone::isInsideVector(double x, double y, double z, char* trace) const
+{
+    return std::sqrt(x * x + y * y) <= getLength(z, direction(x, y), trace);
+}
+
+void OpenPit::SimpleCone::setSlope(double degrees)
+{
+    slope = degrees * kToRadians;
+    empty = false;
+}
+
+double OpenPit::SimpleCone::getLength(double height, double, char* trace) const
+{
+    if (trace)
+        *trace = '*';
+    return height / std::tan(slope);
+}
+
+void OpenPit::SimpleCone::getBox(double height, double* xmin, double* xmax, double* ymin,
+                                 double* ymax) const
+{
+    const double r = getLength(height, 0.0, nullptr);
+    *xmin = -r;
+    *xmax = r;
+    *ymin = -r;
+    *ymax = r;
+}
+
+void OpenPit::ComplexCone::addSlope(double azimuth, double slope)
+{
+    slopes[azimuth] = (90.0 - slope) * kToRadians;
+    if (slopes.size() == 1)
+        single.setSlope(slope);
+    empty = false;
+}
+
+double OpenPit::ComplexCone::interpolate(double dir, double height, double power, double az1,
+                                         double q1, double az2, double q2)
+{
+    const double l1 = height * std::tan(q1);
+    const double l2 = height * std::tan(q2);
+    const double d = dir * kToRadians, a1 = az1 * kToRadians, a2 = az2 * kToRadians;
+    const double t = (d - a1) / (a2 - a1);
+    const double w1 = std::pow(t, power), w2 = std::pow(1.0 - t, power);
+    double r;
+    if (w1 == 0.0)
+        r = l1;
+    else if (w2 == 0.0)
+        r = l2;
+    else
+        r = (l1 / w1 + l2 / w2) / (1.0 / w1 + 1.0 / w2);
+    const double c1 = l1 / std::cos(d - a1);
+    const double c2 = l2 / std::cos(a2 - d);
+    if (c1 > 0 && r > c1)
+        r = c1;
+    if (c2 > 0 && r > c2)
+        r = c2;
+    return r;
+}
+
+double OpenPit::ComplexCone::getLength(double height, double azimuth, char* trace) const
+{
+    if (slopes.empty())
+        return 0.0;
+    if (slopes.size() == 1)
+        return single.getLength(height, azimuth, nullptr);
+    char mark = '0';
+    auto previous = slopes.end();
+    for (auto it = slopes.begin(); it != slopes.end(); ++it) {
+        ++mark;
+        if (it->first > azimuth) {
+            if (trace)
+                *trace = mark;
+            if (previous != slopes.end())
+                return interpolate(azimuth, height, 1.0, previous->first, previous->second,
+                                   it->first, it->second);
+            const auto& last = *slopes.rbegin();
+            return interpolate(azimuth, height, 1.0, last.first - 360.0, last.second, it->first,
+                               it->second);
+        }
+        previous = it;
+    }
+    ++mark;
+    if (trace)
+        *trace = mark;
+    const auto& last = *slopes.rbegin();
+    const auto& first = *slopes.begin();
+    return interpolate(azimuth - 360.0, height, 1.0, last.first - 360.0, last.second, first.first,
+                       first.second);
+}
+
+void OpenPit::ComplexCone::getBox(double height, double* xmin, double* xmax, double* ymin,
+                                  double* ymax) const
+{
+    double largest = 0.0;
+    for (const auto& entry : slopes)
+        largest = std::max(largest, entry.second);
+    const double r = slopes.empty() ? 0.0 : height * std::tan(largest);
+    *xmin = -r;
+    *xmax = r;
+    *ymin = -r;
+    *ymax = r;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+OpenPit::OpenPit(const OpenPit& other) : KelProgress(other)
+{
+    copyFrom(other);
+}
+
+OpenPit& OpenPit::operator=(const OpenPit& other)
+{
+    if (this != &other) {
+        KelProgress::operator=(other);
+        copyFrom(other);
+    }
+    return *this;
+}
+
+OpenPit::~OpenPit()
+{
+    clear();
+}
+
+// Copies everything; the copy owns copies of the cones.
+void OpenPit::copyFrom(const OpenPit& other)
+{
+    nx = other.nx;
+    ny = other.ny;
+    nz = other.nz;
+    dx = other.dx;
+    dy = other.dy;
+    dz = other.dz;
+    maxI = other.maxI;
+    maxJ = other.maxJ;
+    maxK = other.maxK;
+    minI = other.minI;
+    minJ = other.minJ;
+    minK = other.minK;
+    blocksByPosition = other.blocksByPosition;
+    blocksByIndex = other.blocksByIndex;
+    maxAbsProfit = other.maxAbsProfit;
+    patterns = other.patterns;
+    cones.clear();
+    for (const auto& cone : other.cones) {
+        if (auto simple = dynamic_cast<const SimpleCone*>(cone.get()))
+            cones.push_back(std::make_unique<SimpleCone>(*simple));
+        else if (auto table = dynamic_cast<const ComplexCone*>(cone.get()))
+            cones.push_back(std::make_unique<ComplexCone>(*table));
+        else
+            cones.push_back(nullptr);
+    }
+}
+
+// ---------------------------------------------------------------- blocks
+
+void OpenPit::setMatrix(int32_t nx_, int32_t ny_, int32_t nz_, double dx_, double dy_, double dz_)
+{
+    nx = nx_;
+    ny = ny_;
+    nz = nz_;
+    dx = std::fabs(dx_);
+    dy = std::fabs(dy_);
+    dz = std::fabs(dz_);
+}
+
+void OpenPit::getMatrix(int32_t* nx_, int32_t* ny_, int32_t* nz_, double* dx_, double* dy_,
+                        double* dz_) const
+{
+    *nx_ = nx;
+    *ny_ = ny;
+    *nz_ = nz;
+    *dx_ = dx;
+    *dy_ = dy;
+    *dz_ = dz;
+}
+
+int32_t OpenPit::addBlock(int32_t i, int32_t j, int32_t k, long long key, double profit,
+                          int32_t slope, double commodity, double air, double overburden,
+                          double waste, int32_t sequence, int32_t skin, bool refinable)
+{
+    maxI = std::max(maxI, i);
+    maxJ = std::max(maxJ, j);
+    maxK = std::max(maxK, k);
+    minI = std::min(minI, i);
+    minJ = std::min(minJ, j);
+    minK = std::min(minK, k);
+    maxAbsProfit = std::max(maxAbsProfit, std::fabs(profit));
+
+    Block b;
+    b.key = key;
+    b.i = i;
+    b.j = j;
+    b.k = k;
+    b.slope = slope;
+    b.profit = profit;
+    b.commodity = commodity;
+    b.air = air;
+    b.overburden = overburden;
+    b.waste = waste;
+    b.sequence = sequence;
+    b.skin = skin;
+    b.refinable = refinable;
+    auto found = blocksByPosition.find(b);
+    b.index = found != blocksByPosition.end() ? found->second : size() + 1;
+    if (found != blocksByPosition.end())
+        blocksByPosition.erase(found);
+    blocksByPosition.emplace(b, b.index);
+    blocksByIndex[b.index] = b;
+    return b.index;
+}
+
+bool OpenPit::removeBlock(int32_t i, int32_t j, int32_t k)
+{
+    auto found = blocksByPosition.find(offset(i, j, k));
+    if (found == blocksByPosition.end())
+        return false;
+    blocksByIndex.erase(found->second);
+    blocksByPosition.erase(found);
+    return true;
+}
+
+int32_t OpenPit::reindexBlocks()
+{
+    std::map<Block, int32_t> byPosition;
+    std::map<int32_t, Block> byIndex;
+    int32_t next = 0;
+    for (const auto& [position, index] : blocksByPosition) {
+        Block b = blocksByIndex.at(index);
+        b.index = ++next;
+        byPosition.emplace(b, b.index);
+        byIndex.emplace(b.index, b);
+    }
+    blocksByPosition = std::move(byPosition);
+    blocksByIndex = std::move(byIndex);
+    return next;
+}
+
+int32_t OpenPit::getBlockIndex(int32_t i, int32_t j, int32_t k) const
+{
+    auto found = blocksByPosition.find(offset(i, j, k));
+    return found == blocksByPosition.end() ? -1 : found->second;
+}
+
+bool OpenPit::getBlock(int32_t index, int32_t* i, int32_t* j, int32_t* k, long long* key,
+                       double* profit, double* commodity, double* air, double* overburden,
+                       double* waste, int32_t* sequence, int32_t* skin) const
+{
+    auto found = blocksByIndex.find(index);
+    if (found == blocksByIndex.end())
+        return false;
+    const Block& b = found->second;
+    *i = b.i;
+    *j = b.j;
+    *k = b.k;
+    if (key)
+        *key = b.key;
+    if (profit)
+        *profit = b.profit;
+    if (commodity)
+        *commodity = b.commodity;
+    if (air)
+        *air = b.air;
+    if (overburden)
+        *overburden = b.overburden;
+    if (waste)
+        *waste = b.waste;
+    if (sequence)
+        *sequence = b.sequence;
+    if (skin)
+        *skin = b.skin;
+    return true;
+}
+
+int32_t OpenPit::size() const
+{
+    return static_cast<int32_t>(blocksByIndex.size());
+}
+
+void OpenPit::getBox(int32_t* maxI_, int32_t* maxJ_, int32_t* maxK_, int32_t* minI_,
+                     int32_t* minJ_, int32_t* minK_) const
+{
+    if (maxI_)
+        *maxI_ = maxI;
+    if (maxJ_)
+        *maxJ_ = maxJ;
+    if (maxK_)
+        *maxK_ = maxK;
+    if (minI_)
+        *minI_ = minI;
+    if (minJ_)
+        *minJ_ = minJ;
+    if (minK_)
+        *minK_ = minK;
+}
+
+void OpenPit::clear()
+{
+    blocksByPosition.clear();
+    blocksByIndex.clear();
+    patterns.clear();
+    cones.clear();
+    maxAbsProfit = 0.0;
+    maxI = maxJ = maxK = -1000000000;
+    minI = minJ = minK = 1000000000;
+}
+
+void OpenPit::clearBlocks()
+{
+    blocksByPosition.clear();
+    blocksByIndex.clear();
+    cones.clear();
+    maxAbsProfit = 0.0;
+}
+
+// ---------------------------------------------------------------- patterns
+
+void OpenPit::buildLevels(BenchFilter& filter, const Cone& cone)
+{
+    // The cone is symmetric: offsets run from -h to +h on both axes.
+    const int32_t hx = nx / 2, hy = ny / 2;
+    filter.levels.assign(static_cast<size_t>(std::max(nz, 0)), {});
+    for (int32_t k = 0; k < nz; ++k) {
+        filter.setProgressFraction(static_cast<double>(k) / nz);
+        const double height = k * dz;
+        for (int32_t j = -hy; j <= hy; ++j) {
+            for (int32_t i = -hx; i <= hx; ++i) {
+                const double x = i * dx, y = j * dy;
+                if (std::sqrt(x * x + y * y) <= cone.getLength(height, direction(x, y), nullptr))
+                    filter.levels[k].insert(offset(i, j, k));
+            }
+        }
+    }
+}
+
+namespace {
+
+// Positions packed for hashing; offsets stay far inside 21 bits per axis.
+int64_t pack(int32_t i, int32_t j, int32_t k)
+{
+    return (static_cast<int64_t>(k) << 42) ^ (static_cast<int64_t>(j + (1 << 20)) << 21) ^
+           static_cast<int64_t>(i + (1 << 20));
+}
+
+} // namespace
+
+std::set<OpenPit::Block> OpenPit::closure(const std::set<Block>& pattern, int32_t lv)
+{
+    // Only positions up to level lv matter: deeper ones never shift another offset
+    // (shifts come from positions below lv) and are not asked about.
+    std::vector<Block> current;
+    std::unordered_set<int64_t> seen;
+    for (const Block& p : pattern) {
+        if (p.k <= lv && seen.insert(pack(p.i, p.j, p.k)).second)
+            current.push_back(p);
+    }
+    for (int32_t round = 0; round < lv; ++round) {
+        std::vector<Block> added;
+        for (const Block& q : current) {
+            if (q.k >= lv)
+                continue;
+            for (const Block& p : pattern) {
+                const int32_t k = q.k + p.k;
+                if (k > lv)
+                    continue;
+                if (seen.insert(pack(q.i + p.i, q.j + p.j, k)).second)
+                    added.push_back(offset(q.i + p.i, q.j + p.j, k));
+            }
+        }
+        if (added.empty())
+            break;
+        current.insert(current.end(), added.begin(), added.end());
+    }
+    return std::set<Block>(current.begin(), current.end());
+}
+
+void OpenPit::buildPattern(BenchFilter& filter, int32_t benchCount)
+{
+    const int32_t levelCount = static_cast<int32_t>(filter.levels.size());
+    // Levels 0 to 2, as far as the matrix has them.
+    for (int32_t lv = 0; lv < std::min(3, levelCount); ++lv)
+        filter.pattern.insert(filter.levels[lv].begin(), filter.levels[lv].end());
+    int32_t count = levelCount;
+    if (benchCount != -1 && benchCount <= count)
+        count = benchCount;
+    for (int32_t lv = 3; lv < count; ++lv) {
+        filter.setProgressFraction(static_cast<double>(lv) / count);
+        const std::set<Block> closed = closure(filter.pattern, lv);
+        for (const Block& b : filter.levels[lv])
+            if (!closed.count(b))
+                filter.pattern.insert(b);
+    }
+}
+
+int32_t OpenPit::addCone(Cone* cone, int32_t benchCount)
+{
+    cones.emplace_back(cone);
+    BenchFilter filter;
+    filter.setProgressPtr(*this);
+    if (cone && !cone->isEmpty()) {
+        filter.nx = nx;
+        filter.ny = ny;
+        filter.nz = nz;
+        filter.dx = dx;
+        filter.dy = dy;
+        filter.dz = dz;
+        buildLevels(filter, *cone);
+        if (benchCount != 0)
+            buildPattern(filter, benchCount);
+    }
+    patterns.push_back(std::move(filter));
+    return static_cast<int32_t>(patterns.size()) - 1;
+}
+
+int32_t OpenPit::getNbSlopes() const
+{
+    return static_cast<int32_t>(patterns.size());
+}
+
+void OpenPit::collectCone(int32_t slope, int32_t i, int32_t j, int32_t k, std::set<Block>* cone,
+                          std::map<int32_t, std::set<Block>>* byLevel, bool clearFirst,
+                          const std::set<Block>* skip) const
+{
+    if (clearFirst) {
+        if (cone)
+            cone->clear();
+        if (byLevel)
+            byLevel->clear();
+    }
+    if (slope < 0 || slope >= getNbSlopes())
+        return;
+    const BenchFilter& filter = patterns[slope];
+    for (size_t lv = 0; lv < filter.levels.size(); ++lv) {
+        std::set<Block> level;
+        for (const Block& o : filter.levels[lv]) {
+            const Block p = offset(i + o.i, j + o.j, k + o.k);
+            if (skip && skip->count(p))
+                continue;
+            if (cone)
+                cone->insert(p);
+            level.insert(p);
+        }
+        if (byLevel)
+            (*byLevel)[k + static_cast<int32_t>(lv)] = std::move(level);
+    }
+}
+
+void OpenPit::getCone(int32_t i, int32_t j, int32_t k, int32_t slope, std::set<Block>* cone,
+                      std::map<int32_t, std::set<Block>>* byLevel, bool clearFirst) const
+{
+    collectCone(slope, i, j, k, cone, byLevel, clearFirst, nullptr);
+}
+
+std::vector<int32_t> OpenPit::getCone(int32_t slope) const
+{
+    std::vector<int32_t> indexes;
+    if (slope < 0 || slope >= getNbSlopes())
+        return indexes;
+    const BenchFilter& filter = patterns[slope];
+    const int32_t hx = nx / 2, hy = ny / 2;
+    const int32_t ai = minI + hx, aj = minJ + hy, ak = minK;
+    for (int32_t lv = static_cast<int32_t>(filter.levels.size()) - 1; lv >= 0; --lv) {
+        for (int32_t dj = hy; dj >= -hy; --dj) {
+            for (int32_t di = -hx; di <= hx; ++di) {
+                if (!(di == 0 && dj == 0) && !filter.levels[lv].count(offset(di, dj, lv)))
+                    continue;
+                const int32_t index = getBlockIndex(ai + di, aj + dj, ak + lv);
+                if (index >= 0)
+                    indexes.push_back(index);
+            }
+        }
+    }
+    return indexes;
+}
+
+void OpenPit::translatePattern(int32_t slope, int32_t i, int32_t j, int32_t k,
+                               std::set<Block>* out) const
+{
+    if (slope < 0 || slope >= getNbSlopes())
+        return;
+    for (const Block& o : patterns[slope].pattern)
+        out->insert(offset(i + o.i, j + o.j, k + o.k));
+}
+
+// ---------------------------------------------------------------- shells
+
+void OpenPit::extractShell(const std::set<Block>& blocks, std::set<Block>* inner,
+                           std::set<Block>* shell) const
+{
+    static const int32_t kSteps[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
+                                         {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Block& b : blocks) {
+        bool enclosed = true;
+        for (const auto& s : kSteps) {
+            if (!blocks.count(offset(b.i + s[0], b.j + s[1], b.k + s[2]))) {
+                enclosed = false;
+                break;
+            }
+        }
+        std::set<Block>* target = enclosed ? inner : shell;
+        if (target)
+            target->insert(b);
+    }
+}
+
+void OpenPit::addShell(const std::set<Block>& blocks, std::set<Block>* grown,
+                       std::set<Block>* added) const
+{
+    static const int32_t kSteps[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
+                                         {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Block& b : blocks) {
+        if (grown)
+            grown->insert(b);
+        for (const auto& s : kSteps) {
+            Block n = b;
+            n.i += s[0];
+            n.j += s[1];
+            n.k += s[2];
+            if (blocks.count(n))
+                continue;
+            if (added)
+                added->insert(n);
+            if (grown)
+                grown->insert(n);
+        }
+    }
+}
+
+std::set<std::tuple<int32_t, int32_t, int32_t>> OpenPit::createShell(int32_t inward,
+                                                                     int32_t outward) const
+{
+    std::set<std::tuple<int32_t, int32_t, int32_t>> result;
+    std::set<Block> all;
+    for (const auto& entry : blocksByIndex)
+        all.insert(entry.second);
+
+    std::set<Block> current = all;
+    for (int32_t n = 0; n < inward; ++n) {
+        std::set<Block> inner, shell;
+        extractShell(current, &inner, &shell);
+        for (const Block& b : shell)
+            result.insert({b.i, b.j, b.k});
+        current = std::move(inner);
+    }
+    current = all;
+    for (int32_t n = 0; n < outward; ++n) {
+        std::set<Block> grown, added;
+        addShell(current, &grown, &added);
+        for (const Block& b : added)
+            result.insert({b.i, b.j, b.k});
+        current = std::move(grown);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- dumps
+
+void OpenPit::printPositions(const std::set<Block>& positions, std::ostream& out)
+{
+    if (positions.empty())
+        return;
+    int32_t loI = positions.begin()->i, hiI = loI, loJ = positions.begin()->j, hiJ = loJ;
+    for (const Block& b : positions) {
+        loI = std::min(loI, b.i);
+        hiI = std::max(hiI, b.i);
+        loJ = std::min(loJ, b.j);
+        hiJ = std::max(hiJ, b.j);
+    }
+    const int32_t loK = positions.begin()->k, hiK = positions.rbegin()->k;
+    for (int32_t iz = loK; iz <= hiK; ++iz) {
+        out << "iz = " << iz << "\n";
+        for (int32_t j = loJ; j <= hiJ; ++j) {
+            std::string row;
+            for (int32_t i = loI; i <= hiI; ++i)
+                row += positions.count(offset(i, j, iz)) ? '*' : '-';
+            out << row << "\n";
+        }
+        out << "\n";
+    }
+}
+
+void OpenPit::printPattern(int32_t slope, std::ostream& out) const
+{
+    if (slope >= 0 && slope < getNbSlopes())
+        printPositions(patterns[slope].pattern, out);
+}
+
+void OpenPit::printCone(int32_t slope, std::ostream& out) const
+{
+    if (slope < 0 || slope >= getNbSlopes() || patterns[slope].pattern.empty())
+        return;
+    const std::set<Block>& pattern = patterns[slope].pattern;
+    const int32_t m = pattern.rbegin()->k;
+    printPositions(closure(pattern, m), out);
+}
+
+void OpenPit::printPattern(int32_t slope, const std::string& path) const
+{
+    std::ofstream out{std::filesystem::path(path)};
+    if (out)
+        printPattern(slope, out);
+}
+
+void OpenPit::printCone(int32_t slope, const std::string& path) const
+{
+    std::ofstream out{std::filesystem::path(path)};
+    if (out)
+        printCone(slope, out);
+}
+
+void OpenPit::printBlocksYZ(int32_t column, const std::vector<int32_t>& indexes,
+                            std::ostream& out) const
+{
+    if (ny <= 0 || nz <= 0)
+        return;
+    std::vector<std::string> rows(static_cast<size_t>(nz), std::string(ny, '-'));
+    for (int32_t index : indexes) {
+        auto found = blocksByIndex.find(index);
+        if (found == blocksByIndex.end())
+            continue;
+        const Block& b = found->second;
+        if (b.i != column || b.j < 0 || b.j >= ny || b.k < 0 || b.k >= nz)
+            continue;
+        rows[b.k][b.j] = '*';
+    }
+    for (int32_t k = nz - 1; k >= 0; --k)
+        out << rows[k] << "\n";
+}
+
+// ---------------------------------------------------------------- solve
+
+namespace {
+
+// Finds blocks by position: a dense grid over the bounds when it is not much larger
+// than the block count, else the position map.
+class PositionIndex {
+public:
+    PositionIndex(const std::map<OpenPit::Block, int32_t>& byPosition, int32_t minI, int32_t minJ,
+                  int32_t minK, int32_t maxI, int32_t maxJ, int32_t maxK)
+        : m_map(byPosition), m_minI(minI), m_minJ(minJ), m_minK(minK)
+    {
+        if (byPosition.empty())
+            return;
+        m_sx = static_cast<int64_t>(maxI) - minI + 1;
+        m_sy = static_cast<int64_t>(maxJ) - minJ + 1;
+        m_sz = static_cast<int64_t>(maxK) - minK + 1;
+        const double volume = static_cast<double>(m_sx) * m_sy * m_sz;
+        if (volume <= 8.0 * byPosition.size() + (1 << 20)) {
+            m_grid.assign(static_cast<size_t>(m_sx * m_sy * m_sz), -1);
+            for (const auto& [b, index] : byPosition)
+                m_grid[cell(b.i, b.j, b.k)] = index;
+        }
+    }
+
+    int32_t find(int32_t i, int32_t j, int32_t k) const
+    {
+        if (!m_grid.empty()) {
+            const int64_t di = static_cast<int64_t>(i) - m_minI;
+            const int64_t dj = static_cast<int64_t>(j) - m_minJ;
+            const int64_t dk = static_cast<int64_t>(k) - m_minK;
+            if (di < 0 || dj < 0 || dk < 0 || di >= m_sx || dj >= m_sy || dk >= m_sz)
+                return -1;
+            return m_grid[static_cast<size_t>((dk * m_sy + dj) * m_sx + di)];
+        }
+        auto found = m_map.find(offset(i, j, k));
+        return found == m_map.end() ? -1 : found->second;
+    }
+
+private:
+    size_t cell(int32_t i, int32_t j, int32_t k) const
+    {
+        return static_cast<size_t>(((static_cast<int64_t>(k) - m_minK) * m_sy +
+                                    (static_cast<int64_t>(j) - m_minJ)) * m_sx +
+                                   (static_cast<int64_t>(i) - m_minI));
+    }
+
+    const std::map<OpenPit::Block, int32_t>& m_map;
+    int32_t m_minI, m_minJ, m_minK;
+    int64_t m_sx = 0, m_sy = 0, m_sz = 0;
+    std::vector<int32_t> m_grid;
+};
+
+std::string numberText(double v)
+{
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+} // namespace
+
+int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sourceSide,
+                       std::vector<int32_t>* sinkSide, long long* maxFlowOut, long long* cutFlowOut)
+{
+    const int32_t n = size();
+    solver->resize(n + 2);
+    if (maxAbsProfit > 1000000000.0)
+        return VALUES_TOO_LARGE;
+
+    // Scale so that the largest absolute profit has ten digits. A pit worth nothing
+    // has only capacities of 0, whatever the scale.
+    const double scale =
+        maxAbsProfit > 0.0 ? std::pow(10.0, 10.0 - std::ceil(std::log10(maxAbsProfit))) : 1.0;
+    setProgressTitle("Generating Pit Optimization 5/8");
+    setProgressText("Add Slope Edges");
+    setProgressFraction(0.0);
+    const double available0 = static_cast<double>(kel::memoryStatus().availPhys);
+
+    const PositionIndex positions(blocksByPosition, minI, minJ, minK, maxI, maxJ, maxK);
+    std::vector<int32_t> slopeOf(blocksByIndex.empty() ? 1 : blocksByIndex.rbegin()->first + 1, -1);
+    std::vector<double> profitOf(slopeOf.size(), 0.0);
+    for (const auto& [index, b] : blocksByIndex) {
+        if (index >= 0) {
+            slopeOf[index] = b.slope;
+            profitOf[index] = b.profit;
+        }
+    }
+    std::vector<std::vector<std::array<int32_t, 3>>> offsets(patterns.size());
+    for (size_t p = 0; p < patterns.size(); ++p)
+        for (const Block& o : patterns[p].pattern)
+            offsets[p].push_back({o.i, o.j, o.k});
+
+    // Reading the memory status costs more than adding a block's arcs: large pits look
+    // at it on a sample of blocks (at most about 4096 per solve).
+    const int32_t memoryStep = std::max<int32_t>(1, n / 4096);
+    bool asked = false;
+    int32_t processed = 0;
+    for (const auto& [b, index] : blocksByPosition) {
+        if (getProgressStop())
+            break;
+        if (processed % memoryStep == 0) {
+            const kel::MemoryStatus status = kel::memoryStatus();
+            const double total = static_cast<double>(status.totalPhys);
+            const double available = static_cast<double>(status.availPhys);
+            setProgressText("Memory :" +
+                            std::to_string((status.totalPhys - std::min(status.availPhys,
+                                                                        status.totalPhys)) >> 20) +
+                            " / " + std::to_string(status.totalPhys >> 20));
+            if (!asked && total > 0 && (total - available) / total > 0.95) {
+                asked = true;
+                const double grown = available0 - available;
+                // Without a block handled yet there is nothing to extrapolate from.
+                const double needed = processed > 0 ? grown * n / processed : grown;
+                const std::string text =
+                    "If you continue you will run out of memory and optimization will probably "
+                    "never finish.\nTotal memory needed " +
+                    numberText(needed / 1048576000.0) + " Gb\nYou need another " +
+                    numberText((needed - grown) / 1048576000.0) +
+                    " Gb of memory to be able to complete this estimation.\nDo you wish to "
+                    "continue anyway ?";
+                if (PitMessageBox::show("Out of memory", text, PitMessageBox::BU_CONTINUE_ABORT,
+                                        PitMessageBox::IC_ERROR, "") == PitMessageBox::RT_ABORT)
+                    return STOPPED;
+            }
+        }
+        ++processed;
+        setProgressFraction(static_cast<double>(processed) / n);
+
+        const int32_t slope = slopeOf[index];
+        if (slope < 0)
+            continue;
+        const double profit = profitOf[index];
+        if (profit > 0)
+            solver->addEdge(index, n + 1, static_cast<long long>(std::floor(profit * scale + 0.5)));
+        else
+            solver->addEdge(0, index, -static_cast<long long>(std::ceil(profit * scale - 0.5)));
+        if (slope >= getNbSlopes())
+            continue;
+        for (const auto& o : offsets[slope]) {
+            const int32_t upper = positions.find(b.i + o[0], b.j + o[1], b.k + o[2]);
+            if (upper < 0 || upper == index || slopeOf[upper] < 0)
+                continue;
+            solver->addEdge(upper, index, MaxFlow::INF);
+        }
+    }
+    if (processed < n)
+        return STOPPED;
+
+    setProgressTitle("Generating Pit Optimization 6/8");
+    setProgressText("Optimizing Flow");
+    setProgressFraction(0.0);
+    const long long maxFlow = solver->getMaxFlow(0, n + 1);
+    if (solver->wasStopped())
+        return STOPPED;
+    setProgressFraction(0.5);
+    std::vector<int32_t> sources, sinks;
+    const long long cutFlow = solver->getMinCut(0, n + 1, &sources, &sinks);
+    if (sourceSide)
+        *sourceSide = std::move(sources);
+    if (sinkSide)
+        *sinkSide = std::move(sinks);
+    if (maxFlowOut)
+        *maxFlowOut = maxFlow;
+    if (cutFlowOut)
+        *cutFlowOut = cutFlow;
+    return maxFlow == cutFlow ? SOLVED : CUT_DIFFERS;
+}
