@@ -59,7 +59,8 @@ public:
     virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
     virtual bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called on key messages on their way to the focused window and its ancestors;
-    // true swallows the key.
+    // true sends the key straight to the window, past the dialog keys (Tab, Enter,
+    // Escape).
     virtual bool PreTranslateKey(UINT message, int key);
 
     // ---- Tree ---------------------------------------------------------------------------

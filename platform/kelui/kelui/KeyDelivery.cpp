@@ -78,9 +78,10 @@ bool deliverMessage(CWnd& target, UINT message, WPARAM wParam, LPARAM lParam)
     bool handled = false;
     if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSCHAR) {
         const int key = static_cast<int>(wParam);
-        for (CWnd* w = &target; w && !handled; w = w->GetParent())
-            handled = w->PreTranslateKey(message, key);
-        if (!handled && (message == WM_KEYDOWN || message == WM_CHAR)
+        bool direct = false;
+        for (CWnd* w = &target; w && !direct; w = w->GetParent())
+            direct = w->PreTranslateKey(message, key);
+        if (!direct && (message == WM_KEYDOWN || message == WM_CHAR)
             && (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE)) {
             const LRESULT code = target.SendMessage(WM_GETDLGCODE, wParam, 0);
             const bool wanted = (code & DLGC_WANTALLKEYS) || (key == VK_TAB && (code & DLGC_WANTTAB));
