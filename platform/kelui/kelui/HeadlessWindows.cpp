@@ -306,7 +306,11 @@ void HeadlessWindows::clickButton(CWnd& dialog, int id)
         fail("button " + std::to_string(id) + " cannot be clicked: hidden or disabled");
         return;
     }
-    deliverMessage(*button, WM_LBUTTONUP, 0, 0);
+    // A click takes the focus first, as a real click does.
+    button->SetFocus();
+    pump();
+    if (CWnd::isLive(button))
+        deliverMessage(*button, WM_LBUTTONUP, 0, 0);
     pump();
 }
 

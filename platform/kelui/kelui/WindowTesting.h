@@ -30,6 +30,7 @@ public:
 
     HeadlessWindows& headless() { return headlessWindows(); }
     HeadlessWindows* operator->() { return &headlessWindows(); }
+    HeadlessWindows& operator*() { return headlessWindows(); }
 };
 
 } // namespace kel::ui::test
