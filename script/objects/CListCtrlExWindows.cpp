@@ -23,9 +23,9 @@ std::vector<DialogItem> commonItems(int width, bool page)
         {"BUTTON", "Add", 1008, CRect(152, 4, 174, 16), Child},
         {"BUTTON", "Sub", 1009, CRect(176, 4, 198, 16), Child},
         {"BUTTON", "Ord", 1010, CRect(200, 4, 222, 16), Child},
-        {"BUTTON", "Load", 1012, CRect(right - 70, 4, right - 48, 16), Child},
-        {"BUTTON", "Save", 1011, CRect(right - 46, 4, right - 24, 16), Child},
-        {"BUTTON", "File", 1019, CRect(right - 22, 4, right, 16), Child | BS_AUTOCHECKBOX},
+        {"BUTTON", "Load", 1012, CRect(right - 80, 4, right - 54, 16), Child},
+        {"BUTTON", "Save", 1011, CRect(right - 52, 4, right - 26, 16), Child},
+        {"BUTTON", "File", 1019, CRect(right - 24, 4, right + 2, 16), Child | BS_AUTOCHECKBOX},
     };
 }
 

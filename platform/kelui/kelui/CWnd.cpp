@@ -266,6 +266,9 @@ LRESULT CWnd::standardProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    // Controls that kelui draws itself behave the same on every back end.
+    if (m_className == "SysTabControl32")
+        return kel::ui::tabControlProc(*this, message, wParam, lParam);
     if (!emulate)
         return 0;
     // What the standard controls do by themselves where no window toolkit does it.
@@ -307,8 +310,6 @@ LRESULT CWnd::standardProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
-    if (m_className == "SysTabControl32")
-        return kel::ui::tabControlProc(*this, message, wParam, lParam);
     return 0;
 }
 
