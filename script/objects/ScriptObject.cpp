@@ -899,6 +899,11 @@ bool ScriptObject::append(KelStamp& otherStamp)
     auto* otherObject = dynamic_cast<ScriptObject*>(&otherStamp);
     if (!otherObject)
         return false;
+    if (otherObject == this) {
+        // The walk must not see what it adds.
+        ScriptObject copy = *this;
+        return append(copy);
+    }
     ScriptObject& other = *otherObject;
     bool result = true;
     other.resetIterators();

@@ -189,3 +189,57 @@ TEST_F(ObjectType, MacroStatementsReplay)
 }
 
 } // namespace
+
+namespace {
+
+// Every declaration of the built-ins and of "Object" is known to a configured engine:
+// a script naming each one builds.
+TEST_F(ObjectType, EveryDeclarationIsRegistered)
+{
+    const std::string text = R"(
+void unused() {
+  string s; int i = 0; double d = 0; float f = 0; bool b = false; uint u = GetSystemTime();
+  b = OpenInputFile(s); CloseInputFile(); b = ApendOutputFile(s); b = OpenOutputFile(s); CloseOutputFile();
+  s = Format(s, d); Print(s); Input(s); Input(d); Input(f); Input(i); i = Inkey(); i = Inkey(s);
+  Clear(); SetTextColor(i, i); SetTextBold(b, b); ResetText(); GoToXY(i, i);
+  i = Prompt(s, i); f = Prompt(s, f); d = Prompt(s, d); s = Prompt(s, s); b = Question(s);
+  Information(s); Warning(s); Error(s); Progress(s, s); Progress(s);
+  SetMaxRunTime(d); b = Plot(s); b = View(s); startConsoleProgram(s, s);
+  d = abs(d) + min(d, d) + max(d, d) + acos(d) + asin(d) + atan(d) + atan2(d, d) + ceil(d) + cos(d) + cosh(d)
+    + exp(d) + fabs(d) + floor(d) + fmod(d, d) + log(d) + log10(d) + pow(d, d) + sin(d) + sinh(d) + sqrt(d)
+    + tan(d) + tanh(d) + hypot(d, d) + j0(d) + j1(d) + jn(i, d) + y0(d) + y1(d) + yn(i, d);
+  i = StrSize(s) + StrFind(s, s, i) + StrFind(s, s) + StrRevFind(s, s, i) + StrRevFind(s, s) + StrAsc(s);
+  s = StrInsert(s, s, i) + StrSubstring(s, i, i) + StrToUpper(s) + StrToLower(s);
+  array<string>@ parts = s.split(','); s = join(parts, ','); dictionary dict;
+
+  Object o; Object p(o); o = p;
+  o.setLocale(i); i = o.getLocale(); o.addTranslation(i, s, s); o.addErrorConstraint(s, s, s);
+  o.addEnableConstraint(s, s); o.addWarningConstraint(s, s, s); o.addHint(s, s); o.addComputation(s, s);
+  i = o.VAL(s); i = o.messageBox(s, s, s, s); i = o.messageBox(s, s, s, s, s); o.progressText(s, s);
+  i = o.prompt(s, i); d = o.prompt(s, d); s = o.prompt(s, s); o.clear(); o.setWindowSize(i, i);
+  b = o.edit(); o.setTitle(s); s = o.getTitle(); o.setID(s); s = o.getID(); o.addClass(s, b); o.addClass(s);
+  o.addGroup(s, p, b, b, b, b); o.addCategory(s); b = o.append(p); b = o.addGroupElement(p, s);
+  i = o.getGroupElement(s); o.setGroupElement(s, i); o.addOption(s);
+  b = o.addOptionProperty(s, s, i, b, b); b = o.addProperty(s, s, s, b, b); b = o.addProperty(s, s, s, s, b, b, b);
+  b = o.addProperty(s, s, i, s, b, b); b = o.addProperty(s, s, d, s, b, b); b = o.addProperty(s, s, f, s, b, b);
+  b = o.addProperty(s, s, b, b, b); b = o.addProperty(s, s, b, b, i, b);
+  i = o.getPropertiesCount(); o.getPropertyName(i, s); i = o.getPropertyType(i); i = o.getPropertyTypeByName(s);
+  o.resetIterators(); b = o.getNextClass(s, b); b = o.getNextCategory(s); b = o.getNextProperty(s, i);
+  b = o.getProperty(s, s); b = o.getProperty(s, i); b = o.getProperty(s, d); b = o.getProperty(s, f);
+  b = o.getProperty(s, b); b = o.setProperty(s, s); b = o.setProperty(s, i); b = o.setProperty(s, d);
+  b = o.setProperty(s, f); b = o.setProperty(s, b);
+}
+)";
+    EXPECT_TRUE(CompileScript(engine, text)) << messages();
+}
+
+TEST(ScriptObjectAppend, AppendingItselfAddsNoProperty)
+{
+    ScriptObject sheet;
+    sheet.addCategory("k");
+    sheet.addProperty("x", "x", 1, std::string(""), true, true);
+    EXPECT_FALSE(sheet.append(sheet));
+    EXPECT_EQ(sheet.getPropertiesCount(), 1);
+}
+
+} // namespace
