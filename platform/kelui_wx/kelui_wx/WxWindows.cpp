@@ -141,6 +141,7 @@ struct Native {
     wxWindow* window = nullptr;     // the window of the model's client area
     wxTopLevelWindow* top = nullptr; // for top-level and pop-up windows
     std::unique_ptr<canvas::Image> picture;
+    bool placed = false;   // the toolkit's place was taken once
 };
 
 class Backend : public WindowBackend {
@@ -619,8 +620,13 @@ public:
         w.setFrame(CRect(clientOrigin.x - outer.x, clientOrigin.y - outer.y,
                          outer.GetRight() + 1 - (clientOrigin.x + client.x), outer.GetBottom() + 1 - (clientOrigin.y + client.y)));
         const CRect r = w.placement();
+        Native* n = find(&w);
+        const bool userResize = n && n->placed;
+        if (n)
+            n->placed = true;
         if (r != CRect(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height)) {
-            if (r.Width() != outer.width || r.Height() != outer.height)
+            // After the first placing, a new size is the user's.
+            if (userResize && (r.Width() != outer.width || r.Height() != outer.height))
                 w.SendMessage(WM_SYSCOMMAND, SC_SIZE, 0);
             w.MoveWindow(CRect(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height));
         }
