@@ -21,6 +21,19 @@ struct PassResult {
 
 const char* const ParameterFilter = "Parameters Files (*.par)|*.par||";
 
+// A tab title holds at most 199 characters: a longer class name is cut there.
+std::string tabTitle(const std::string& name)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > 199)
+            return name.substr(0, i);
+    }
+    return name;
+}
+
 } // namespace
 
 bool ScriptObject::edit()
@@ -78,7 +91,7 @@ bool ScriptObject::edit()
             std::vector<std::unique_ptr<CListCtrlExPage>> pages;
             for (size_t i = 0; i < m_classes.size(); ++i) {
                 auto page = std::make_unique<CListCtrlExPage>();
-                page->m_tabTitle = classNames[i].substr(0, 199);
+                page->m_tabTitle = tabTitle(classNames[i]);
                 page->m_caption = classNames[i];
                 page->setTitle(page->m_tabTitle);
                 page->m_sheet = &sheet;

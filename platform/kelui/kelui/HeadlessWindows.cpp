@@ -40,6 +40,12 @@ void HeadlessWindows::setFailureHandler(FailureHandler handler)
 
 void HeadlessWindows::reset()
 {
+    // Posted work still runs: it may release objects that wait for it.
+    while (!m_posted.empty()) {
+        auto task = std::move(m_posted.front());
+        m_posted.pop_front();
+        task();
+    }
     m_drivers.clear();
     m_files.clear();
     m_fonts.clear();
