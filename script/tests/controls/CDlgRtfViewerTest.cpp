@@ -8,7 +8,8 @@ TEST(CDlgRtfViewer, PlacesTextAndButtonForTheSizeAndShowsTheTextToItsFirstNul)
 {
     kel::ui::test::ScriptedWindows windows;
     CDlgRtfViewer dialog;
-    dialog.setText(std::string("Grade   1.5\r\nTonnes 20\0hidden", 31));
+    static const char withNul[] = "Grade   1.5\r\nTonnes 20\0hidden";
+    dialog.setText(std::string(withNul, sizeof withNul - 1));
     dialog.setTitle("Report");
     windows->expectModal([&](CWnd& window) {
         CRect r;
