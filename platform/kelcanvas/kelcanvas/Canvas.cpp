@@ -3,41 +3,12 @@
 #include "ImageImpl.h"
 #include "kelcanvas/Image.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <mutex>
 #include <vector>
 
 namespace kel::canvas {
-
-namespace {
-bool s_cachesShared = false;
-
-// The font caches of pango, cairo and fontconfig live for the process; they are
-// given back at its end, so that leak checkers see only what is really lost.
-void releaseFontCaches()
-{
-    if (s_cachesShared)
-        return;
-    pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-    FcFini();
-}
-
-void releaseFontCachesAtExit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { std::atexit(releaseFontCaches); });
-}
-} // namespace
-
-void shareFontCaches()
-{
-    s_cachesShared = true;
-}
 
 struct Canvas::Impl {
     cairo_t* cr = nullptr;
@@ -81,7 +52,6 @@ struct Canvas::Impl {
 Canvas::Canvas(Image& target)
     : m_impl(std::make_unique<Impl>())
 {
-    releaseFontCachesAtExit();
     m_impl->cr = cairo_create(target.impl().surface);
     cairo_set_antialias(m_impl->cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(m_impl->cr, 1.0);

@@ -63,8 +63,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// A window toolkit of the process uses the same font caches: they are then left
-// alone when the process ends.
-void shareFontCaches();
-
 } // namespace kel::canvas

@@ -13,7 +13,6 @@
 #include "kelui/MessageBoxService.h"
 #include "kelui/WindowBackend.h"
 
-#include "kelcanvas/Canvas.h"
 #include "kelcanvas/Image.h"
 
 #include <wx/app.h>
@@ -813,7 +812,6 @@ bool install()
         return true;
     }
     setenv("GDK_BACKEND", "x11", 0);
-    canvas::shareFontCaches();
     if (!wxTheApp) {
         static int argc = 1;
         static char name[] = "kelui";

@@ -19,14 +19,6 @@
 #include <functional>
 #include <string>
 
-// The window toolkit keeps caches for the whole process: leak checks leave its
-// libraries out.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2\nleak:libgobject-2\nleak:libgio-2\nleak:libfontconfig\n"
-           "leak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libwx_\nleak:libatk\nleak:libX11\nleak:libdbus-1\n";
-}
-
 namespace {
 
 // Handles events until the condition holds; false when it never does.
