@@ -1,9 +1,11 @@
 #include "objects/KelSchema.h"
 
 #include "sql/LineParser.h"
+#include "util/Fnv1a.h"
 #include "util/StringUtil.h"
 
 #include <map>
+#include <memory>
 
 // Evaluation of calculated fields and free formulas over one row, formula checks and
 // row conversions.
@@ -12,35 +14,87 @@ namespace {
 
 // Extra names and computed results never count as missing.
 constexpr double kNeverMissing = -1e-100;
-constexpr long kCacheSize = 10000;
+constexpr long kCacheSize = 10000;  // compiled formulas per parser
 
-// A parser shared by every call of one kind, with the names the last call declared.
-// A call that declares other names starts from an empty parser: a formula naming a
-// field of another schema then fails as unknown instead of reading a value left over
-// from an earlier call. Calls on one schema keep the compiled formulas.
-struct SharedParser {
-    LineParser parser{kCacheSize};
-    std::vector<std::string> names;
-
-    LineParser& forNames(std::vector<std::string>&& callNames)
-    {
-        if (callNames != names) {
-            parser.clearAll();
-            names = std::move(callNames);
-        }
-        return parser;
+bool equalsIgnoringCase(const std::string& lower, const std::string& name)
+{
+    if (lower.size() != name.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        if (c != lower[i])
+            return false;
     }
+    return true;
+}
+
+// The parsers shared by every call of one kind, one per set of declared names (the
+// most recent few). A call gets the parser that holds exactly the names it declares,
+// so a formula naming a field of another schema fails as unknown instead of reading a
+// value left over from an earlier call, while calls on schemas taken by turns keep
+// their compiled formulas.
+class SharedParsers {
+public:
+    // visit(f) calls f with every name the call declares, in order.
+    template <class Visit>
+    LineParser& forNames(const Visit& visit)
+    {
+        uint64_t hash = kel::kFnvOffsetBasis;
+        size_t count = 0;
+        visit([&](const std::string& name) {
+            for (char c : name) {
+                const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                hash = kel::fnv1a64(&lower, 1, hash);
+            }
+            hash = kel::fnv1a64("", 1, hash);  // a separator byte
+            ++count;
+        });
+        for (size_t k = 0; k < m_entries.size(); ++k) {
+            Entry& entry = m_entries[k];
+            if (entry.hash != hash || entry.names.size() != count)
+                continue;
+            size_t i = 0;
+            bool same = true;
+            visit([&](const std::string& name) {
+                same = same && equalsIgnoringCase(entry.names[i], name);
+                ++i;
+            });
+            if (!same)
+                continue;
+            if (k != 0)
+                std::swap(m_entries[0], m_entries[k]);
+            return *m_entries[0].parser;
+        }
+        if (m_entries.size() == kParsersKept)
+            m_entries.pop_back();
+        Entry entry;
+        entry.hash = hash;
+        entry.parser = std::make_unique<LineParser>(kCacheSize);
+        visit([&](const std::string& name) { entry.names.push_back(toLower(name)); });
+        m_entries.insert(m_entries.begin(), std::move(entry));
+        return *m_entries[0].parser;
+    }
+
+private:
+    static constexpr size_t kParsersKept = 8;
+
+    struct Entry {
+        uint64_t hash = 0;
+        std::vector<std::string> names;  // lower case
+        std::unique_ptr<LineParser> parser;
+    };
+    std::vector<Entry> m_entries;  // most recently used first
 };
 
-SharedParser& rowParser()
+SharedParsers& rowParser()
 {
-    static SharedParser shared;
+    static SharedParsers shared;
     return shared;
 }
 
-SharedParser& formulaParser()
+SharedParsers& formulaParser()
 {
-    static SharedParser shared;
+    static SharedParsers shared;
     return shared;
 }
 
@@ -55,15 +109,14 @@ std::vector<double> KelSchema::compute(std::vector<double>& values, std::vector<
             break;
         }
 
-    std::vector<std::string> names;
-    names.reserve(fields.size() + (extraNames ? extraNames->size() : 0));
-    for (const field& f : fields)
-        if (!f.isCalculated || f.calculationLevel >= 0)
-            names.push_back(f.lowerName);
-    if (extraNames)
-        for (const std::string& n : *extraNames)
-            names.push_back(toLower(n));
-    LineParser& parser = rowParser().forNames(std::move(names));
+    LineParser& parser = rowParser().forNames([&](const auto& declare) {
+        for (const field& f : fields)
+            if (!f.isCalculated || f.calculationLevel >= 0)
+                declare(f.name);
+        if (extraNames)
+            for (const std::string& n : *extraNames)
+                declare(n);
+    });
 
     std::vector<double> result(fields.size(), 0.0);
     if (errors)
@@ -101,14 +154,13 @@ double KelSchema::compute(const std::string& formula, double missing, std::vecto
                           std::vector<std::string>& extraNames, std::vector<double>& extraValues,
                           std::string* errors)
 {
-    std::vector<std::string> names;
-    names.reserve(fields.size() + extraNames.size());
-    for (const field& f : fields)
-        if (!f.isCalculated || f.calculationLevel >= 0)
-            names.push_back(f.lowerName);
-    for (const std::string& n : extraNames)
-        names.push_back(toLower(n));
-    LineParser& parser = formulaParser().forNames(std::move(names));
+    LineParser& parser = formulaParser().forNames([&](const auto& declare) {
+        for (const field& f : fields)
+            if (!f.isCalculated || f.calculationLevel >= 0)
+                declare(f.name);
+        for (const std::string& n : extraNames)
+            declare(n);
+    });
 
     std::string ignored;
     std::string& message = errors ? *errors : ignored;

@@ -277,20 +277,6 @@ void Error(const std::string& text)
 
 // ---- Progress ---------------------------------------------------------------------------
 
-// Copies at most 99 bytes, cut before a partial UTF-8 character.
-void copyToBuffer(char (&buffer)[100], const std::string& text)
-{
-    size_t length = std::min<size_t>(text.size(), sizeof buffer - 1);
-    if (length < text.size())
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    for (size_t i = 0; i < length; ++i) {
-        buffer[i + 1] = '\0';
-        buffer[i] = text[i];
-    }
-    buffer[length] = '\0';
-}
-
 void Progress(const std::string& title, const std::string& text)
 {
     ScriptHost& h = host();
@@ -306,9 +292,9 @@ void Progress(const std::string& title, const std::string& text)
         h.finishProgress();
     }
     if (!text.empty())
-        copyToBuffer(h.progressText, text);
+        CThreadedProgressText::copyText(h.progressText, text);
     if (!title.empty())
-        copyToBuffer(h.progressTitle, title);
+        CThreadedProgressText::copyText(h.progressTitle, title);
 }
 
 void ProgressText(const std::string& text)
@@ -441,10 +427,22 @@ int StrRevFind(const std::string& text, const std::string& part)
     return StrRevFindFrom(text, part, 0);
 }
 
+// A position outside the text ends the run with a script exception. It is raised on
+// the running context, not thrown: a C++ exception must not unwind through the
+// engine's native call.
+std::string invalidPosition()
+{
+    if (asIScriptContext* context = asGetActiveContext())
+        context->SetException("Caught an exception from the application");
+    else
+        throw std::out_of_range("invalid string position");
+    return {};
+}
+
 std::string StrInsert(const std::string& text, const std::string& part, int position)
 {
     if (position < 0 || static_cast<size_t>(position) > text.size())
-        throw std::out_of_range("invalid string position");
+        return invalidPosition();
     host().resultText = text;
     host().resultText.insert(static_cast<size_t>(position), part);
     return host().resultText;
@@ -453,7 +451,7 @@ std::string StrInsert(const std::string& text, const std::string& part, int posi
 std::string StrSubstring(const std::string& text, int start, int count)
 {
     if (start < 0 || static_cast<size_t>(start) > text.size())
-        throw std::out_of_range("invalid string position");
+        return invalidPosition();
     host().resultText = text.substr(static_cast<size_t>(start),
                                     count < 0 ? std::string::npos : static_cast<size_t>(count));
     return host().resultText;

@@ -1,6 +1,8 @@
 #pragma once
 #include "host/CThread.h"
 
+#include <string>
+
 // The progress text of scripts and parameter sheets: it keeps the addresses of a
 // title and a text buffer, a shown or hidden request and a running flag, and runs a
 // thread that only waits until it is finished. It puts nothing on the screen and
@@ -13,6 +15,11 @@ public:
     void showWindow(bool show);
     // Clears the running flag; the thread then ends.
     void finish();
+
+    // Copies at most 99 bytes of the text into a buffer, cut before a partial UTF-8
+    // character. The terminating zero goes behind each byte before the byte itself, so
+    // that a reader on another thread always finds a terminated text.
+    static void copyText(char (&buffer)[100], const std::string& text);
 
     bool isShown() const { return m_shown; }
     bool isRunning() const;

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -361,8 +359,6 @@ protected:
     std::vector<std::string> translate(const std::vector<std::string>& texts) const;
 
 private:
-    friend class CListCtrlEx;
-
     long indexOf(const std::string& name) const;   // -1 when unknown
     // The object's values as the text of a parameter set, and back; reading an empty
     // text changes nothing.

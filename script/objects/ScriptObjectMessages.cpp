@@ -7,6 +7,8 @@
 
 #include "kelui/MessageBoxService.h"
 
+#include <memory>
+
 namespace {
 
 // The progress text of the sheets: the object and the two buffers it is given.
@@ -22,20 +24,16 @@ SheetProgress& sheetProgress()
     return progress;
 }
 
-// Copies at most 99 bytes, cut before a partial UTF-8 character. The terminating
-// zero goes behind each byte before the byte itself, so that a reader on another
-// thread always finds a terminated text.
-void copyToBuffer(char (&buffer)[100], const std::string& text)
+// Hands the window copies of the texts: texts from scripts may live on the script
+// engine's stack, which aligns them to 4 bytes only.
+int showWindow(const std::string& title, const std::string& text, const std::string& details,
+               uint32_t style)
 {
-    size_t length = std::min<size_t>(text.size(), sizeof buffer - 1);
-    if (length < text.size())
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-    for (size_t i = 0; i < length; ++i) {
-        buffer[i + 1] = '\0';
-        buffer[i] = text[i];
-    }
-    buffer[length] = '\0';
+    const std::string ownTitle(title);
+    const std::string ownText(text);
+    const std::string ownDetails(details);
+    return kel::ui::MessageBoxService::showMessageWindow(ownTitle, ownText, ownDetails, style,
+                                                         static_cast<int>(ScriptObject::getLocale()));
 }
 
 } // namespace
@@ -48,8 +46,7 @@ int ScriptObject::messageBox(const std::string& title, const std::string& text, 
     if (before)
         before();
     const uint32_t style = kel::ui::messageStyle(buttons, icon, false);
-    const int reply = kel::ui::MessageBoxService::showMessageWindow(title, text, details, style,
-                                                                    static_cast<int>(m_locale));
+    const int reply = showWindow(title, text, details, style);
     if (after)
         after();
     return kel::ui::answerOfReply(reply).value_or(RT_CANCEL);
@@ -58,8 +55,7 @@ int ScriptObject::messageBox(const std::string& title, const std::string& text, 
 int ScriptObject::msgBox(const std::string& text, const std::string& title, int buttons, int icon)
 {
     const uint32_t style = kel::ui::messageStyle(buttons, icon, true);
-    const int reply = kel::ui::MessageBoxService::showMessageWindow(title, text, "", style,
-                                                                    static_cast<int>(m_locale));
+    const int reply = showWindow(title, text, "", style);
     return kel::ui::answerOfReply(reply).value_or(RT_OK);
 }
 
@@ -160,9 +156,9 @@ void ScriptObject::progressText(const std::string& title, const std::string& tex
     }
     progress.object->showWindow(true);
     if (!text.empty())
-        copyToBuffer(progress.text, text);
+        CThreadedProgressText::copyText(progress.text, text);
     if (!title.empty())
-        copyToBuffer(progress.title, title);
+        CThreadedProgressText::copyText(progress.title, title);
 }
 
 void ScriptObject::forgetProgressText()

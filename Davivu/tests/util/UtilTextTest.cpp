@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <unistd.h>
 #include <string>
 
@@ -201,17 +200,29 @@ TEST(UtilSystem, CurrentPathIsTheProgramFolder)
     EXPECT_EQ(fs::weakly_canonical(Util::getCurrentPath()), fs::weakly_canonical(KEL_BIN_DIR));
 }
 
+// True when the text has the pattern's shape: each '#' a decimal digit, every other
+// character itself.
+bool hasShape(const std::string& text, const std::string& pattern)
+{
+    if (text.size() != pattern.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (pattern[i] == '#' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
 TEST(UtilSystem, DatesAndKeysHaveTheirShape)
 {
-    EXPECT_TRUE(std::regex_match(Util::getCurrentDate(), std::regex(R"(\d\d-\d\d-\d{4} \d\d:\d\d)")));
+    EXPECT_TRUE(hasShape(Util::getCurrentDate(), "##-##-#### ##:##")) << Util::getCurrentDate();
 
-    const std::regex shape(R"(my_set_3_\d\d_\d\d_\d{4}_\d\d_\d\d_\d\d_(\d+))");
-    std::smatch first, second;
     const std::string a = Util::makeKey("my set", 3);
     const std::string b = Util::makeKey("my set", 3);
-    ASSERT_TRUE(std::regex_match(a, first, shape)) << a;
-    ASSERT_TRUE(std::regex_match(b, second, shape)) << b;
-    EXPECT_EQ(std::stol(second[1]), std::stol(first[1]) + 1);
+    const size_t counterA = a.rfind('_') + 1, counterB = b.rfind('_') + 1;
+    EXPECT_TRUE(hasShape(a.substr(0, counterA), "my_set_3_##_##_####_##_##_##_")) << a;
+    EXPECT_TRUE(hasShape(b.substr(0, counterB), "my_set_3_##_##_####_##_##_##_")) << b;
+    EXPECT_EQ(std::stol(b.substr(counterB)), std::stol(a.substr(counterA)) + 1);
     EXPECT_THAT(Util::makeKey("x/y", -4), ::testing::StartsWith("x_y__4_"));
 }
 
@@ -243,7 +254,7 @@ TEST(UtilSystem, TimerTotalsAreWrittenAndForgotten)
     Util::timerLog("save", true, "");
     Util::timerLog("", false, path.string());
     const std::string text = fileText(path);
-    EXPECT_TRUE(std::regex_match(text, std::regex("load : [0-9.e-]+ seconds\nsave : 0 seconds\n"))) << text;
+    EXPECT_THAT(text, ::testing::MatchesRegex("load : [0-9.e-]+ seconds\nsave : 0 seconds\n"));
 
     Util::timerLog("", false, path.string());
     EXPECT_EQ(fileText(path), "");

@@ -349,15 +349,61 @@ TEST(ScriptObject, ClearForgetsListenersHintsAndComputations)
     } echo;
     ScriptObject sheet;
     sheet.setID("id", true);
+    sheet.setTitle("title");
     sheet.addProperty("b", "b", "x", true, true, true);
     sheet.addListener("b", &echo);
     sheet.addHint("b", "hint");
+    sheet.addComputation("b", "1");
     sheet.clear();
     EXPECT_EQ(sheet.getPropertiesCount(), 0);
     EXPECT_EQ(sheet.getID(), "id");
+    EXPECT_TRUE(sheet.getNoStore());
     EXPECT_EQ(sheet.getTitle(), "");
+    EXPECT_FALSE(sheet.getMacro().empty());   // the macro text stays
     sheet.addProperty("b", "b", "y", true, true, true);
+    CListCtrlEx list;
+    ShownSheet(sheet).show(list);
+    EXPECT_EQ(list.m_listeners, (std::vector<KelStampListener*>{nullptr}));
+    EXPECT_TRUE(list.m_hints.empty());
+    EXPECT_TRUE(list.m_computations.empty());
     EXPECT_EQ(sheet.getLog(), "b:y\n");
+}
+
+TEST(ScriptObject, OptionTextCanBeReplaced)
+{
+    ScriptObject sheet;
+    sheet.addOption("a");
+    sheet.addOption("b");
+    sheet.addOptionProperty("o", "o", 1, true, true);
+    sheet.addProperty("plain", "plain", 1, std::string(""), true, true);
+    EXPECT_TRUE(sheet.setOptionProperty("o", "B"));
+    std::string text;
+    sheet.getOptionProperty("o", &text);
+    EXPECT_EQ(text, "B");
+    EXPECT_FALSE(sheet.setOptionProperty("plain", "x"));
+    EXPECT_FALSE(sheet.setOptionProperty("none", "x"));
+}
+
+TEST(ScriptObject, ValuesGoToAndComeFromTheWorkingCopy)
+{
+    ScriptObject element;
+    element.addProperty("t", "t", "text", true, false, true);
+    element.addProperty("n", "n", 4, std::string(""), true, true);
+    element.addProperty("r", "r", 1.5, std::string(""), true, true);
+    element.addProperty("f", "f", true, true, -1, true);
+    element.setGroupDlg(nullptr, 3);
+    const CListCtrlEx::WorkingCopy& copy = CListCtrlEx::workingCopy();
+    EXPECT_EQ(copy.m_strValues[3], "text");
+    EXPECT_EQ(copy.m_longValues[4], 4);
+    EXPECT_EQ(copy.m_dblValues[5], 1.5);
+    EXPECT_TRUE(copy.m_boolValues[6]);
+
+    ScriptObject other = element;
+    other.setProperty("t", std::string("changed"));
+    other.getGroupDlg(nullptr, 3);
+    std::string text;
+    other.getProperty("t", &text);
+    EXPECT_EQ(text, "text");
 }
 
 TEST(ScriptObject, CopyKeepsTheReferenceCount)
