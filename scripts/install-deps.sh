@@ -19,6 +19,10 @@ PACKAGES=(
   libgsf-1-dev libglib2.0-dev
   libxml2-dev
   angelscript-dev
+  # windows: drawing, the wx back end, screenshots of windows under Xvfb
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core
+  libwxgtk3.2-dev libgtk-3-dev
+  imagemagick x11-apps
   # shell "open" of produced files
   xdg-utils
   # console tool

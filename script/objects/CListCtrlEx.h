@@ -1,10 +1,16 @@
 #pragma once
+#include "controls/CPropertyGrid.h"
+#include "controls/ICustomItem.h"
+#include "objects/ScriptObject.h"
 #include "sql/LineParser.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CWnd;
+class ICustomItem;
 class KelStampListener;
 
 // The list behind every property dialog and page: it shows a range of a sheet's
@@ -56,6 +62,90 @@ public:
     // The property index shown in a row; -1 for a row outside the range.
     long rowProperty(int row) const;
     int rowCount() const;
+
+    // ---- The update cycle -----------------------------------------------------------------
+    // After a change in a row: the values are read back, the rules evaluated and the
+    // grid refreshed.
+    void onValueChanged(int row);
+    // The button of a row was pressed: its listener gives the new value.
+    void onButtonPressed(int row);
+    void readValuesFromGrid();
+    void writeValuesToGrid();
+    // Every check box from the anchor row to the row takes the top row's state.
+    void setCheckRange(int anchorRow, int row);
+    // Stores the values shown into the element edited and shows the element.
+    void selectElement(int element);
+    void reselectElement();
+    void freeCustomItems();
+    // Gives the grid the marks, enable states and tips of the last evaluation.
+    void showRowStates();
+
+    // ---- The window side ------------------------------------------------------------------
+    // Fills the grid with the range's rows, under their sections.
+    void fillGrid();
+    // Asks for a name and adds an element of the group; the name, or empty when refused.
+    std::string addElement();
+    // Asks and deletes the current element; true when it was deleted.
+    bool deleteElement();
+    // Not empty and not the title of an element of the group.
+    bool isNewElementName(const std::string& name) const;
+    std::string numberText(int value) const { return std::to_string(value); }
+    // Colours of the grid: scheme 0 the system's, 1 the second scheme.
+    void applyColourScheme(int scheme);
+    // The dialog or page that holds the grid.
+    virtual CWnd* listWindow() { return nullptr; }
+    // The commands that a dialog and a page share: "+/-", "A.Z", "Col", the element
+    // box, "Add", "Sub" and "Ord". True when the command was one of them.
+    bool listCommand(int id, int code);
+    // The element box and the group buttons, shown as the group's flags allow.
+    void showGroupControls();
+    // Display mode, "+/-" and colour scheme from the shared choices.
+    void showDisplayState();
+    // The rules evaluated over the working copy, as the window opens.
+    void evaluateAll();
+    // The grid and the controls placed for the window's client size.
+    void layoutControls(bool withOkCancel);
+    // Records the grid's margins and the controls' places of the resource.
+    void recordLayout();
+
+    std::string m_elementText;
+    bool m_expanded = true;
+
+    // Shared by every property window of the run.
+    static bool s_sortedDisplay;
+    static int s_colourScheme;
+    static bool s_useFileInSheets;
+
+    bool m_serializable = true;
+    std::string m_caption;
+    std::string m_tabTitle;
+    CPropertyGrid m_grid;
+    bool m_valuesShown = false;
+    bool m_busy = false;
+    int m_shiftAnchor = -1;
+    ScriptObject m_elementTemplate;
+    std::vector<ScriptObject> m_elements;
+    long m_elementOffset = -1;
+    int m_currentElement = -1;
+    bool m_canAdd = false;
+    bool m_canDelete = false;
+    bool m_canRename = false;
+    bool m_canReorder = false;
+    std::vector<std::unique_ptr<ICustomItem>> m_customItems;
+    // Per property: the text the grid takes as the format of a number ("%s " and the
+    // unit), the filter of a file or the title of a folder.
+    std::vector<std::string> m_formats;
+
+private:
+    void reorderElements();
+    void fillElementBox();
+    CRect m_gridResource;
+    CRect m_loadResource;
+    int m_loadGap = 0;
+    int m_okCancelGap = 0;
+    CSize m_okSize;
+
+public:
 
     long m_firstIndex = 0;
     long m_lastIndex = -1;

@@ -134,6 +134,9 @@ public:
     bool setProperty(const std::string& name, int value) override;
     bool setProperty(const std::string& name, const std::string& value) override;
     bool addListener(const std::string& name, KelStampListener* listener) override;
+    // Shows the properties in a property window (a sheet of pages when there are two
+    // or more classes) until OK or Cancel; true after OK, the values then in the object.
+    bool edit() override;
     void setTitle(const std::string& title) override;
     void addClass(const std::string& name) override;
     void addCategory(const std::string& name) override;

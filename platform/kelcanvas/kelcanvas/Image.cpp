@@ -1,0 +1,65 @@
+#include "kelcanvas/Image.h"
+
+#include "ImageImpl.h"
+
+namespace kel::canvas {
+
+Image::Image(int width, int height)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(width, 1), std::max(height, 1));
+    m_impl->width = std::max(width, 0);
+    m_impl->height = std::max(height, 0);
+    // A new image is white, as a fresh window background would be.
+    cairo_t* cr = cairo_create(m_impl->surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+Image::~Image()
+{
+    if (m_impl && m_impl->surface)
+        cairo_surface_destroy(m_impl->surface);
+}
+
+Image::Image(Image&&) noexcept = default;
+Image& Image::operator=(Image&& other) noexcept
+{
+    if (this != &other) {
+        if (m_impl && m_impl->surface)
+            cairo_surface_destroy(m_impl->surface);
+        m_impl = std::move(other.m_impl);
+    }
+    return *this;
+}
+
+int Image::width() const { return m_impl->width; }
+int Image::height() const { return m_impl->height; }
+
+Color Image::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height)
+        return 0;
+    cairo_surface_flush(m_impl->surface);
+    const uint8_t* row = cairo_image_surface_get_data(m_impl->surface)
+                         + static_cast<size_t>(y) * cairo_image_surface_get_stride(m_impl->surface);
+    const uint32_t word = reinterpret_cast<const uint32_t*>(row)[x];
+    return rgb((word >> 16) & 0xFF, (word >> 8) & 0xFF, word & 0xFF);
+}
+
+const uint8_t* Image::data() const
+{
+    cairo_surface_flush(m_impl->surface);
+    return cairo_image_surface_get_data(m_impl->surface);
+}
+
+int Image::stride() const { return cairo_image_surface_get_stride(m_impl->surface); }
+
+bool Image::writePng(const std::string& path) const
+{
+    cairo_surface_flush(m_impl->surface);
+    return cairo_surface_write_to_png(m_impl->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace kel::canvas

@@ -1,0 +1,36 @@
+#pragma once
+#include "kelcanvas/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kel::canvas {
+
+// A 32-bit RGB pixel image that canvases draw into.
+class Image {
+public:
+    Image(int width, int height);
+    ~Image();
+    Image(Image&&) noexcept;
+    Image& operator=(Image&&) noexcept;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int width() const;
+    int height() const;
+    // The colour at a pixel; black outside the image.
+    Color pixel(int x, int y) const;
+    // Rows of 0xAARRGGBB words (native endian), stride() bytes apart.
+    const uint8_t* data() const;
+    int stride() const;
+    bool writePng(const std::string& path) const;
+
+    struct Impl;
+    Impl& impl() const { return *m_impl; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace kel::canvas

@@ -1,0 +1,4 @@
+#pragma once
+#include "kelui/CWnd.h"
+
+class CStatic : public CWnd {};

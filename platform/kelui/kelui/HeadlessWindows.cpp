@@ -1,0 +1,396 @@
+#include "kelui/HeadlessWindows.h"
+
+#include "kelui/CButton.h"
+#include "kelui/CWnd.h"
+#include "kelui/KeyDelivery.h"
+
+#include "kelcanvas/Image.h"
+
+#include <cstdio>
+
+namespace kel::ui {
+
+HeadlessWindows::HeadlessWindows() = default;
+HeadlessWindows::~HeadlessWindows() = default;
+
+void HeadlessWindows::expectModal(Driver driver)
+{
+    m_drivers.push_back(std::move(driver));
+}
+
+void HeadlessWindows::expectFile(std::optional<FileChoice> choice)
+{
+    m_files.push_back(std::move(choice));
+}
+
+void HeadlessWindows::expectFont(std::optional<LOGFONTW> font)
+{
+    m_fonts.push_back(std::move(font));
+}
+
+void HeadlessWindows::expectFolder(std::optional<std::string> folder)
+{
+    m_folders.push_back(std::move(folder));
+}
+
+void HeadlessWindows::setFailureHandler(FailureHandler handler)
+{
+    m_onFailure = std::move(handler);
+}
+
+void HeadlessWindows::reset()
+{
+    // Posted work still runs: it may release objects that wait for it.
+    while (!m_posted.empty()) {
+        auto task = std::move(m_posted.front());
+        m_posted.pop_front();
+        task();
+    }
+    m_drivers.clear();
+    m_files.clear();
+    m_fonts.clear();
+    m_folders.clear();
+    m_fileRequests.clear();
+    m_folderTitles.clear();
+    m_folderStarts.clear();
+    m_failures.clear();
+    m_posted.clear();
+    m_keys.clear();
+}
+
+void HeadlessWindows::fail(const std::string& message)
+{
+    m_failures.push_back(message);
+    if (m_onFailure)
+        m_onFailure(message);
+    else
+        std::fprintf(stderr, "headless windows: %s\n", message.c_str());
+}
+
+void HeadlessWindows::created(CWnd& window)
+{
+    m_pictures[&window].dirty = true;
+}
+
+void HeadlessWindows::destroyed(CWnd& window)
+{
+    m_pictures.erase(&window);
+}
+
+void HeadlessWindows::changed(CWnd& window, Change what)
+{
+    if (what == Change::Rect || what == Change::Visible)
+        m_pictures[&window].dirty = true;
+}
+
+void HeadlessWindows::invalidate(CWnd& window)
+{
+    m_pictures[&window].dirty = true;
+}
+
+void HeadlessWindows::update(CWnd& window)
+{
+    auto it = m_pictures.find(&window);
+    if (it == m_pictures.end() || !it->second.dirty || !window.IsWindowVisible())
+        return;
+    it->second.dirty = false;
+    window.SendMessage(WM_PAINT);
+}
+
+canvas::Image& HeadlessWindows::surface(CWnd& window)
+{
+    CRect client;
+    window.GetClientRect(&client);
+    Picture& picture = m_pictures[&window];
+    if (!picture.image || picture.image->width() != client.Width() || picture.image->height() != client.Height())
+        picture.image = std::make_unique<canvas::Image>(client.Width(), client.Height());
+    return *picture.image;
+}
+
+void HeadlessWindows::present(CWnd& window)
+{
+    m_pictures[&window].dirty = false;
+}
+
+const canvas::Image* HeadlessWindows::picture(const CWnd& window) const
+{
+    const auto it = m_pictures.find(&window);
+    return it == m_pictures.end() ? nullptr : it->second.image.get();
+}
+
+void HeadlessWindows::paintAll()
+{
+    // Painting may invalidate others; a few rounds settle it.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<CWnd*> dirty;
+        for (auto& [window, picture] : m_pictures)
+            if (picture.dirty && CWnd::isLive(window) && window->IsWindowVisible())
+                dirty.push_back(const_cast<CWnd*>(window));
+        if (dirty.empty())
+            return;
+        for (CWnd* window : dirty)
+            if (CWnd::isLive(window))
+                update(*window);
+    }
+}
+
+int HeadlessWindows::runModal(CWnd& window)
+{
+    m_modal.push_back(&window);
+    int result = IDCANCEL;
+    const bool driven = !m_drivers.empty();
+    if (!driven) {
+        fail("a modal window \"" + window.GetWindowText() + "\" opened that no test expected");
+    } else {
+        Driver driver = std::move(m_drivers.front());
+        m_drivers.pop_front();
+        paintAll();
+        driver(window);
+        pump();
+    }
+    const auto ended = m_ended.find(&window);
+    if (ended != m_ended.end()) {
+        result = ended->second;
+        m_ended.erase(ended);
+    } else if (driven) {
+        fail("the modal window \"" + window.GetWindowText() + "\" was left open");
+    }
+    m_modal.pop_back();
+    return result;
+}
+
+void HeadlessWindows::endModal(CWnd& window, int result)
+{
+    for (CWnd* modal : m_modal)
+        if (modal == &window)
+            m_ended[&window] = result;
+}
+
+void HeadlessWindows::post(std::function<void()> task)
+{
+    m_posted.push_back(std::move(task));
+}
+
+void HeadlessWindows::pump()
+{
+    while (!m_posted.empty()) {
+        auto task = std::move(m_posted.front());
+        m_posted.pop_front();
+        task();
+    }
+    paintAll();
+}
+
+int HeadlessWindows::setCursor(int cursor)
+{
+    const int previous = m_cursor;
+    m_cursor = cursor;
+    return previous;
+}
+
+void HeadlessWindows::setKeyDown(int virtualKey, bool down)
+{
+    if (down)
+        m_keys.insert(virtualKey);
+    else
+        m_keys.erase(virtualKey);
+}
+
+void HeadlessWindows::setCursorPos(CPoint screenPoint)
+{
+    m_cursorPos = screenPoint;
+}
+
+CWnd* HeadlessWindows::target(CWnd& window)
+{
+    CWnd* capture = CWnd::GetCapture();
+    return capture ? capture : &window;
+}
+
+void HeadlessWindows::mouse(CWnd& window, UINT message, CPoint point, WPARAM wParam)
+{
+    paintAll();
+    CPoint screen = point;
+    window.ClientToScreen(&screen);
+    m_cursorPos = screen;
+    CWnd* to = target(window);
+    CPoint local = screen;
+    to->ScreenToClient(&local);
+    deliverMessage(*to, message, wParam, MAKELPARAM(local.x, local.y));
+    pump();
+}
+
+void HeadlessWindows::press(CWnd& window, CPoint point)
+{
+    mouse(window, WM_LBUTTONDOWN, point, 1);
+}
+
+void HeadlessWindows::release(CWnd& window, CPoint point)
+{
+    mouse(window, WM_LBUTTONUP, point);
+}
+
+void HeadlessWindows::move(CWnd& window, CPoint point)
+{
+    mouse(window, WM_MOUSEMOVE, point);
+}
+
+void HeadlessWindows::click(CWnd& window, CPoint point)
+{
+    press(window, point);
+    if (CWnd::isLive(&window))
+        release(window, point);
+}
+
+void HeadlessWindows::doubleClick(CWnd& window, CPoint point)
+{
+    click(window, point);
+    if (CWnd::isLive(&window))
+        mouse(window, WM_LBUTTONDBLCLK, point, 1);
+    if (CWnd::isLive(&window))
+        release(window, point);
+}
+
+void HeadlessWindows::wheel(CWnd& window, int delta)
+{
+    paintAll();
+    deliverMessage(window, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+    pump();
+}
+
+void HeadlessWindows::keyPress(int virtualKey)
+{
+    paintAll();
+    CWnd* focus = CWnd::GetFocus();
+    if (!focus)
+        return;
+    deliverMessage(*focus, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 0);
+    pump();
+    const bool character = virtualKey == VK_TAB || virtualKey == VK_RETURN || virtualKey == VK_ESCAPE
+                           || virtualKey == VK_BACK || virtualKey == VK_SPACE;
+    if (character) {
+        if (CWnd* now = CWnd::GetFocus())
+            deliverMessage(*now, WM_CHAR, static_cast<WPARAM>(virtualKey), 0);
+        pump();
+    }
+}
+
+void HeadlessWindows::type(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        // One UTF-8 character at a time.
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (CWnd* focus = CWnd::GetFocus())
+            deliverMessage(*focus, WM_CHAR, static_cast<WPARAM>(c), 0);
+        pump();
+    }
+}
+
+void HeadlessWindows::clickButton(CWnd& dialog, int id)
+{
+    CWnd* button = nullptr;
+    // Buttons may sit in child dialogs (pages) too.
+    std::vector<CWnd*> queue{&dialog};
+    while (!queue.empty() && !button) {
+        CWnd* w = queue.front();
+        queue.erase(queue.begin());
+        if (CWnd* item = w->GetDlgItem(id); item && item->className() == "BUTTON")
+            button = item;
+        for (CWnd* child : w->children())
+            queue.push_back(child);
+    }
+    if (!button) {
+        fail("no button " + std::to_string(id) + " in \"" + dialog.GetWindowText() + "\"");
+        return;
+    }
+    if (!button->IsWindowVisible() || !button->IsWindowEnabled()) {
+        fail("button " + std::to_string(id) + " cannot be clicked: hidden or disabled");
+        return;
+    }
+    // A click takes the focus first, as a real click does.
+    button->SetFocus();
+    pump();
+    if (CWnd::isLive(button))
+        deliverMessage(*button, WM_LBUTTONUP, 0, 0);
+    pump();
+}
+
+CWnd* HeadlessWindows::find(CWnd& root, const std::string& className, const std::string& text)
+{
+    if (root.className() == className && (text.empty() || root.GetWindowText() == text))
+        return &root;
+    for (CWnd* child : root.children())
+        if (CWnd* found = find(*child, className, text))
+            return found;
+    return nullptr;
+}
+
+std::optional<FileChoice> HeadlessWindows::chooseFile(const FileRequest& request)
+{
+    m_fileRequests.push_back(request);
+    if (m_files.empty()) {
+        fail("a file window opened that no test expected");
+        return std::nullopt;
+    }
+    auto choice = std::move(m_files.front());
+    m_files.pop_front();
+    return choice;
+}
+
+std::optional<LOGFONTW> HeadlessWindows::chooseFont(const LOGFONTW&, CWnd*)
+{
+    if (m_fonts.empty()) {
+        fail("a font window opened that no test expected");
+        return std::nullopt;
+    }
+    auto font = std::move(m_fonts.front());
+    m_fonts.pop_front();
+    return font;
+}
+
+std::optional<std::string> HeadlessWindows::chooseFolder(const std::string& title, const std::string& folder, CWnd*)
+{
+    m_folderTitles.push_back(title);
+    m_folderStarts.push_back(folder);
+    if (m_folders.empty()) {
+        fail("a folder window opened that no test expected");
+        return std::nullopt;
+    }
+    auto choice = std::move(m_folders.front());
+    m_folders.pop_front();
+    return choice;
+}
+
+namespace {
+struct Installed {
+    std::shared_ptr<HeadlessWindows> headless = std::make_shared<HeadlessWindows>();
+    std::shared_ptr<WindowBackend> current = headless;
+};
+Installed& installed()
+{
+    static Installed state;
+    return state;
+}
+} // namespace
+
+WindowBackend& windowBackend()
+{
+    return *installed().current;
+}
+
+void setWindowBackend(std::shared_ptr<WindowBackend> backend)
+{
+    installed().current = backend ? std::move(backend) : installed().headless;
+}
+
+HeadlessWindows& headlessWindows()
+{
+    return *installed().headless;
+}
+
+} // namespace kel::ui

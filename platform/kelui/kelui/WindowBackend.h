@@ -1,0 +1,79 @@
+#pragma once
+#include "kelui/WinDefs.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CWnd;
+
+namespace kel::canvas {
+class Image;
+}
+
+namespace kel::ui {
+
+class HeadlessWindows;
+
+// What a file dialog is asked for.
+struct FileRequest {
+    bool open = true;
+    std::string defaultExtension;   // without the dot
+    std::string fileName;           // the path shown at the start
+    std::string filter;             // "Text (*.txt)|*.txt|All|*.*||"
+    DWORD flags = 0;
+    CWnd* parent = nullptr;
+};
+
+struct FileChoice {
+    std::string path;
+    int filterIndex = 1;            // from 1
+};
+
+// A change of the model that a back end mirrors.
+enum class Change { Text, Rect, Visible, Enabled, Style, Font, Items, Selection, Check, Scroll, Date, Focus, Capture };
+
+// Shows the windows of the widget model: the headless back end keeps them in memory
+// and runs modal windows through scripted drivers; the wx back end shows them.
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+
+    virtual void created(CWnd& window) = 0;
+    virtual void destroyed(CWnd& window) = 0;
+    virtual void changed(CWnd& window, Change what) = 0;
+    virtual void invalidate(CWnd& window) = 0;
+    // Paints the window now when it is invalid.
+    virtual void update(CWnd& window) = 0;
+    // The picture of a window that paints itself, sized to its client area.
+    virtual canvas::Image& surface(CWnd& window) = 0;
+    // The picture is complete: show it.
+    virtual void present(CWnd& window) = 0;
+
+    // Runs the window modally until endModal; returns the end code.
+    virtual int runModal(CWnd& window) = 0;
+    virtual void endModal(CWnd& window, int result) = 0;
+    virtual void post(std::function<void()> task) = 0;
+
+    virtual CPoint cursorPos() = 0;
+    virtual bool keyDown(int virtualKey) = 0;
+    virtual CRect screenRect() = 0;
+    virtual int setCursor(int cursor) = 0;
+
+    // True when no toolkit gives the standard controls their behaviour, so that the
+    // model's default window procedure does (text typed into edits, button clicks).
+    virtual bool emulatesControls() const { return false; }
+
+    virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
+    virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;
+    virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder,
+                                                     CWnd* owner) = 0;
+};
+
+WindowBackend& windowBackend();
+// Null restores the headless back end.
+void setWindowBackend(std::shared_ptr<WindowBackend> backend);
+HeadlessWindows& headlessWindows();
+
+} // namespace kel::ui

@@ -1,0 +1,36 @@
+#pragma once
+// GoogleTest helpers for code that opens windows; include in tests only.
+#include "kelui/HeadlessWindows.h"
+#include "kelui/MessageBoxTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace kel::ui::test {
+
+// While it lives, the headless back end reports its failures (an unexpected modal or
+// common window, a window left open) as failures of the current test; scripted
+// drivers and answers never used fail the test when it dies.
+class ScriptedWindows {
+public:
+    ScriptedWindows()
+    {
+        setWindowBackend(nullptr);
+        headless().reset();
+        headless().setFailureHandler([](const std::string& message) { ADD_FAILURE() << message; });
+    }
+    ~ScriptedWindows()
+    {
+        if (headless().pendingDrivers() > 0)
+            ADD_FAILURE() << headless().pendingDrivers() << " scripted modal window(s) never opened";
+        headless().reset();
+        headless().setFailureHandler(nullptr);
+    }
+    ScriptedWindows(const ScriptedWindows&) = delete;
+    ScriptedWindows& operator=(const ScriptedWindows&) = delete;
+
+    HeadlessWindows& headless() { return headlessWindows(); }
+    HeadlessWindows* operator->() { return &headlessWindows(); }
+    HeadlessWindows& operator*() { return headlessWindows(); }
+};
+
+} // namespace kel::ui::test

@@ -1,0 +1,888 @@
+// The wx back end: one native window per window of the model. Standard controls
+// become wx controls; every other window paints itself into its picture, which a
+// plain wx window shows. Input on the natives goes back to the model as messages.
+#include "kelui_wx/WxBackend.h"
+
+#include "kelui/CButton.h"
+#include "kelui/CComboBox.h"
+#include "kelui/CFont.h"
+#include "kelui/CRichEditCtrl.h"
+#include "kelui/CWnd.h"
+#include "kelui/KeyDelivery.h"
+#include "kelui/MessageBoxCodes.h"
+#include "kelui/MessageBoxService.h"
+#include "kelui/WindowBackend.h"
+
+#include "kelcanvas/Image.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/fontdlg.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/scrolbar.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace kel::ui::wx {
+
+namespace {
+
+int toVirtualKey(int code)
+{
+    switch (code) {
+    case WXK_BACK: return VK_BACK;
+    case WXK_TAB: return VK_TAB;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return VK_RETURN;
+    case WXK_ESCAPE: return VK_ESCAPE;
+    case WXK_SPACE: return VK_SPACE;
+    case WXK_PAGEUP: return VK_PRIOR;
+    case WXK_PAGEDOWN: return VK_NEXT;
+    case WXK_END: return VK_END;
+    case WXK_HOME: return VK_HOME;
+    case WXK_LEFT: return VK_LEFT;
+    case WXK_UP: return VK_UP;
+    case WXK_RIGHT: return VK_RIGHT;
+    case WXK_DOWN: return VK_DOWN;
+    case WXK_DELETE: return VK_DELETE;
+    case WXK_SHIFT: return VK_SHIFT;
+    case WXK_CONTROL: return VK_CONTROL;
+    case WXK_ALT: return VK_MENU;
+    default: return code >= 'a' && code <= 'z' ? code - 32 : code;
+    }
+}
+
+wxKeyCode toWxKey(int vk)
+{
+    switch (vk) {
+    case VK_BACK: return WXK_BACK;
+    case VK_TAB: return WXK_TAB;
+    case VK_RETURN: return WXK_RETURN;
+    case VK_ESCAPE: return WXK_ESCAPE;
+    case VK_SPACE: return WXK_SPACE;
+    case VK_PRIOR: return WXK_PAGEUP;
+    case VK_NEXT: return WXK_PAGEDOWN;
+    case VK_END: return WXK_END;
+    case VK_HOME: return WXK_HOME;
+    case VK_LEFT: return WXK_LEFT;
+    case VK_UP: return WXK_UP;
+    case VK_RIGHT: return WXK_RIGHT;
+    case VK_DOWN: return WXK_DOWN;
+    case VK_DELETE: return WXK_DELETE;
+    case VK_SHIFT: return WXK_SHIFT;
+    case VK_CONTROL: return WXK_CONTROL;
+    default: return static_cast<wxKeyCode>(vk);
+    }
+}
+
+wxString wx(const std::string& text)
+{
+    return wxString::FromUTF8(text.c_str());
+}
+
+std::string utf8(const wxString& text)
+{
+    return std::string(text.utf8_str());
+}
+
+bool isDialog(const CWnd& w)
+{
+    return w.className() == "#32770";
+}
+
+class Backend;
+Backend* s_backend = nullptr;
+
+// A window that paints itself: it shows the model's picture and passes input on.
+class OwnerWindow : public wxWindow {
+public:
+    OwnerWindow(wxWindow* parent, CWnd& model, const wxRect& rect)
+        : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE),
+          m_model(&model)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+    }
+    bool AcceptsFocus() const override { return true; }
+    CWnd* m_model;
+};
+
+// A frame for pop-up windows (lists, tips, colour cells).
+class PopupFrame : public wxFrame {
+public:
+    PopupFrame(wxWindow* parent, const wxRect& rect)
+        : wxFrame(parent, wxID_ANY, "", rect.GetPosition(), rect.GetSize(),
+                  wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxFRAME_TOOL_WINDOW)
+    {
+    }
+};
+
+struct Native {
+    wxWindow* window = nullptr;     // the window of the model's client area
+    wxTopLevelWindow* top = nullptr; // for top-level and pop-up windows
+    std::unique_ptr<canvas::Image> picture;
+    bool placed = false;   // the toolkit's place was taken once
+};
+
+class Backend : public WindowBackend {
+public:
+    std::unordered_map<const CWnd*, Native> natives;
+    std::map<const CWnd*, int> results;
+    std::function<void(CWnd&)> modalHook;
+    int guard = 0;
+    int cursor = IDC_ARROW;
+
+    Native* find(const CWnd* w)
+    {
+        const auto it = natives.find(w);
+        return it == natives.end() ? nullptr : &it->second;
+    }
+
+    wxWindow* nativeParent(CWnd& w)
+    {
+        if ((w.GetStyle() & WS_CHILD) && w.GetParent())
+            if (Native* n = find(w.GetParent()))
+                return n->window;
+        if (CWnd* owner = w.GetOwner())
+            if (Native* n = find(owner->GetTopLevel()))
+                return n->top ? n->top : n->window;
+        return nullptr;
+    }
+
+    // ---- Model to native ----------------------------------------------------------------
+
+    void created(CWnd& w) override
+    {
+        Native native;
+        const CRect r = w.placement();
+        const wxRect rect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+        wxWindow* parent = nativeParent(w);
+        const std::string& cls = w.className();
+        const DWORD style = w.GetStyle();
+        ++guard;
+        if (!(style & WS_CHILD)) {
+            if (isDialog(w) || (style & WS_CAPTION) == WS_CAPTION) {
+                long flags = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+                if (style & WS_THICKFRAME)
+                    flags |= wxRESIZE_BORDER;
+                auto* dialog = new wxDialog(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), wxDefaultSize, flags);
+                CRect client;
+                w.GetClientRect(&client);
+                dialog->SetClientSize(client.Width(), client.Height());
+                native.top = dialog;
+                native.window = dialog;
+                bindDialog(w, *dialog);
+            } else {
+                auto* frame = new PopupFrame(parent, rect);
+                auto* inner = new OwnerWindow(frame, w, wxRect(0, 0, rect.width, rect.height));
+                native.top = frame;
+                native.window = inner;
+                bindOwner(w, *inner);
+            }
+        } else if (isDialog(w)) {
+            native.window = new wxPanel(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxTAB_TRAVERSAL);
+        } else if (cls == "BUTTON") {
+            if ((style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+                auto* box = new wxCheckBox(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), rect.GetSize());
+                box->SetValue(w.control().check != 0);
+                box->Bind(wxEVT_CHECKBOX, [this, &w, box](wxCommandEvent&) {
+                    w.control().check = box->GetValue() ? 1 : 0;
+                    clicked(w);
+                });
+                native.window = box;
+            } else {
+                auto* button = new wxButton(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), rect.GetSize(), wxBU_EXACTFIT);
+                button->Bind(wxEVT_BUTTON, [this, &w](wxCommandEvent&) { clicked(w); });
+                native.window = button;
+            }
+        } else if (cls == "EDIT" || cls == "RichEdit20A") {
+            long flags = wxBORDER_SIMPLE;
+            if (style & ES_MULTILINE || cls == "RichEdit20A")
+                flags |= wxTE_MULTILINE;
+            if (style & ES_READONLY || cls == "RichEdit20A")
+                flags |= wxTE_READONLY;
+            if (w.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)
+                flags |= wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER;
+            auto* text = new wxTextCtrl(parent, wxID_ANY, wx(editText(w)), rect.GetPosition(), rect.GetSize(), flags);
+            if (cls == "RichEdit20A")
+                text->SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE).FaceName("DejaVu Sans Mono")));
+            text->Bind(wxEVT_TEXT, [this, &w, text](wxCommandEvent&) {
+                if (guard)
+                    return;
+                ++guard;
+                w.SetWindowText(utf8(text->GetValue()));
+                --guard;
+                if (CWnd* parent = w.GetParent())
+                    parent->SendMessage(WM_COMMAND, MAKEWPARAM(w.GetDlgCtrlID(), EN_CHANGE), reinterpret_cast<LPARAM>(&w));
+            });
+            bindKeys(w, *text);
+            native.window = text;
+        } else if (cls == "COMBOBOX") {
+            wxArrayString items;
+            for (const auto& item : w.control().items)
+                items.Add(wx(item));
+            auto* combo = new wxComboBox(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), wxSize(rect.width, -1), items,
+                                         (style & 0x3) == CBS_DROPDOWNLIST ? wxCB_READONLY : 0);
+            combo->Bind(wxEVT_COMBOBOX, [this, &w, combo](wxCommandEvent&) {
+                auto* model = dynamic_cast<CComboBox*>(&w);
+                if (!model)
+                    return;
+                ++guard;
+                model->control().curSel = combo->GetSelection();
+                model->SetWindowText(utf8(combo->GetValue()));
+                --guard;
+                if (CWnd* parent = w.GetParent())
+                    parent->SendMessage(WM_COMMAND, MAKEWPARAM(w.GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(&w));
+            });
+            combo->Bind(wxEVT_TEXT, [this, &w, combo](wxCommandEvent&) {
+                if (guard)
+                    return;
+                ++guard;
+                w.SetWindowText(utf8(combo->GetValue()));
+                --guard;
+                if (CWnd* parent = w.GetParent()) {
+                    parent->SendMessage(WM_COMMAND, MAKEWPARAM(w.GetDlgCtrlID(), CBN_EDITUPDATE), reinterpret_cast<LPARAM>(&w));
+                    parent->SendMessage(WM_COMMAND, MAKEWPARAM(w.GetDlgCtrlID(), CBN_EDITCHANGE), reinterpret_cast<LPARAM>(&w));
+                }
+            });
+            native.window = combo;
+        } else if (cls == "LISTBOX") {
+            auto* list = new wxListBox(parent, wxID_ANY, rect.GetPosition(), rect.GetSize());
+            list->Bind(wxEVT_LISTBOX, [this, &w, list](wxCommandEvent&) {
+                w.control().curSel = list->GetSelection();
+                if (CWnd* parent = w.GetParent())
+                    parent->SendMessage(WM_COMMAND, MAKEWPARAM(w.GetDlgCtrlID(), LBN_SELCHANGE), reinterpret_cast<LPARAM>(&w));
+            });
+            native.window = list;
+        } else if (cls == "STATIC") {
+            native.window = new wxStaticText(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), rect.GetSize());
+        } else if (cls == "SCROLLBAR") {
+            auto* bar = new wxScrollBar(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxSB_VERTICAL);
+            bar->Bind(wxEVT_SCROLL_LINEUP, [this, &w](wxScrollEvent&) { scrolled(w, SB_LINEUP, 0); });
+            bar->Bind(wxEVT_SCROLL_LINEDOWN, [this, &w](wxScrollEvent&) { scrolled(w, SB_LINEDOWN, 0); });
+            bar->Bind(wxEVT_SCROLL_PAGEUP, [this, &w](wxScrollEvent&) { scrolled(w, SB_PAGEUP, 0); });
+            bar->Bind(wxEVT_SCROLL_PAGEDOWN, [this, &w](wxScrollEvent&) { scrolled(w, SB_PAGEDOWN, 0); });
+            bar->Bind(wxEVT_SCROLL_THUMBTRACK, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBTRACK, e.GetPosition()); });
+            bar->Bind(wxEVT_SCROLL_THUMBRELEASE, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBPOSITION, e.GetPosition()); });
+            native.window = bar;
+        } else {
+            auto* owner = new OwnerWindow(parent, w, rect);
+            bindOwner(w, *owner);
+            native.window = owner;
+        }
+        if (native.window && (style & WS_CHILD)) {
+            // Controls take the dialog's font, so that their texts fit as designed.
+            if (const CFont* font = w.GetFont(); font && font->exists() && !dynamic_cast<OwnerWindow*>(native.window)
+                                                && cls != "RichEdit20A")
+                native.window->SetFont(wxFont(wxFontInfo(font->canvasFont().points)));
+            native.window->Show((style & WS_VISIBLE) != 0);
+        }
+        if (native.window && (style & WS_DISABLED))
+            native.window->Enable(false);
+        --guard;
+        natives[&w] = std::move(native);
+        sync(w, Change::Items);
+        sync(w, Change::Scroll);
+    }
+
+    static std::string editText(CWnd& w)
+    {
+        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&w))
+            return rich->shownText();
+        return w.GetWindowText();
+    }
+
+    void destroyed(CWnd& w) override
+    {
+        Native* n = find(&w);
+        if (!n)
+            return;
+        wxWindow* doomed = n->top ? static_cast<wxWindow*>(n->top) : n->window;
+        natives.erase(&w);
+        if (!doomed)
+            return;
+        if (doomed->HasCapture())
+            doomed->ReleaseMouse();
+        // Deleted once the events being handled are done with it.
+        doomed->Hide();
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(doomed))
+            top->Destroy();
+        else
+            wxTheApp->ScheduleForDestruction(doomed);
+    }
+
+    void changed(CWnd& w, Change what) override
+    {
+        if (guard && what != Change::Focus)
+            return;
+        sync(w, what);
+    }
+
+    void sync(CWnd& w, Change what)
+    {
+        Native* n = find(&w);
+        if (!n || !n->window)
+            return;
+        wxWindow* win = n->window;
+        ++guard;
+        switch (what) {
+        case Change::Text:
+            if (auto* text = dynamic_cast<wxTextCtrl*>(win))
+                text->ChangeValue(wx(editText(w)));
+            else if (auto* combo = dynamic_cast<wxComboBox*>(win))
+                combo->ChangeValue(wx(w.GetWindowText()));
+            else if (n->top)
+                n->top->SetTitle(wx(w.GetWindowText()));
+            else if (dynamic_cast<OwnerWindow*>(win) == nullptr)
+                win->SetLabel(wx(w.GetWindowText()));
+            break;
+        case Change::Rect: {
+            const CRect r = w.placement();
+            if (n->top) {
+                if (n->top->IsShown()) {
+                    n->top->SetSize(r.left, r.top, r.Width(), r.Height());
+                } else {
+                    CRect client;
+                    w.GetClientRect(&client);
+                    n->top->Move(r.left, r.top);
+                    n->top->SetClientSize(client.Width(), client.Height());
+                }
+                if (n->window != n->top) {
+                    CRect client;
+                    w.GetClientRect(&client);
+                    n->window->SetSize(0, 0, client.Width(), client.Height());
+                }
+            } else {
+                win->SetSize(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+            }
+            break;
+        }
+        case Change::Visible:
+            if (n->top) {
+                if (!(w.GetStyle() & WS_VISIBLE))
+                    n->top->Hide();
+                else if (!isDialog(w))
+                    static_cast<wxFrame*>(n->top)->ShowWithoutActivating();
+            } else {
+                win->Show((w.GetStyle() & WS_VISIBLE) != 0);
+            }
+            break;
+        case Change::Enabled:
+            win->Enable(w.IsWindowEnabled());
+            break;
+        case Change::Check:
+            if (auto* box = dynamic_cast<wxCheckBox*>(win))
+                box->SetValue(w.control().check != 0);
+            break;
+        case Change::Items:
+        case Change::Selection:
+            if (auto* combo = dynamic_cast<wxComboBox*>(win)) {
+                combo->Clear();
+                for (const auto& item : w.control().items)
+                    combo->Append(wx(item));
+                if (w.control().curSel >= 0 && w.control().curSel < static_cast<int>(combo->GetCount()))
+                    combo->SetSelection(w.control().curSel);
+                combo->ChangeValue(wx(w.GetWindowText()));
+            } else if (auto* list = dynamic_cast<wxListBox*>(win)) {
+                list->Clear();
+                for (const auto& item : w.control().items)
+                    list->Append(wx(item));
+                if (w.control().curSel >= 0 && w.control().curSel < static_cast<int>(list->GetCount()))
+                    list->SetSelection(w.control().curSel);
+            } else {
+                win->Refresh();
+            }
+            break;
+        case Change::Scroll:
+            if (auto* bar = dynamic_cast<wxScrollBar*>(win)) {
+                const auto& s = w.control();
+                bar->SetScrollbar(s.scrollPos, std::max(s.scrollPage, 1), s.scrollMax + 1, std::max(s.scrollPage, 1));
+                bar->Enable(s.scrollArrows);
+            }
+            break;
+        case Change::Focus:
+            if (!win->HasFocus())
+                win->SetFocus();
+            break;
+        case Change::Capture:
+            if (CWnd::GetCapture() == &w) {
+                if (!win->HasCapture())
+                    win->CaptureMouse();
+            } else if (win->HasCapture()) {
+                win->ReleaseMouse();
+            }
+            break;
+        case Change::Font:
+            if (const CFont* font = w.GetFont(); font && font->exists() && !dynamic_cast<OwnerWindow*>(win)
+                                                && w.className() != "RichEdit20A")
+                win->SetFont(wxFont(wxFontInfo(font->canvasFont().points)));
+            win->Refresh();
+            break;
+        case Change::Style:
+        case Change::Date:
+            win->Refresh();
+            break;
+        }
+        --guard;
+    }
+
+    void invalidate(CWnd& w) override
+    {
+        if (Native* n = find(&w); n && n->window)
+            n->window->Refresh(false);
+    }
+
+    void update(CWnd& w) override
+    {
+        if (Native* n = find(&w); n && n->window)
+            n->window->Update();
+    }
+
+    canvas::Image& surface(CWnd& w) override
+    {
+        static canvas::Image scratch(1, 1);
+        Native* n = find(&w);
+        if (!n)
+            return scratch;
+        CRect client;
+        w.GetClientRect(&client);
+        if (!n->picture || n->picture->width() != client.Width() || n->picture->height() != client.Height())
+            n->picture = std::make_unique<canvas::Image>(std::max(client.Width(), 1), std::max(client.Height(), 1));
+        return *n->picture;
+    }
+
+    void present(CWnd&) override {}
+
+    // ---- Native to model ----------------------------------------------------------------
+
+    void clicked(CWnd& w)
+    {
+        w.SetFocus();
+        if (CWnd::isLive(&w))
+            if (CWnd* parent = w.GetParent())
+                parent->SendMessage(WM_COMMAND, MAKEWPARAM(w.GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(&w));
+    }
+
+    void scrolled(CWnd& w, int request, int position)
+    {
+        if (CWnd* parent = w.GetParent())
+            parent->SendMessage(WM_VSCROLL, MAKEWPARAM(request, position), reinterpret_cast<LPARAM>(&w));
+    }
+
+    void focused(CWnd& w)
+    {
+        if (guard || !CWnd::isLive(&w) || CWnd::GetFocus() == &w)
+            return;
+        ++guard;
+        w.SetFocus();
+        --guard;
+    }
+
+    void bindKeys(CWnd& w, wxWindow& win)
+    {
+        win.Bind(wxEVT_SET_FOCUS, [this, &w](wxFocusEvent& e) {
+            focused(w);
+            e.Skip();
+        });
+        win.Bind(wxEVT_KEY_DOWN, [&w](wxKeyEvent& e) {
+            if (!CWnd::isLive(&w) || deliverMessage(w, WM_KEYDOWN, static_cast<WPARAM>(toVirtualKey(e.GetKeyCode())), 0))
+                e.Skip();
+        });
+        win.Bind(wxEVT_CHAR, [&w](wxKeyEvent& e) {
+            int c = e.GetUnicodeKey() != WXK_NONE ? static_cast<int>(e.GetUnicodeKey()) : toVirtualKey(e.GetKeyCode());
+            if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+                c = VK_RETURN;
+            if (!CWnd::isLive(&w) || deliverMessage(w, WM_CHAR, static_cast<WPARAM>(c), 0))
+                e.Skip();
+        });
+    }
+
+    void bindOwner(CWnd& w, OwnerWindow& win)
+    {
+        win.Bind(wxEVT_PAINT, [this, &w, &win](wxPaintEvent&) {
+            wxPaintDC dc(&win);
+            if (!CWnd::isLive(&w))
+                return;
+            w.SendMessage(WM_PAINT);
+            Native* n = find(&w);
+            if (!n || !n->picture)
+                return;
+            const canvas::Image& picture = *n->picture;
+            wxImage image(picture.width(), picture.height(), false);
+            unsigned char* rgb = image.GetData();
+            const uint8_t* data = picture.data();
+            for (int y = 0; y < picture.height(); ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * picture.stride());
+                for (int x = 0; x < picture.width(); ++x) {
+                    const uint32_t word = row[x];
+                    *rgb++ = static_cast<unsigned char>((word >> 16) & 0xFF);
+                    *rgb++ = static_cast<unsigned char>((word >> 8) & 0xFF);
+                    *rgb++ = static_cast<unsigned char>(word & 0xFF);
+                }
+            }
+            dc.DrawBitmap(wxBitmap(image), 0, 0);
+        });
+        auto mouse = [&w](UINT message) {
+            return [&w, message](wxMouseEvent& e) {
+                if (CWnd::isLive(&w)) {
+                    const WPARAM keys = e.LeftIsDown() ? 1 : 0;
+                    deliverMessage(w, message, keys, MAKELPARAM(e.GetX(), e.GetY()));
+                }
+                e.Skip();
+            };
+        };
+        win.Bind(wxEVT_LEFT_DOWN, mouse(WM_LBUTTONDOWN));
+        win.Bind(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP));
+        win.Bind(wxEVT_LEFT_DCLICK, mouse(WM_LBUTTONDBLCLK));
+        win.Bind(wxEVT_MOTION, mouse(WM_MOUSEMOVE));
+        win.Bind(wxEVT_MOUSEWHEEL, [&w](wxMouseEvent& e) {
+            if (CWnd::isLive(&w))
+                deliverMessage(w, WM_MOUSEWHEEL, MAKEWPARAM(0, e.GetWheelRotation()), 0);
+        });
+        win.Bind(wxEVT_MOUSE_CAPTURE_LOST, [&w](wxMouseCaptureLostEvent&) {
+            if (CWnd::GetCapture() == &w)
+                CWnd::ReleaseCapture();
+        });
+        win.Bind(wxEVT_SIZE, [this, &w, &win](wxSizeEvent& e) {
+            e.Skip();
+            if (guard || !CWnd::isLive(&w) || !(w.GetStyle() & WS_CHILD))
+                return;
+            const CRect r = w.placement();
+            const wxSize size = win.GetSize();
+            if (size.x != r.Width() || size.y != r.Height()) {
+                ++guard;
+                w.MoveWindow(r.left, r.top, size.x, size.y);
+                --guard;
+            }
+        });
+        bindKeys(w, win);
+    }
+
+    void bindDialog(CWnd& w, wxDialog& dialog)
+    {
+        dialog.Bind(wxEVT_CLOSE_WINDOW, [&w](wxCloseEvent& e) {
+            if (e.CanVeto())
+                e.Veto();
+            if (CWnd::isLive(&w))
+                w.SendMessage(WM_CLOSE);
+        });
+        dialog.Bind(wxEVT_CHAR_HOOK, [&w](wxKeyEvent& e) {
+            CWnd* focus = CWnd::GetFocus();
+            const int key = e.GetKeyCode();
+            const bool wantsAll = focus && (focus->SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS);
+            if ((key == WXK_ESCAPE || key == WXK_RETURN) && !wantsAll && CWnd::isLive(&w)) {
+                w.SendMessage(WM_COMMAND, MAKEWPARAM(key == WXK_ESCAPE ? IDCANCEL : IDOK, BN_CLICKED), 0);
+                return;
+            }
+            e.Skip();
+        });
+        dialog.Bind(wxEVT_SIZE, [this, &w, &dialog](wxSizeEvent& e) {
+            e.Skip();
+            if (guard || !CWnd::isLive(&w))
+                return;
+            adoptPlacement(w, dialog);
+        });
+        dialog.Bind(wxEVT_MOVE, [this, &w, &dialog](wxMoveEvent& e) {
+            e.Skip();
+            if (guard || !CWnd::isLive(&w))
+                return;
+            adoptPlacement(w, dialog);
+        });
+    }
+
+    // The model takes the place and frame that the toolkit gave the window.
+    void adoptPlacement(CWnd& w, wxTopLevelWindow& top)
+    {
+        const wxRect outer = top.GetScreenRect();
+        const wxPoint clientOrigin = top.ClientToScreen(wxPoint(0, 0));
+        const wxSize client = top.GetClientSize();
+        ++guard;
+        w.setFrame(CRect(clientOrigin.x - outer.x, clientOrigin.y - outer.y,
+                         outer.GetRight() + 1 - (clientOrigin.x + client.x), outer.GetBottom() + 1 - (clientOrigin.y + client.y)));
+        const CRect r = w.placement();
+        Native* n = find(&w);
+        const bool userResize = n && n->placed;
+        if (n)
+            n->placed = true;
+        if (r != CRect(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height)) {
+            // After the first placing, a new size is the user's.
+            if (userResize && (r.Width() != outer.width || r.Height() != outer.height))
+                w.SendMessage(WM_SYSCOMMAND, SC_SIZE, 0);
+            w.MoveWindow(CRect(outer.x, outer.y, outer.x + outer.width, outer.y + outer.height));
+        }
+        --guard;
+    }
+
+    // ---- Modal windows and the rest -----------------------------------------------------
+
+    int runModal(CWnd& w) override
+    {
+        Native* n = find(&w);
+        auto* dialog = n ? dynamic_cast<wxDialog*>(n->top) : nullptr;
+        if (!dialog)
+            return IDCANCEL;
+        CWnd* model = &w;
+        dialog->Bind(wxEVT_SHOW, [this, model, dialog](wxShowEvent& e) {
+            e.Skip();
+            if (!e.IsShown())
+                return;
+            dialog->CallAfter([this, model, dialog] {
+                if (!CWnd::isLive(model))
+                    return;
+                dialog->Raise();
+                adoptPlacement(*model, *dialog);
+                if (CWnd* focus = CWnd::GetFocus(); focus && (focus == model || model->IsChild(focus)))
+                    sync(*focus, Change::Focus);
+                dialog->Update();
+                if (modalHook) {
+                    auto hook = modalHook;
+                    hook(*model);
+                }
+            });
+        });
+        const auto ended = results.find(&w);
+        if (ended != results.end()) {
+            const int result = ended->second;
+            results.erase(ended);
+            return result;
+        }
+        const int code = dialog->ShowModal();
+        const auto result = results.find(&w);
+        if (result != results.end()) {
+            const int r = result->second;
+            results.erase(result);
+            return r;
+        }
+        return code == wxID_OK ? IDOK : IDCANCEL;
+    }
+
+    void endModal(CWnd& w, int result) override
+    {
+        results[&w] = result;
+        if (Native* n = find(&w))
+            if (auto* dialog = dynamic_cast<wxDialog*>(n->top); dialog && dialog->IsModal())
+                dialog->EndModal(result);
+    }
+
+    void post(std::function<void()> task) override { wxTheApp->CallAfter(std::move(task)); }
+
+    CPoint cursorPos() override
+    {
+        const wxPoint p = wxGetMousePosition();
+        return CPoint(p.x, p.y);
+    }
+
+    bool keyDown(int virtualKey) override { return wxGetKeyState(toWxKey(virtualKey)); }
+
+    CRect screenRect() override
+    {
+        int width = 0;
+        int height = 0;
+        wxDisplaySize(&width, &height);
+        return CRect(0, 0, width, height);
+    }
+
+    int setCursor(int id) override
+    {
+        const int previous = cursor;
+        cursor = id;
+        wxSetCursor(id == IDC_WAIT ? wxCursor(wxCURSOR_WAIT) : id == IDC_SIZEWE ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
+        return previous;
+    }
+
+    wxWindow* parentOf(CWnd* w)
+    {
+        if (!w)
+            return nullptr;
+        Native* n = find(w->GetTopLevel());
+        return n ? (n->top ? n->top : n->window) : nullptr;
+    }
+
+    std::optional<FileChoice> chooseFile(const FileRequest& request) override
+    {
+        std::string filter = request.filter;
+        while (!filter.empty() && filter.back() == '|')
+            filter.pop_back();
+        long style = request.open ? wxFD_OPEN : wxFD_SAVE;
+        if (request.flags & 0x2)
+            style |= wxFD_OVERWRITE_PROMPT;
+        wxFileDialog dialog(parentOf(request.parent), request.open ? "Open" : "Save As", "", wx(request.fileName),
+                            filter.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wx(filter), style);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return FileChoice{utf8(dialog.GetPath()), dialog.GetFilterIndex() + 1};
+    }
+
+    std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) override
+    {
+        wxFontData data;
+        data.SetInitialFont(wxFont(wxFontInfo(std::max(1, MulDiv(std::abs(font.lfHeight), 72, 96))).FaceName(wx(font.lfFaceName))));
+        wxFontDialog dialog(parentOf(parent), data);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        const wxFont chosen = dialog.GetFontData().GetChosenFont();
+        LOGFONTW out = font;
+        out.lfFaceName = utf8(chosen.GetFaceName());
+        out.lfHeight = -MulDiv(chosen.GetPointSize(), 96, 72);
+        out.lfWeight = chosen.GetWeight() >= wxFONTWEIGHT_BOLD ? FW_BOLD : FW_NORMAL;
+        out.lfItalic = chosen.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0;
+        out.lfUnderline = chosen.GetUnderlined() ? 1 : 0;
+        return out;
+    }
+
+    std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override
+    {
+        wxDirDialog dialog(parentOf(owner), wx(title), wx(folder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return utf8(dialog.GetPath());
+    }
+};
+
+// The message boxes of the system in a wx dialog of their own.
+class WxMessageBoxes : public MessageBoxBackend {
+public:
+    int show(const MessageBoxRequest& request) override
+    {
+        wxDialog dialog(nullptr, wxID_ANY, wx(request.title.empty() ? std::string("Message") : request.title));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        std::string text;
+        for (size_t i = 0; i < request.text.size(); ++i) {
+            // The small markup becomes plain text.
+            if (request.text[i] == '<') {
+                const size_t close = request.text.find('>', i);
+                if (close != std::string::npos) {
+                    const std::string tag = request.text.substr(i + 1, close - i - 1);
+                    if (tag == "br" || tag.rfind("hr", 0) == 0)
+                        text += '\n';
+                    i = close;
+                    continue;
+                }
+            }
+            if (request.text[i] != '\r')
+                text += request.text[i];
+        }
+        sizer->Add(new wxStaticText(&dialog, wxID_ANY, wx(text)), 1, wxALL | wxEXPAND, 12);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        int reply = ReplyCancel;
+        for (const int code : request.buttons()) {
+            auto* button = new wxButton(&dialog, wxID_ANY, wx(request.captionOf(code)));
+            button->Bind(wxEVT_BUTTON, [&dialog, &reply, code](wxCommandEvent&) {
+                reply = code;
+                dialog.EndModal(wxID_OK);
+            });
+            buttons->Add(button, 0, wxALL, 4);
+        }
+        sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 8);
+        dialog.SetSizerAndFit(sizer);
+        dialog.Centre();
+        dialog.ShowModal();
+        return reply;
+    }
+};
+
+std::shared_ptr<Backend> s_shared;
+
+} // namespace
+
+bool install()
+{
+    if (s_shared) {
+        setWindowBackend(s_shared);
+        return true;
+    }
+    setenv("GDK_BACKEND", "x11", 0);
+    if (!wxTheApp) {
+        static int argc = 1;
+        static char name[] = "kelui";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv))
+            return false;
+        wxTheApp->CallOnInit();
+        wxInitAllImageHandlers();
+    }
+    s_shared = std::make_shared<Backend>();
+    s_backend = s_shared.get();
+    setWindowBackend(s_shared);
+    MessageBoxService::setBackend(std::make_shared<WxMessageBoxes>());
+    return true;
+}
+
+void uninstall()
+{
+    setWindowBackend(nullptr);
+    MessageBoxService::setBackend(nullptr);
+}
+
+void setModalShownHook(std::function<void(CWnd& window)> hook)
+{
+    if (s_backend)
+        s_backend->modalHook = std::move(hook);
+}
+
+void later(std::function<void()> task)
+{
+    wxTheApp->CallAfter(std::move(task));
+}
+
+void yield()
+{
+    wxTheApp->Yield(true);
+}
+
+CRect screenRectOf(CWnd& window)
+{
+    if (!s_backend)
+        return CRect();
+    auto it = s_backend->natives.find(&window);
+    if (it == s_backend->natives.end() || !it->second.window)
+        return CRect();
+    const wxRect r = it->second.window->GetScreenRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+void mouseClick(CPoint screenPoint)
+{
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(screenPoint.x, screenPoint.y);
+    yield();
+    simulator.MouseClick();
+    yield();
+}
+
+void typeText(const std::string& text)
+{
+    wxUIActionSimulator simulator;
+    simulator.Text(text.c_str());
+    yield();
+}
+
+void pressKey(int virtualKey)
+{
+    wxUIActionSimulator simulator;
+    simulator.Char(toWxKey(virtualKey));
+    yield();
+}
+
+} // namespace kel::ui::wx

@@ -1,0 +1,5 @@
+find_package(wxWidgets REQUIRED COMPONENTS core base)
+target_include_directories(${KEL_TARGET} SYSTEM PRIVATE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(${KEL_TARGET} PRIVATE ${wxWidgets_DEFINITIONS})
+target_compile_options(${KEL_TARGET} PRIVATE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(${KEL_TARGET} PRIVATE ${wxWidgets_LIBRARIES})
