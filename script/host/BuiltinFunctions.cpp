@@ -506,22 +506,22 @@ std::optional<std::string> formatNumber(const std::string& format, double value)
         }
         if (converted)
             return std::nullopt;
-        std::string spec = "%";
+        std::string piece = "%";
         size_t j = i + 1;
         while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos)
-            spec += format[j++];
+            piece += format[j++];
         int digits = 0;
         while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && digits < 3) {
-            spec += format[j++];
+            piece += format[j++];
             ++digits;
         }
         if (digits > 2)
             return std::nullopt;
         if (j < format.size() && format[j] == '.') {
-            spec += format[j++];
+            piece += format[j++];
             digits = 0;
             while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && digits < 3) {
-                spec += format[j++];
+                piece += format[j++];
                 ++digits;
             }
             if (digits > 2)
@@ -531,8 +531,8 @@ std::optional<std::string> formatNumber(const std::string& format, double value)
             ++j;
         if (j >= format.size() || std::string_view("fFeEgGaA").find(format[j]) == std::string_view::npos)
             return std::nullopt;
-        spec += format[j];
-        conversion = spec;
+        piece += format[j];
+        conversion = piece;
         converted = true;
         i = j;
     }
