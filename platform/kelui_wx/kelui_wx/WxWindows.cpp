@@ -17,6 +17,9 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/datectrl.h>
+#include <wx/timectrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -39,6 +42,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -104,6 +108,59 @@ wxString wx(const std::string& text)
 std::string utf8(const wxString& text)
 {
     return std::string(text.utf8_str());
+}
+
+// Days from 1 January 1970 of a civil date, and back.
+long long daysFromCivil(long long y, int m, int d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(long long z, int& y, int& m, int& d)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+// OLE dates count days from 30 December 1899; the fraction is the local time of day.
+wxDateTime fromOle(double date)
+{
+    const double day = std::floor(date);
+    const long seconds = std::lround((date - day) * 86400.0) % 86400;
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    civilFromDays(static_cast<long long>(day) + daysFromCivil(1899, 12, 30), y, m, d);
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d), static_cast<wxDateTime::Month>(m - 1), y,
+                      static_cast<wxDateTime::wxDateTime_t>(seconds / 3600),
+                      static_cast<wxDateTime::wxDateTime_t>((seconds / 60) % 60),
+                      static_cast<wxDateTime::wxDateTime_t>(seconds % 60));
+}
+
+double toOle(const wxDateTime& date)
+{
+    const wxDateTime::Tm tm = date.GetTm();
+    const long long days = daysFromCivil(tm.year, tm.mon + 1, tm.mday) - daysFromCivil(1899, 12, 30);
+    return static_cast<double>(days) + (tm.hour * 3600 + tm.min * 60 + tm.sec) / 86400.0;
+}
+
+void sendDateChosen(CWnd& w)
+{
+    NMHDR header{&w, static_cast<UINT>(w.GetDlgCtrlID()), MCN_SELECT};
+    // The notification is reflected to the calendar itself.
+    w.SendMessage(WM_NOTIFY + 0x2000, static_cast<WPARAM>(header.idFrom), reinterpret_cast<LPARAM>(&header));
 }
 
 bool isDialog(const CWnd& w)
@@ -192,6 +249,18 @@ public:
                 native.top = dialog;
                 native.window = dialog;
                 bindDialog(w, *dialog);
+            } else if (cls == "SysMonthCal32") {
+                auto* frame = new PopupFrame(parent, rect);
+                auto* calendar = new wxCalendarCtrl(frame, wxID_ANY, fromOle(w.control().date), wxPoint(0, 0), rect.GetSize());
+                calendar->Bind(wxEVT_CALENDAR_SEL_CHANGED, [this, &w, calendar](wxCalendarEvent&) {
+                    if (guard || !CWnd::isLive(&w))
+                        return;
+                    w.control().date = toOle(calendar->GetDate());
+                    sendDateChosen(w);
+                });
+                bindKeys(w, *calendar);
+                native.top = frame;
+                native.window = calendar;
             } else {
                 auto* frame = new PopupFrame(parent, rect);
                 auto* inner = new OwnerWindow(frame, w, wxRect(0, 0, rect.width, rect.height));
@@ -274,6 +343,21 @@ public:
                     parent->SendMessage(WM_COMMAND, MAKEWPARAM(w.GetDlgCtrlID(), LBN_SELCHANGE), reinterpret_cast<LPARAM>(&w));
             });
             native.window = list;
+        } else if (cls == "SysDateTimePick32") {
+            // Style 0x9 is the time format.
+            if ((style & 0x9) == 0x9) {
+                auto* picker = new wxTimePickerCtrl(parent, wxID_ANY, fromOle(w.control().date), rect.GetPosition(), rect.GetSize());
+                picker->Bind(wxEVT_TIME_CHANGED, [&w, picker](wxDateEvent&) { w.control().date = toOle(picker->GetValue()); });
+                native.window = picker;
+            } else {
+                auto* picker = new wxDatePickerCtrl(parent, wxID_ANY, fromOle(w.control().date), rect.GetPosition(), rect.GetSize());
+                picker->Bind(wxEVT_DATE_CHANGED, [&w, picker](wxDateEvent&) {
+                    // The picker keeps the time of day of the value it was given.
+                    const double time = w.control().date - std::floor(w.control().date);
+                    w.control().date = std::floor(toOle(picker->GetValue()) + 0.5) + time;
+                });
+                native.window = picker;
+            }
         } else if (cls == "STATIC") {
             native.window = new wxStaticText(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), rect.GetSize());
         } else if (cls == "SCROLLBAR") {
@@ -438,8 +522,15 @@ public:
                 win->SetFont(wxFont(wxFontInfo(font->canvasFont().points)));
             win->Refresh();
             break;
-        case Change::Style:
         case Change::Date:
+            if (auto* calendar = dynamic_cast<wxCalendarCtrl*>(win))
+                calendar->SetDate(fromOle(w.control().date));
+            else if (auto* date = dynamic_cast<wxDatePickerCtrl*>(win))
+                date->SetValue(fromOle(w.control().date));
+            else if (auto* time = dynamic_cast<wxTimePickerCtrl*>(win))
+                time->SetValue(fromOle(w.control().date));
+            break;
+        case Change::Style:
             win->Refresh();
             break;
         }
