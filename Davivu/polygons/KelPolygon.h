@@ -1,0 +1,182 @@
+#pragma once
+#include "objects/KelObject.h"
+#include "objects/KelSection.h"
+#include "objects/KelTransformable.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class KelDeque;
+class KelPoint2D;
+class KelPoint3D;
+class KelPolyLine;
+
+// An outline of 3D control points: a closed polygon, an open outline being drawn, or
+// a polyline that is never closed. Edits come in a validating form, which refuses an
+// edit that would make the outline cross itself (tested in x and y), and a forced
+// form. An optional info store keeps one record per control point, made from the
+// prototype given at construction. Measures work in x and y unless said otherwise
+// and include the closing edge whatever the closed flag says.
+class KelPolygon : public KelObject, public KelTransformable {
+public:
+    // Output record of the point lists.
+    struct Point {
+        double x = 0.0;
+        double y = 0.0;
+    };
+
+    // Takes ownership of the prototype; without one there is no info store.
+    explicit KelPolygon(KelStream* prototype = nullptr);
+    // An empty outline with a fresh copy of the other's prototype; content is copied
+    // with copyTo.
+    KelPolygon(KelPolygon& other);
+    KelPolygon& operator=(const KelPolygon&) = delete;
+    ~KelPolygon() override;
+
+    void setSerialMode(int32_t mode) override;
+    KelStream* createInstance() const override;
+    using KelStream::createInstance;
+    // Block "KelPolygon": object layer, "polygonIsClosed", "polygonNotClosable", the
+    // points, then "isExtended" and the info store when there is one.
+    void serialize(std::iostream* stream, bool read, bool sized) override;
+
+    KelStream* getPrototype() const;
+    // Replaces the info store by one holding a fresh prototype copy per point.
+    void setPrototype(KelStream* prototype);
+
+    // Editing; true when done.
+    bool addControlPoint(double x, double y, double z, KelStream* info = nullptr);
+    bool addControlPoint(const double p[3], KelStream* info = nullptr);
+    bool addForcedControlPoint(double x, double y, double z, KelStream* info = nullptr);
+    bool insertControlPoint(double x, double y, double z, int32_t index, KelStream* info = nullptr);
+    // The set and modify forms take ownership of info.
+    bool setControlPoint(int32_t index, double x, double y, double z, KelStream* info = nullptr);
+    // A z of -1e60 or less keeps the old z.
+    bool modifyControlPoint(int32_t index, double x, double y, double z, KelStream* info = nullptr);
+    bool modifyForcedControlPoint(int32_t index, double x, double y, double z,
+                                  KelStream* info = nullptr);
+    bool deleteControlPoint(int32_t index);
+    bool deleteForcedControlPoint(int32_t index);
+    void clearControlPoints();
+    void clear() { clearControlPoints(); }
+    bool close();
+    bool isClosed() const { return closed; }
+    void isPolyline(bool polyline) { this->polyline = polyline; }
+    bool isPolyline() const { return polyline; }
+    void reverse();
+    void move(double dx, double dy);
+
+    // Queries.
+    int32_t size() const;
+    int32_t getControlPointsCount() const { return size(); }
+    int32_t getCurvePointsCount() const { return size() + (closed ? 1 : 0); }
+    bool getControlPoint(int32_t index, double* x, double* y, double* z,
+                         KelStream* info = nullptr) const;
+    bool getControlPoint(int32_t index, double p[3], KelStream* info = nullptr) const;
+    KelStream* getInfo(int32_t index) const;
+    int32_t getControlPoints(KelDeque* out) const;
+    int32_t getInformation(KelDeque* out) const;
+    // x and y truncated toward zero; the caller provides enough records.
+    int32_t getControlPoints(Point* out) const;
+    int32_t getCurvePoints(Point* out) const;
+    int32_t isControlPoint(double x, double y, double tolerance) const;
+    int32_t findZindex(double z) const;
+    void getBox(double* minX, double* maxX, double* minY, double* maxY, double* minZ = nullptr,
+                double* maxZ = nullptr) const;
+    // New arrays owned by the caller: x, y (or x, y, z) of every control point.
+    double* getVertex() const { return toStdArray2D(); }
+    double* getVertex3D() const { return toStdArray3D(); }
+    void setPolygonName(std::string text) { polygonName = std::move(text); }
+    std::string getPolygonName() const { return polygonName; }
+    void setDescription(std::string text) { description = std::move(text); }
+    std::string getDescription() const { return description; }
+    void setCustomAttributes(std::map<std::string, std::string> attributes)
+    {
+        customAttributes = std::move(attributes);
+    }
+    std::map<std::string, std::string> getCustomAttribute() const { return customAttributes; }
+
+    // Measures.
+    double area2D() const;
+    double area3D() const;
+    double perimeter() const;
+    void getCentroid(double* x, double* y) const;
+    void getCentroid(double* x, double* y, double* z) const;
+    bool normal(double* a, double* b, double* c) const;
+    // The plane with d >= 0.
+    bool plane(double* a, double* b, double* c, double* d) const;
+    bool isConvex(int32_t index) const;
+    bool isConvex() const;
+    bool isInsideVector(double x, double y) const;
+    bool isInsideVector(double x, double y, double z) const;
+    std::vector<bool> isInside2D(std::vector<double>& xy) const;
+    std::vector<bool> isInside3D(std::vector<double>& xyz) const;
+    bool isInsideOf(const KelPolygon& other) const;
+    bool findInside(double ax, double ay, double bx, double by, double* x, double* y) const;
+    double findNearestPoint(double x, double y, double* nx, double* ny) const;
+    double findNearestPoint(double x, double y, double z, double* nx, double* ny,
+                            double* nz) const;
+    double segmentDistance(double x1, double y1, double x2, double y2) const;
+    double segmentDistance(double x1, double y1, double z1, double x2, double y2,
+                           double z2) const;
+    int32_t segmentIntersect(double x1, double y1, double x2, double y2, double* ix,
+                             double* iy) const;
+    std::unique_ptr<KelPoint2D> segmentIntersect(double x1, double y1, double x2, double y2) const;
+    std::vector<int32_t> segmentIntersectAll(double x1, double y1, double x2, double y2,
+                                             std::vector<double>* xs,
+                                             std::vector<double>* ys) const;
+    double getDistance(int32_t from, int32_t to) const;
+    void makeSegmentStats(double* min, double* max, double* mean, double* deviation) const;
+
+    // Plane frames and derived outlines.
+    bool create2Dbasis(KelPoint3D* origin, KelPoint3D* u, KelPoint3D* v) const;
+    std::unique_ptr<KelPolygon> create2D(const KelPoint3D& origin, const KelPoint3D& u,
+                                         const KelPoint3D& v, bool close) const;
+    std::unique_ptr<KelPolygon> create3D(const KelPoint3D& origin, const KelPoint3D& u,
+                                         const KelPoint3D& v) const;
+    std::unique_ptr<KelPolygon> createMoved(double distance) const;
+    std::unique_ptr<KelPolygon> createCopy() const;
+    std::unique_ptr<KelPolyLine> createPolyLine(bool close) const;
+    void createPolygon(KelPolyLine& line, bool forced);
+    // Fills target, another polygon, with this outline mapped by worldToNew; a target
+    // that is this polygon receives the mapped copy.
+    void transform(KelTransformation& transformation, KelStream* target) override;
+    // A section plane through the outline with the corridor (b, a).
+    KelSection createCompatibleSection(double a, double b) const;
+
+private:
+    KelPoint3D* pointAt(int32_t index) const;
+    // A fresh copy of the prototype, or null without an info store.
+    KelStream* copyOfPrototype() const;
+    static KelStream* copyOf(const KelStream& record);
+    void planeEquation(double out[4]) const;
+    void updateBox();
+    void updateBoxWithPoint(const KelPoint3D* point);
+    double* toStdArray2D() const;
+    double* toStdArray3D() const;
+    static double* toStdArray2D(const KelDeque& points);
+    static double* toStdArray3D(const KelDeque& points);
+    bool crossesEarlierEdges(double x, double y) const;
+    bool appendPoint(double x, double y, double z, KelStream* info, bool validate,
+                     bool infoAlways);
+    std::vector<int32_t> segmentIntersectAllPrivate(double x1, double y1, double x2, double y2,
+                                                    std::vector<double>* xs,
+                                                    std::vector<double>* ys,
+                                                    bool* suspect) const;
+    bool coordinateExistInVector(double x, double y, std::vector<double>* xs,
+                                 std::vector<double>* ys) const;
+
+    std::string polygonName;
+    std::string description;
+    std::map<std::string, std::string> customAttributes;
+    // maxX, minX, maxY, minY, minZ, maxZ.
+    double box[6];
+    std::unique_ptr<KelDeque> points;
+    std::unique_ptr<KelDeque> infos;
+    bool polyline = false;
+    bool closed = false;
+};
