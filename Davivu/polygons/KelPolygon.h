@@ -14,6 +14,8 @@ class KelDeque;
 class KelPoint2D;
 class KelPoint3D;
 class KelPolyLine;
+enum BOOL_OP : int;
+enum GroupType : int;
 
 // An outline of 3D control points: a closed polygon, an open outline being drawn, or
 // a polyline that is never closed. Edits come in a validating form, which refuses an
@@ -148,7 +150,36 @@ public:
     // A section plane through the outline with the corridor (b, a).
     KelSection createCompatibleSection(double a, double b) const;
 
+    // Booleans in x and y on the process-wide engine: one closed outline (z = 0) per
+    // outline the engine returns; empty unless both operands are closed. The union is
+    // empty unless the outlines overlap in exactly one piece; the difference is empty
+    // when the other outline lies inside this one.
+    std::vector<std::shared_ptr<KelPolygon>> operationAND(const KelPolygon& other);
+    std::vector<std::shared_ptr<KelPolygon>> operationOR(const KelPolygon& other);
+    std::vector<std::shared_ptr<KelPolygon>> operationSUB(const KelPolygon& other);
+
+    // Triangulation and convex partition.
+    // Ear clipping of the outline `points` (x and y first in each entry): three ids and
+    // six coordinates per triangle; both outputs are cleared first.
+    static void triangulate(std::vector<double>* coordinates, std::vector<int32_t>* indices,
+                            std::vector<std::vector<double>> points);
+    // Method 0: monotone, then minimum weight; method 1: minimum weight. Each tried on
+    // the outline and then on its mirror image. Control-point indices, three per
+    // triangle; fewer than three points leave the list untouched.
+    void triangulate(std::vector<int32_t>* indices, int32_t method);
+    // The same in the outline's own plane; false when it cannot be mapped there.
+    bool triangulate3D(std::vector<int32_t>* indices, int32_t method);
+    // Method 0: diagonal removal; method 1: fewest pieces. Open pieces with z = 0;
+    // empty when the outline is already convex.
+    std::vector<std::shared_ptr<KelPolygon>> convexPartition(int32_t method);
+
 private:
+    std::vector<std::shared_ptr<KelPolygon>> operationBOOL(const KelPolygon& a, const KelPolygon& b,
+                                                           BOOL_OP op);
+    void armBoolEng() const;
+    void addPolygonsToBoolEng(const KelPolygon& polygon, GroupType group) const;
+    std::vector<std::shared_ptr<KelPolygon>> getPolygonsFromBoolEng();
+
     KelPoint3D* pointAt(int32_t index) const;
     // A fresh copy of the prototype, or null without an info store.
     KelStream* copyOfPrototype() const;

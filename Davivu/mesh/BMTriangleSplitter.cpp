@@ -1,0 +1,365 @@
+#include "mesh/BMTriangleSplitter.h"
+
+#include "geometry/GeometryBasic.h"
+#include "geometry/GeometryEuclidean.h"
+#include "geometry/GeometryShapes.h"
+#include "mesh/BMPoints.h"
+#include "polygons/KelTriangulate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace {
+
+// Points closer than this to a segment split it; model units.
+constexpr double kSplitTolerance = 1e-5;
+
+} // namespace
+
+void BMTriangleSplitter::setOriginal(const BMTriangle& t)
+{
+    segments.clear();
+    intersectors.clear();
+    touches.clear();
+    triangle = t;
+    double c[3][3];
+    t.getPoints(c[0], c[1], c[2]);
+    for (int i = 0; i < 3; ++i) {
+        segments.emplace_back(c[i], c[(i + 1) % 3]);
+    }
+}
+
+namespace {
+
+constexpr double kContactTolerance = 1e-9;
+
+double signedDistance(const double n[3], const double o[3], const double p[3])
+{
+    return n[0] * (p[0] - o[0]) + n[1] * (p[1] - o[1]) + n[2] * (p[2] - o[2]);
+}
+
+// True when p, lying in the triangle's plane, is inside it or on its border.
+bool insideClosed(const double c[3][3], const double n[3], const double p[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        const double* a = c[i];
+        const double* b = c[(i + 1) % 3];
+        const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const double d[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+        const double x[3] = {e[1] * d[2] - e[2] * d[1], e[2] * d[0] - e[0] * d[2],
+                             e[0] * d[1] - e[1] * d[0]};
+        const double len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+        if ((x[0] * n[0] + x[1] * n[1] + x[2] * n[2]) < -kContactTolerance * std::max(len, 1.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Points where the edges of `a` meet the closed triangle `b`.
+void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vector<double>>* out)
+{
+    double ca[3][3];
+    double cb[3][3];
+    a.getPoints(ca[0], ca[1], ca[2]);
+    b.getPoints(cb[0], cb[1], cb[2]);
+    double n[3];
+    b.getNormal(n);
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0)) {
+        return;
+    }
+    for (double& x : n) {
+        x /= len;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const double* p = ca[i];
+        const double* q = ca[(i + 1) % 3];
+        const double dp = signedDistance(n, cb[0], p);
+        const double dq = signedDistance(n, cb[0], q);
+        const bool pOn = std::fabs(dp) <= kContactTolerance;
+        const bool qOn = std::fabs(dq) <= kContactTolerance;
+        if (pOn && qOn) {
+            continue;
+        }
+        std::vector<double> x(3);
+        if (pOn) {
+            x.assign(p, p + 3);
+        } else if (qOn) {
+            x.assign(q, q + 3);
+        } else if ((dp > 0.0) != (dq > 0.0)) {
+            const double t = dp / (dp - dq);
+            for (int k = 0; k < 3; ++k) {
+                x[k] = p[k] + t * (q[k] - p[k]);
+            }
+        } else {
+            continue;
+        }
+        if (insideClosed(cb, n, x.data())) {
+            out->push_back(x);
+        }
+    }
+}
+
+double distance3(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1])
+                     + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+} // namespace
+
+void BMTriangleSplitter::contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const
+{
+    edgeContacts(triangle, other, points);
+    edgeContacts(other, triangle, points);
+}
+
+bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
+{
+    double p[3];
+    double q[3];
+    bool coplanar = false;
+    if (triangle.intersect(other, p, q, &coplanar, false)) {
+        BMSegment segment;
+        segment.set(p, q);
+        segments.push_back(segment);
+        if (index >= 0) {
+            intersectors.push_back(index);
+        }
+        return true;
+    }
+    if (coplanar) {
+        triangle.split2D(other, &segments, 1e-4);
+        return true;
+    }
+    // Degenerate contacts (an edge through an edge or a corner) are resolved exactly
+    // rather than by shifting a copy, which would move the crossing off the true curve.
+    std::vector<std::vector<double>> points;
+    contacts(other, &points);
+    if (points.empty()) {
+        return false;
+    }
+    size_t from = 0;
+    size_t to = 0;
+    double longest = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        for (size_t j = i + 1; j < points.size(); ++j) {
+            const double d = distance3(points[i], points[j]);
+            if (d > longest) {
+                longest = d;
+                from = i;
+                to = j;
+            }
+        }
+    }
+    if (longest > kSplitTolerance) {
+        BMSegment segment;
+        segment.set(points[from].data(), points[to].data());
+        segments.push_back(segment);
+        if (index >= 0) {
+            intersectors.push_back(index);
+        }
+        return true;
+    }
+    touches.push_back(points[0]);
+    return false;
+}
+
+bool BMTriangleSplitter::isIntersectedBy(std::vector<int32_t>* indices) const
+{
+    if (indices != nullptr) {
+        indices->clear();
+    }
+    if (segments.size() == 3) {
+        return false;
+    }
+    if (indices != nullptr) {
+        *indices = intersectors;
+    }
+    return true;
+}
+
+void BMTriangleSplitter::project(const double origin[3], const double u[3], const double v[3],
+                                 const double point[3], double out[2])
+{
+    const double d[3] = {point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]};
+    out[0] = d[0] * u[0] + d[1] * u[1] + d[2] * u[2];
+    out[1] = d[0] * v[0] + d[1] * v[1] + d[2] * v[2];
+}
+
+void BMTriangleSplitter::frame(double origin[3], double u[3], double v[3]) const
+{
+    double c[3][3];
+    triangle.getPoints(c[0], c[1], c[2]);
+    double normal[3];
+    GeometryEuclidean::plane_exp_normal_3d(c[0], c[1], c[2], normal);
+    triangle.getRadius(origin);
+    if (!GeometryEuclidean::plane_normal_basis_3d(origin, normal, u, v)) {
+        u[0] = u[1] = u[2] = v[0] = v[1] = v[2] = 0.0;
+    }
+}
+
+void BMTriangleSplitter::makePoints(const std::vector<BMSegment>& list, BMPoints& points,
+                                    std::vector<double>* xy, std::vector<double>* xyz,
+                                    std::vector<int32_t>* pairs) const
+{
+    std::set<std::pair<int32_t, int32_t>> seen;
+    for (const BMSegment& s : list) {
+        const int32_t a = points.addPoint(s.getHead());
+        const int32_t b = points.addPoint(s.getTail());
+        if (seen.count({a, b}) == 0) {
+            pairs->push_back(a);
+            pairs->push_back(b);
+            seen.insert({a, b});
+            seen.insert({b, a});
+        }
+    }
+    double origin[3];
+    double u[3];
+    double v[3];
+    frame(origin, u, v);
+    xy->clear();
+    xyz->clear();
+    for (int32_t i = 0; i < points.size(); ++i) {
+        double p[3];
+        points.getPoint(i, p);
+        double q[2];
+        project(origin, u, v, p, q);
+        xy->push_back(q[0]);
+        xy->push_back(q[1]);
+        xyz->insert(xyz->end(), p, p + 3);
+    }
+}
+
+std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3], const double u[3],
+                                                           const double v[3]) const
+{
+    std::vector<BMSegment> segments = this->segments;
+    for (const std::vector<double>& t : touches) {
+        segments.emplace_back(t.data(), t.data());
+    }
+    const size_t n = segments.size();
+    std::vector<std::pair<double, double>> a(n);
+    std::vector<std::pair<double, double>> b(n);
+    for (size_t i = 0; i < n; ++i) {
+        double p[2];
+        project(origin, u, v, segments[i].getHead(), p);
+        a[i] = {p[0], p[1]};
+        project(origin, u, v, segments[i].getTail(), p);
+        b[i] = {p[0], p[1]};
+    }
+    // Split parameters along each segment, with the 3D point to use there.
+    std::vector<std::vector<std::pair<double, std::vector<double>>>> cuts(n);
+    auto pointAt = [&](size_t i, double t) {
+        const double* h = segments[i].getHead();
+        const double* e = segments[i].getTail();
+        return std::vector<double>{h[0] + t * (e[0] - h[0]), h[1] + t * (e[1] - h[1]),
+                                   h[2] + t * (e[2] - h[2])};
+    };
+    auto addEndOn = [&](size_t i, const std::pair<double, double>& p, const double* p3) {
+        const double dx = b[i].first - a[i].first;
+        const double dy = b[i].second - a[i].second;
+        const double len2 = dx * dx + dy * dy;
+        if (!(len2 > 0.0)) {
+            return;
+        }
+        const double t = ((p.first - a[i].first) * dx + (p.second - a[i].second) * dy) / len2;
+        const double len = std::sqrt(len2);
+        if (t * len <= kSplitTolerance || (1.0 - t) * len <= kSplitTolerance) {
+            return;
+        }
+        const double fx = a[i].first + t * dx - p.first;
+        const double fy = a[i].second + t * dy - p.second;
+        if (std::sqrt(fx * fx + fy * fy) < kSplitTolerance) {
+            cuts[i].push_back({t, std::vector<double>(p3, p3 + 3)});
+        }
+    };
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < n; ++j) {
+            if (i == j) {
+                continue;
+            }
+            addEndOn(i, a[j], segments[j].getHead());
+            addEndOn(i, b[j], segments[j].getTail());
+            if (j < i) {
+                continue;
+            }
+            // Proper crossing of i and j.
+            const double rx = b[i].first - a[i].first;
+            const double ry = b[i].second - a[i].second;
+            const double sx = b[j].first - a[j].first;
+            const double sy = b[j].second - a[j].second;
+            const double den = rx * sy - ry * sx;
+            if (den == 0.0) {
+                continue;
+            }
+            const double qx = a[j].first - a[i].first;
+            const double qy = a[j].second - a[i].second;
+            const double t = (qx * sy - qy * sx) / den;
+            const double s = (qx * ry - qy * rx) / den;
+            const double li = std::sqrt(rx * rx + ry * ry);
+            const double lj = std::sqrt(sx * sx + sy * sy);
+            if (t * li > kSplitTolerance && (1.0 - t) * li > kSplitTolerance && s * lj > kSplitTolerance
+                && (1.0 - s) * lj > kSplitTolerance) {
+                const std::vector<double> p = pointAt(i, t);
+                cuts[i].push_back({t, p});
+                cuts[j].push_back({s, p});
+            }
+        }
+    }
+    std::vector<BMSegment> out;
+    for (size_t i = 0; i < n; ++i) {
+        if (cuts[i].empty()) {
+            out.push_back(segments[i]);
+            continue;
+        }
+        std::sort(cuts[i].begin(), cuts[i].end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        const double* head = segments[i].getHead();
+        std::vector<double> from(head, head + 3);
+        for (const auto& cut : cuts[i]) {
+            out.emplace_back(from.data(), cut.second.data());
+            from = cut.second;
+        }
+        out.emplace_back(from.data(), segments[i].getTail());
+    }
+    return out;
+}
+
+bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
+{
+    out->clear();
+    BMPoints points(0.001, 1.0);
+    if (segments.size() > 3 || !touches.empty()) {
+        double origin[3];
+        double u[3];
+        double v[3];
+        frame(origin, u, v);
+        std::vector<double> xy;
+        std::vector<double> xyz;
+        std::vector<int32_t> pairs;
+        makePoints(refinedSegments(origin, u, v), points, &xy, &xyz, &pairs);
+        if (xy.size() >= 6) {
+            KelTriangulate triangulate;
+            std::vector<int32_t> corners;
+            // The crossing segments are enforced as edges.
+            triangulate.GenerateTrianglesA(xy, pairs, &corners, "p");
+            for (size_t k = 0; k + 2 < corners.size(); k += 3) {
+                const double* p0 = &xyz[3 * static_cast<size_t>(corners[k])];
+                const double* p1 = &xyz[3 * static_cast<size_t>(corners[k + 1])];
+                const double* p2 = &xyz[3 * static_cast<size_t>(corners[k + 2])];
+                if (GeometryShapes::points_colin_3d(p0, p1, p2) > 1e-4) {
+                    BMTriangle piece;
+                    piece.setPoints(p0, p1, p2);
+                    out->push_back(piece);
+                }
+            }
+            return true;
+        }
+    }
+    out->push_back(triangle);
+    return false;
+}

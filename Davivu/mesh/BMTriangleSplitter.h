@@ -1,0 +1,50 @@
+#pragma once
+#include "mesh/BMSegment.h"
+#include "mesh/BMTriangle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class BMPoints;
+
+// Cuts one triangle along the segments where other triangles cross it and
+// re-triangulates it in its own plane with those segments as edges, so that every
+// piece lies wholly on one side of each crossing triangle.
+class BMTriangleSplitter {
+public:
+    BMTriangleSplitter() = default;
+
+    // Holds the triangle; its three edges become the first three segments.
+    void setOriginal(const BMTriangle& triangle);
+    // Adds the segment where `other` crosses the held triangle (or, for a coplanar
+    // triangle, the segments of their overlap); an index of 0 or more is recorded.
+    bool addIntersector(const BMTriangle& other, int32_t index);
+    int32_t sizeSegments() const { return static_cast<int32_t>(segments.size()); }
+    BMSegment getSegment(int32_t index) const { return segments[static_cast<size_t>(index)]; }
+    bool isIntersectedBy(std::vector<int32_t>* indices) const;
+    // The pieces, corners ordered like the held triangle; false (the held triangle
+    // itself in `out`) when there is nothing to cut.
+    bool getTriangulation(std::vector<BMTriangle>* out) const;
+
+private:
+    void makePoints(const std::vector<BMSegment>& segments, BMPoints& points,
+                    std::vector<double>* xy, std::vector<double>* xyz,
+                    std::vector<int32_t>* pairs) const;
+    static void project(const double origin[3], const double u[3], const double v[3],
+                        const double point[3], double out[2]);
+    // The segments split at their mutual crossings and wherever an end of one lies
+    // inside another, so that the constraints meet only at their ends.
+    std::vector<BMSegment> refinedSegments(const double origin[3], const double u[3],
+                                           const double v[3]) const;
+    void frame(double origin[3], double u[3], double v[3]) const;
+    // Where the edges of each triangle meet the other one, closed triangles included.
+    void contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const;
+
+    std::vector<BMSegment> segments;
+    BMTriangle triangle;
+    std::vector<int32_t> intersectors;
+    // Single points where another triangle only touches the held one; they become
+    // vertices of the pieces so that neighbouring pieces share them.
+    std::vector<std::vector<double>> touches;
+};

@@ -1,0 +1,186 @@
+#include "mesh/BMBoolean.h"
+
+#include "MeshTestTools.h"
+#include "mesh/BMTriangleSplitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+using meshtest::box;
+using meshtest::edges;
+using meshtest::volume;
+
+struct CubeCase {
+    std::string name;
+    std::function<void(BMBoolean&, BMMesh*)> op;
+    double volume;
+};
+
+class CubeBooleans : public ::testing::TestWithParam<CubeCase> {};
+
+TEST_P(CubeBooleans, GiveClosedConsistentSolids)
+{
+    const BMMesh a = box(0, 0, 0, 2, 2, 2);
+    const BMMesh b = box(1, 1, 1, 3, 3, 3);
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    BMMesh result(0.1);
+    GetParam().op(boolean, &result);
+    ASSERT_GT(result.size(), 0);
+    EXPECT_NEAR(volume(result), GetParam().volume, 1e-6);
+    const meshtest::EdgeReport report = edges(result);
+    EXPECT_EQ(report.badUndirected, 0) << "every edge in exactly two triangles";
+    EXPECT_EQ(report.badDirected, 0) << "neighbours run their shared edge in opposite directions";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cubes, CubeBooleans,
+    ::testing::Values(
+        CubeCase{"Union", [](BMBoolean& b, BMMesh* r) { b.makeUnion(r, 0.001); }, 15.0},
+        CubeCase{"Intersection", [](BMBoolean& b, BMMesh* r) { b.makeIntersect(r, 0.001); }, 1.0},
+        CubeCase{"Difference", [](BMBoolean& b, BMMesh* r) { b.makeSubstract(r, 0.001); }, 7.0}),
+    [](const ::testing::TestParamInfo<CubeCase>& info) { return info.param.name; });
+
+TEST(BMBoolean, OperationsReuseTheCutSources)
+{
+    const BMMesh a = box(0, 0, 0, 2, 2, 2);
+    const BMMesh b = box(1, 1, 1, 3, 3, 3);
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    BMMesh sum(0.1), common(0.1), rest(0.1);
+    boolean.makeUnion(&sum, 0.001);
+    boolean.makeIntersect(&common, 0.001);
+    boolean.makeSubstract(&rest, 0.001);
+    EXPECT_NEAR(volume(sum), 15.0, 1e-6);
+    EXPECT_NEAR(volume(common), 1.0, 1e-6);
+    EXPECT_NEAR(volume(rest), 7.0, 1e-6);
+}
+
+TEST(BMBoolean, DisjointSources)
+{
+    const BMMesh a = box(0, 0, 0, 1, 1, 1);
+    const BMMesh b = box(5, 5, 5, 6, 6, 6);
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    BMMesh result(0.1);
+    boolean.makeUnion(&result, 0.001);
+    EXPECT_EQ(result.size(), 24);
+    boolean.makeIntersect(&result, 0.001);
+    EXPECT_EQ(result.size(), 0);
+    boolean.makeSubstract(&result, 0.001);
+    EXPECT_EQ(result.size(), 12);
+    EXPECT_NEAR(volume(result), 1.0, 1e-9);
+}
+
+TEST(BMBoolean, SubtractedSolidInsideLeavesACavity)
+{
+    const BMMesh a = box(0, 0, 0, 4, 4, 4);
+    const BMMesh b = box(1, 1, 1, 2, 2, 2);
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    BMMesh result(0.1);
+    boolean.makeSubstract(&result, 0.001);
+    EXPECT_EQ(result.size(), 24);
+    // The cavity's faces point into it, so the enclosed volume is 64 - 1.
+    EXPECT_NEAR(volume(result), 63.0, 1e-9);
+    EXPECT_EQ(edges(result).badDirected, 0);
+}
+
+TEST(BMBoolean, StopRequestEndsTheRun)
+{
+    const BMMesh a = box(0, 0, 0, 2, 2, 2);
+    const BMMesh b = box(1, 1, 1, 3, 3, 3);
+    BMBoolean boolean;
+    bool stop = true;
+    boolean.setProgressPtr(nullptr, nullptr, nullptr, &stop);
+    boolean.setSources(a, b);
+    BMMesh result(0.1);
+    boolean.makeUnion(&result, 0.001);
+    EXPECT_EQ(result.size(), 0);
+}
+
+TEST(BMBoolean, IntersectionLinesOfTwoCubes)
+{
+    const BMMesh a = box(0, 0, 0, 2, 2, 2);
+    const BMMesh b = box(1, 1, 1, 3, 3, 3);
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    std::vector<std::deque<double>> chains;
+    boolean.makeIntersect(&chains);
+    ASSERT_FALSE(chains.empty());
+    // Every chain point lies on the surface of both cubes: on a face plane of each.
+    auto onBox = [](double x, double y, double z, double lo, double hi) {
+        const double e = 1e-6;
+        const bool inside = x >= lo - e && x <= hi + e && y >= lo - e && y <= hi + e && z >= lo - e
+                            && z <= hi + e;
+        const bool face = std::fabs(x - lo) < e || std::fabs(x - hi) < e || std::fabs(y - lo) < e
+                          || std::fabs(y - hi) < e || std::fabs(z - lo) < e || std::fabs(z - hi) < e;
+        return inside && face;
+    };
+    double length = 0;
+    for (const auto& chain : chains) {
+        ASSERT_EQ(chain.size() % 3, 0u);
+        for (size_t k = 0; k < chain.size(); k += 3) {
+            EXPECT_TRUE(onBox(chain[k], chain[k + 1], chain[k + 2], 0, 2));
+            EXPECT_TRUE(onBox(chain[k], chain[k + 1], chain[k + 2], 1, 3));
+            if (k >= 3) {
+                length += std::hypot(chain[k] - chain[k - 3], chain[k + 1] - chain[k - 2],
+                                     chain[k + 2] - chain[k - 1]);
+            }
+        }
+    }
+    // The crossing curve runs six unit edges around the corner cube.
+    EXPECT_NEAR(length, 6.0, 1e-6);
+}
+
+// Two vertical triangles crossing each other over a flat triangle: every piece must lie
+// on one side of each crossing plane.
+TEST(BMTriangleSplitter, PiecesLieOnOneSideOfEveryCrossingSegment)
+{
+    BMTriangle flat;
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {0, 10, 0};
+    flat.setPoints(a, b, c);
+    // Plane x = 2 and plane y = 3, both cutting through the flat triangle.
+    BMTriangle wallX, wallY;
+    const double x1[3] = {2, -5, -5}, x2[3] = {2, 20, -5}, x3[3] = {2, -5, 20};
+    const double y1[3] = {-5, 3, -5}, y2[3] = {20, 3, -5}, y3[3] = {-5, 3, 20};
+    wallX.setPoints(x1, x2, x3);
+    wallY.setPoints(y1, y2, y3);
+    BMTriangleSplitter splitter;
+    splitter.setOriginal(flat);
+    EXPECT_TRUE(splitter.addIntersector(wallX, 7));
+    EXPECT_TRUE(splitter.addIntersector(wallY, -1));
+    std::vector<int32_t> by;
+    EXPECT_TRUE(splitter.isIntersectedBy(&by));
+    EXPECT_EQ(by, std::vector<int32_t>{7});
+    std::vector<BMTriangle> pieces;
+    ASSERT_TRUE(splitter.getTriangulation(&pieces));
+    double area = 0;
+    double n0[3];
+    flat.getNormal(n0);
+    for (const BMTriangle& piece : pieces) {
+        double p[3][3];
+        piece.getPoints(p[0], p[1], p[2]);
+        for (int axis : {0, 1}) {
+            const double cut = axis == 0 ? 2.0 : 3.0;
+            bool below = false, above = false;
+            for (auto& q : p) {
+                below |= q[axis] < cut - 1e-9;
+                above |= q[axis] > cut + 1e-9;
+            }
+            EXPECT_FALSE(below && above) << "a piece straddles the cut at " << cut;
+        }
+        double n[3];
+        piece.getNormal(n);
+        EXPECT_GT(n[0] * n0[0] + n[1] * n0[1] + n[2] * n0[2], 0.0) << "pieces keep the orientation";
+        area += piece.getArea();
+    }
+    EXPECT_NEAR(area, 50.0, 1e-9);
+}
+
+} // namespace
