@@ -167,22 +167,26 @@ bool IntervalsIndex::removeInterval(Interval& interval)
 int32_t IntervalsIndex::positionOf(const Interval& interval) const
 {
     const int32_t number = interval.index;
-    std::vector<int32_t> candidates;
+    const auto sameInterval = [&interval](const Interval& stored) {
+        return stored.holeName == interval.holeName && stored.fromDepth == interval.fromDepth &&
+               stored.toDepth == interval.toDepth && stored.equal(interval);
+    };
+    // Several intervals may carry one number: prefer the one this interval is a copy
+    // of, else the first.
+    int32_t first = -1;
+    int32_t match = -1;
+    const auto consider = [&](int32_t position) {
+        if (first < 0 || position < first)
+            first = position;
+        if (sameInterval(intervals[position]) && (match < 0 || position < match))
+            match = position;
+    };
     if (number >= 0 && number < size() && intervals[number].index == number)
-        candidates.push_back(number);
+        consider(number);
     if (const auto it = renumbered.find(number); it != renumbered.end())
-        candidates.insert(candidates.end(), it->second.begin(), it->second.end());
-    if (candidates.empty())
-        return -1;
-    // Several intervals may carry one number: prefer the one this interval is a copy of.
-    std::sort(candidates.begin(), candidates.end());
-    for (int32_t position : candidates) {
-        const Interval& stored = intervals[position];
-        if (stored.holeName == interval.holeName && stored.fromDepth == interval.fromDepth &&
-            stored.toDepth == interval.toDepth && stored.equal(interval))
-            return position;
-    }
-    return candidates.front();
+        for (int32_t position : it->second)
+            consider(position);
+    return match >= 0 ? match : first;
 }
 
 void IntervalsIndex::clearBox(double min[3], double max[3])
