@@ -1,6 +1,7 @@
 #include "intervals/TruncatedPrism.h"
 
 #include "mesh/BMMesh.h"
+#include "mesh/BMTetrahedronSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,19 @@ constexpr double kNoDistance = 1e60;
 double dot(const double a[3], const double b[3])
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+void addTetrahedron(BMTetrahedronSet* set, const double* a, const double* b, const double* c,
+                    const double* d)
+{
+    double corners[12];
+    std::copy(a, a + 3, corners);
+    std::copy(b, b + 3, corners + 3);
+    std::copy(c, c + 3, corners + 6);
+    std::copy(d, d + 3, corners + 9);
+    BMTetrahedron tetrahedron;
+    tetrahedron.setPoints(corners, false);
+    set->addTetrahedron(tetrahedron);
 }
 
 } // namespace
@@ -349,6 +363,79 @@ bool TruncatedPrism::createOctahedron()
         std::copy(ends[i]->toPos, ends[i]->toPos + 3, vertices[2 * i + 1]);
     }
     return fiveFound;
+}
+
+bool TruncatedPrism::getTetrahedrons(BMTetrahedronSet* set)
+{
+    if (createOctahedron())
+        return get3Tetrahedrons(set);
+    get6Tetrahedrons(set);
+    return false;
+}
+
+
+bool TruncatedPrism::get3Tetrahedrons(BMTetrahedronSet* set)
+{
+    std::vector<int> five;
+    std::vector<int> four;
+    std::vector<int> three;
+    for (int v = 0; v < 6; ++v) {
+        const size_t n = adjacency[v].size();
+        if (n == 5)
+            five.push_back(v);
+        else if (n == 4)
+            four.push_back(v);
+        else if (n == 3)
+            three.push_back(v);
+    }
+    if (five.size() != 2 || four.size() != 2 || three.size() != 2)
+        return false;
+    const std::vector<int>& aroundA4 = adjacency[four[0]];
+    int c = -1;
+    int other = -1;
+    if (std::find(aroundA4.begin(), aroundA4.end(), three[0]) != aroundA4.end()) {
+        c = three[0];
+        other = three[1];
+    } else if (std::find(aroundA4.begin(), aroundA4.end(), three[1]) != aroundA4.end()) {
+        c = three[1];
+        other = three[0];
+    } else {
+        return false;
+    }
+    const double* a5 = vertices[five[0]];
+    const double* b5 = vertices[five[1]];
+    addTetrahedron(set, a5, b5, vertices[four[0]], vertices[four[1]]);
+    addTetrahedron(set, a5, b5, vertices[four[0]], vertices[c]);
+    addTetrahedron(set, a5, b5, vertices[four[1]], vertices[other]);
+    return true;
+}
+
+bool TruncatedPrism::get6Tetrahedrons(BMTetrahedronSet* set)
+{
+    const double* f0 = interval0.fromPos;
+    const double* t0 = interval0.toPos;
+    const double* f1 = interval1.fromPos;
+    const double* t1 = interval1.toPos;
+    const double* f2 = interval2.fromPos;
+    const double* t2 = interval2.toPos;
+    // The middle of side 0's diagonal.
+    double s[3];
+    for (int k = 0; k < 3; ++k)
+        s[k] = sideSwap[0] ? (f1[k] + t0[k]) / 2.0 : (f0[k] + t1[k]) / 2.0;
+    addTetrahedron(set, s, f0, f1, f2);
+    addTetrahedron(set, s, t0, t1, t2);
+    if (sideSwap[0]) {
+        addTetrahedron(set, s, f1, t1, f2);
+        addTetrahedron(set, s, f0, t0, t2);
+        addTetrahedron(set, s, f2, t2, f0);
+        addTetrahedron(set, s, f2, t2, t1);
+    } else {
+        addTetrahedron(set, s, f0, t0, f2);
+        addTetrahedron(set, s, f1, t1, t2);
+        addTetrahedron(set, s, f2, t2, f1);
+        addTetrahedron(set, s, f2, t2, t0);
+    }
+    return true;
 }
 
 void TruncatedPrism::createTriangle(std::vector<BMTriangle>* out, const double a[3],

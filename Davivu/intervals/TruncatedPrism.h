@@ -7,6 +7,7 @@
 #include <vector>
 
 class BMMesh;
+class BMTetrahedronSet;
 class IntervalsIndex;
 
 // The solid spanned by three intervals I0, I1, I2 of three drill holes. The top cap
@@ -49,6 +50,9 @@ public:
                        std::vector<std::vector<double>>* topEdges,
                        std::vector<std::vector<double>>* bottomNormals,
                        std::vector<std::vector<double>>* bottomEdges, bool all) const;
+    // Appends three tetrahedra and answers true when the cut prism splits into three;
+    // otherwise appends six around the middle of side 0's diagonal and answers false.
+    bool getTetrahedrons(BMTetrahedronSet* set);
     double getRadius() const;
     void getCenter(double out[3]) const;
     // Negative between the cap planes over a cap (x widens the caps by x radii),
@@ -77,7 +81,10 @@ protected:
     double triangleDistance(const double p[3], double x) const;
     double frustomDistance(const double p[3]) const;
     static double intersectDistance(double a, double b);
+    // Rebuilds the neighbour lists of the cut prism; true when some vertex has five.
     bool createOctahedron();
+    bool get3Tetrahedrons(BMTetrahedronSet* set);
+    bool get6Tetrahedrons(BMTetrahedronSet* set);
     static void createTriangle(std::vector<BMTriangle>* out, const double a[3], const double b[3],
                                const double c[3]);
     static void createTriangles(std::vector<BMTriangle>* out, const double a[3], const double b[3],

@@ -87,6 +87,8 @@ TEST(Interval, SwapExchangesPositionsButNotDepths)
     EXPECT_FALSE(interval.getSwap());
 }
 
+namespace {
+
 struct NearCase {
     double point[3];
     double t;
@@ -94,6 +96,8 @@ struct NearCase {
 };
 
 class IntervalNearx : public ::testing::TestWithParam<NearCase> {};
+
+} // namespace
 
 TEST_P(IntervalNearx, ClampsToTheEnds)
 {
@@ -155,12 +159,16 @@ TEST(Interval, BoxVolumeMidpointAndLength)
     EXPECT_DOUBLE_EQ(interval.length(), 7.0);
 }
 
+namespace {
+
 struct ValueCase {
     double point[3];
     double value;
 };
 
 class IntervalValue : public ::testing::TestWithParam<ValueCase> {};
+
+} // namespace
 
 TEST_P(IntervalValue, PositiveInsideTheBoxNegativeOutside)
 {

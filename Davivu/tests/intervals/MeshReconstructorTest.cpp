@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
 struct VerticalCase {
     double point[3];
     double value;
 };
 
 class ReconstructorField : public ::testing::TestWithParam<VerticalCase> {};
+
+} // namespace
 
 // A cube from 0 to 10: positive inside, negative outside, the vertical distance to the
 // nearest crossing (points off the diagonals of the faces, where crossings double).

@@ -2,9 +2,11 @@
 #include "intervals/TruncatedPrism.h"
 
 #include "mesh/BMMesh.h"
+#include "mesh/BMTetrahedronSet.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -55,6 +57,39 @@ std::vector<double> points(std::initializer_list<std::array<double, 3>> list)
     for (const auto& p : list)
         out.insert(out.end(), p.begin(), p.end());
     return out;
+}
+
+std::vector<double> corners(const BMTetrahedron& t)
+{
+    std::vector<double> out(12);
+    for (int k = 0; k < 4; ++k)
+        t.getPoint(k, out.data() + 3 * k);
+    return out;
+}
+
+double volume(const BMTetrahedron& t)
+{
+    double p[4][3];
+    for (int k = 0; k < 4; ++k)
+        t.getPoint(k, p[k]);
+    double u[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            u[i][k] = p[i + 1][k] - p[0][k];
+    const double det = u[0][0] * (u[1][1] * u[2][2] - u[1][2] * u[2][1]) -
+                       u[0][1] * (u[1][0] * u[2][2] - u[1][2] * u[2][0]) +
+                       u[0][2] * (u[1][0] * u[2][1] - u[1][1] * u[2][0]);
+    return std::fabs(det) / 6.0;
+}
+
+// Vertical intervals of lengths 10, 6 and 8 over the right triangle of legs 10: the
+// sides are planar, so every cut gives the volume 50 x (10 + 6 + 8) / 3 = 400.
+TruncatedPrism stepped()
+{
+    TruncatedPrism prism;
+    prism.setFromIntervals(vertical(0, "a", 0, 0, 10, 0), vertical(1, "b", 10, 0, 8, 2),
+                           vertical(2, "c", 0, 10, 9, 1));
+    return prism;
 }
 
 } // namespace
@@ -251,6 +286,8 @@ TEST(TruncatedPrism, SideVectorOfAnObtuseCapStillPointsOutwards)
     EXPECT_NEAR(topNormals[0][0], 0.0, 1e-12);
 }
 
+namespace {
+
 struct DistanceCase {
     double point[3];
     double x;
@@ -258,6 +295,8 @@ struct DistanceCase {
 };
 
 class PrismDistance : public ::testing::TestWithParam<DistanceCase> {};
+
+} // namespace
 
 TEST_P(PrismDistance, NegativeInsidePositiveOutside)
 {
@@ -495,3 +534,75 @@ TEST(TruncatedPrism, FindCloserSearchesAroundTheIntervalsOfOtherHoles)
     EXPECT_EQ(best.getHoleName(), "UNTOUCHED");
     EXPECT_EQ(side, 4);
 }
+
+TEST(TruncatedPrism, UnswappedPrismSplitsIntoThreeTetrahedra)
+{
+    TruncatedPrism prism = stepped();
+    BMTetrahedronSet set;
+    EXPECT_TRUE(prism.getTetrahedrons(&set));
+    ASSERT_EQ(set.size(), 3);
+    const std::array<double, 3> v[6] = {{0, 0, 10}, {0, 0, 0}, {10, 0, 8},
+                                        {10, 0, 2}, {0, 10, 9}, {0, 10, 1}};
+    const int expected[3][4] = {{0, 5, 2, 3}, {0, 5, 2, 4}, {0, 5, 3, 1}};
+    for (int t = 0; t < 3; ++t) {
+        BMTetrahedron tetrahedron;
+        set.getTetrahedron(t, &tetrahedron);
+        EXPECT_EQ(corners(tetrahedron),
+                  points({v[expected[t][0]], v[expected[t][1]], v[expected[t][2]], v[expected[t][3]]}))
+            << t;
+        EXPECT_FALSE(tetrahedron.haveSurface());
+    }
+}
+
+TEST(TruncatedPrism, DiagonalsTurningOneWayGiveSixTetrahedraAroundSideZero)
+{
+    TruncatedPrism prism = stepped();
+    prism.setSideSwap(false, true, false);
+    BMTetrahedronSet set;
+    EXPECT_FALSE(prism.getTetrahedrons(&set));
+    ASSERT_EQ(set.size(), 6);
+    // The middle of V0-V3.
+    for (int t = 0; t < 6; ++t) {
+        BMTetrahedron tetrahedron;
+        set.getTetrahedron(t, &tetrahedron);
+        double s[3];
+        tetrahedron.getPoint(0, s);
+        EXPECT_EQ(std::vector<double>(s, s + 3), (std::vector<double>{5, 0, 6})) << t;
+    }
+}
+
+namespace {
+
+struct SplitCase {
+    bool swap[3];
+    int count;
+};
+
+class PrismSplit : public ::testing::TestWithParam<SplitCase> {};
+
+} // namespace
+
+TEST_P(PrismSplit, TetrahedraFillThePrism)
+{
+    const SplitCase& c = GetParam();
+    TruncatedPrism prism = stepped();
+    prism.setSideSwap(c.swap[0], c.swap[1], c.swap[2]);
+    BMTetrahedronSet set;
+    set.addTetrahedron(BMTetrahedron());
+    EXPECT_EQ(prism.getTetrahedrons(&set), c.count == 3);
+    ASSERT_EQ(set.size(), 1 + c.count); // appended
+    double sum = 0.0;
+    for (int t = 1; t < set.size(); ++t) {
+        BMTetrahedron tetrahedron;
+        set.getTetrahedron(t, &tetrahedron);
+        sum += volume(tetrahedron);
+    }
+    EXPECT_NEAR(sum, 400.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, PrismSplit,
+    ::testing::Values(SplitCase{{false, false, false}, 3}, SplitCase{{true, false, false}, 3},
+                      SplitCase{{false, true, false}, 6}, SplitCase{{false, false, true}, 3},
+                      SplitCase{{true, true, false}, 3}, SplitCase{{true, false, true}, 6},
+                      SplitCase{{false, true, true}, 3}, SplitCase{{true, true, true}, 3}));
