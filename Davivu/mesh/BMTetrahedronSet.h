@@ -1,17 +1,24 @@
 #pragma once
 #include "mesh/BMTetrahedron.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
-// A solid described by tetrahedra, in the order they were added.
+// A solid described by a list of tetrahedra.
 class BMTetrahedronSet {
 public:
     bool empty() const { return tetrahedra.empty(); }
     void clear() { tetrahedra.clear(); }
-    int32_t size() const { return static_cast<int32_t>(tetrahedra.size()); }
+    size_t size() const { return tetrahedra.size(); }
     void addTetrahedron(const BMTetrahedron& tetrahedron) { tetrahedra.push_back(tetrahedron); }
-    void getTetrahedron(int32_t index, BMTetrahedron* out) const { *out = tetrahedra[index]; }
+    // False, leaving out unchanged, when index is not below size().
+    bool getTetrahedron(size_t index, BMTetrahedron* out) const;
+
+    double getVolume() const;
+    bool isInsideVector(const double point[3]) const;
+    // The smallest distance to a tetrahedron's face 0, negative when the set contains
+    // the point; 1e60 for an empty set.
+    double getSurfaceDistance(const double point[3]) const;
 
 private:
     std::vector<BMTetrahedron> tetrahedra;

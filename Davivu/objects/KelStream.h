@@ -7,6 +7,7 @@
 #include <string_view>
 
 class KelStamp;
+class SqlDatabase;
 
 // Base of every persistent class. A class writes and reads its fields through
 // serialize(stream, read, sized), which calls the field operations below in a fixed
@@ -69,6 +70,37 @@ public:
     // A string field "Signature": written as given; on reading, true when the stored
     // signature equals the given one.
     bool serializeSignature(std::iostream* stream, std::string signature, bool read);
+
+    // Property sheets. In stamp mode every field of the layout becomes the property
+    // prefix + "_" + field name (label: the field name): getStamp declares them with
+    // the fields' values, setByStamp reads the fields back from the sheet. With a
+    // prefix the sheet also keeps it as the text property "KelStamp_Prefix".
+    void getStamp(KelStamp* stamp, std::string* prefix);
+    void getStamp(KelStamp* stamp, std::string prefix);
+    void setByStamp(KelStamp& stamp, std::string prefix);
+    // Around an owner's own calls of a member's field operations in stamp mode: the
+    // member takes the owner's stamp and the prefix owner prefix + "_" + name.
+    void setSerialStamp(KelStream* child, std::string name);
+    void clearSerialStamp(KelStream* child);
+    // A whole stamp with its groups as one sized block of this object's mode. Reading
+    // sets the stream's values into the properties, groups and elements that the
+    // stamp already declares; a null stamp writes no property and no group.
+    void serializeStamp(KelStamp* stamp, std::iostream* stream, bool read, bool sized);
+
+    // Stored preferences: a sheet is the rows (Name, idx, FieldName, lValue, sValue,
+    // dValue) of a table with one name and index. The savers create the table when
+    // it is missing, replace the sheet's rows and return false when the database
+    // failed; without a database they throw SqlDatabaseOpenException. The loaders
+    // read the same table and return false on any database failure.
+    static bool saveStamp(KelStamp& stamp, SqlDatabase* db, std::string name, std::string table,
+                          int32_t index);
+    static bool loadStamp(KelStamp* stamp, SqlDatabase* db, std::string name, std::string table,
+                          int32_t index);
+    static bool saveStampValue(SqlDatabase* db, std::string name, std::string fieldName,
+                               std::string value, std::string table, int32_t index);
+    // The sValue of the first matching row, or an empty text when there is none.
+    static bool loadStampValue(SqlDatabase* db, std::string name, std::string fieldName,
+                               std::string* value, std::string table, int32_t index);
 
     // Field operations. The name is written only in mode 2.
     void inout(std::iostream* stream, int32_t& value, std::string_view name, bool read);

@@ -2,6 +2,7 @@
 
 #include <flann/flann.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -119,8 +120,11 @@ std::vector<int32_t> KelNearestPoint::findPoints(double x, double y, double z, d
     std::vector<int32_t> result;
     if (points.empty())
         return result;
-    const size_t k = distance > 0.0 ? kMaxNeighbours
-                                    : static_cast<size_t>(std::floor(std::fabs(distance)));
+    // More neighbours than points cannot be found.
+    const size_t k = distance > 0.0
+                         ? kMaxNeighbours
+                         : std::min(points.size(),
+                                    static_cast<size_t>(std::floor(std::fabs(distance))));
     if (k == 0)
         return result;
     if (!index)

@@ -77,15 +77,16 @@ void KelPolyLine::serialize(std::iostream* stream, bool read, bool sized)
     points->serialize(stream, read, sized);
     tags->setSerialMode(m_serialMode);
     tags->serialize(stream, read, sized);
-    if (!isFinished(stream, read, sized, start, size)) {
-        bool extended = infos != nullptr;
+    bool extended = infos != nullptr;
+    if (!isFinished(stream, read, sized, start, size))
         inout(stream, extended, "isExtended", read);
-        if (infos && extended) {
-            infos->setSerialMode(m_serialMode);
-            infos->serialize(stream, read, sized);
-        }
+    else
+        extended = false;
+    if (infos && extended) {
+        infos->setSerialMode(m_serialMode);
+        infos->serialize(stream, read, sized);
     } else if (read && infos) {
-        // An older record carries no info: every point gets a prototype copy below.
+        // A record without info: every point gets a prototype copy below.
         infos->clearX();
     }
     XmlFooter(stream, "KelPolyLine", read);

@@ -228,8 +228,10 @@ SqlRow* Sqlite3Context::getNextRow(SqlResult* result)
         if (sqlite3_column_type(statement, i) == SQLITE_NULL) {
             row->add("<NULL>");
         } else {
+            // Sized by the column's byte count: blobs may hold NUL bytes.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            row->add(text ? std::string(text) : std::string());
+            const int bytes = sqlite3_column_bytes(statement, i);
+            row->add(text ? std::string(text, static_cast<size_t>(bytes)) : std::string());
         }
     }
     return row;

@@ -2,7 +2,7 @@
 
 #include "kelplat/MemoryStatus.h"
 #include "maxflow/MaxFlow.h"
-#include "pit/PitMessageBox.h"
+#include "objects/ScriptObject.h"
 
 #include <algorithm>
 #include <array>
@@ -790,8 +790,8 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
                     numberText((needed - grown) / 1048576000.0) +
                     " Gb of memory to be able to complete this estimation.\nDo you wish to "
                     "continue anyway ?";
-                if (PitMessageBox::show("Out of memory", text, PitMessageBox::BU_CONTINUE_ABORT,
-                                        PitMessageBox::IC_ERROR, "") == PitMessageBox::RT_ABORT)
+                if (ScriptObject().messageBox("Out of memory", text, ScriptObject::BU_CONTINUE_ABORT,
+                                              ScriptObject::IC_ERROR, "") == ScriptObject::RT_ABORT)
                     return STOPPED;
             }
         }

@@ -67,21 +67,6 @@ std::vector<double> corners(const BMTetrahedron& t)
     return out;
 }
 
-double volume(const BMTetrahedron& t)
-{
-    double p[4][3];
-    for (int k = 0; k < 4; ++k)
-        t.getPoint(k, p[k]);
-    double u[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k)
-            u[i][k] = p[i + 1][k] - p[0][k];
-    const double det = u[0][0] * (u[1][1] * u[2][2] - u[1][2] * u[2][1]) -
-                       u[0][1] * (u[1][0] * u[2][2] - u[1][2] * u[2][0]) +
-                       u[0][2] * (u[1][0] * u[2][1] - u[1][1] * u[2][0]);
-    return std::fabs(det) / 6.0;
-}
-
 // Vertical intervals of lengths 10, 6 and 8 over the right triangle of legs 10: the
 // sides are planar, so every cut gives the volume 50 x (10 + 6 + 8) / 3 = 400.
 TruncatedPrism stepped()
@@ -540,13 +525,13 @@ TEST(TruncatedPrism, UnswappedPrismSplitsIntoThreeTetrahedra)
     TruncatedPrism prism = stepped();
     BMTetrahedronSet set;
     EXPECT_TRUE(prism.getTetrahedrons(&set));
-    ASSERT_EQ(set.size(), 3);
+    ASSERT_EQ(set.size(), 3u);
     const std::array<double, 3> v[6] = {{0, 0, 10}, {0, 0, 0}, {10, 0, 8},
                                         {10, 0, 2}, {0, 10, 9}, {0, 10, 1}};
     const int expected[3][4] = {{0, 5, 2, 3}, {0, 5, 2, 4}, {0, 5, 3, 1}};
-    for (int t = 0; t < 3; ++t) {
+    for (size_t t = 0; t < 3; ++t) {
         BMTetrahedron tetrahedron;
-        set.getTetrahedron(t, &tetrahedron);
+        ASSERT_TRUE(set.getTetrahedron(t, &tetrahedron));
         EXPECT_EQ(corners(tetrahedron),
                   points({v[expected[t][0]], v[expected[t][1]], v[expected[t][2]], v[expected[t][3]]}))
             << t;
@@ -560,11 +545,11 @@ TEST(TruncatedPrism, DiagonalsTurningOneWayGiveSixTetrahedraAroundSideZero)
     prism.setSideSwap(false, true, false);
     BMTetrahedronSet set;
     EXPECT_FALSE(prism.getTetrahedrons(&set));
-    ASSERT_EQ(set.size(), 6);
+    ASSERT_EQ(set.size(), 6u);
     // The middle of V0-V3.
-    for (int t = 0; t < 6; ++t) {
+    for (size_t t = 0; t < 6; ++t) {
         BMTetrahedron tetrahedron;
-        set.getTetrahedron(t, &tetrahedron);
+        ASSERT_TRUE(set.getTetrahedron(t, &tetrahedron));
         double s[3];
         tetrahedron.getPoint(0, s);
         EXPECT_EQ(std::vector<double>(s, s + 3), (std::vector<double>{5, 0, 6})) << t;
@@ -588,16 +573,18 @@ TEST_P(PrismSplit, TetrahedraFillThePrism)
     TruncatedPrism prism = stepped();
     prism.setSideSwap(c.swap[0], c.swap[1], c.swap[2]);
     BMTetrahedronSet set;
-    set.addTetrahedron(BMTetrahedron());
+    const double sliver[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 6};
+    BMTetrahedron first;
+    first.setPoints(sliver, false);
+    set.addTetrahedron(first); // volume 1, kept: the prism appends
     EXPECT_EQ(prism.getTetrahedrons(&set), c.count == 3);
-    ASSERT_EQ(set.size(), 1 + c.count); // appended
-    double sum = 0.0;
-    for (int t = 1; t < set.size(); ++t) {
+    ASSERT_EQ(set.size(), size_t(1 + c.count));
+    EXPECT_NEAR(set.getVolume(), 1.0 + 400.0, 1e-9);
+    for (size_t t = 1; t < set.size(); ++t) {
         BMTetrahedron tetrahedron;
-        set.getTetrahedron(t, &tetrahedron);
-        sum += volume(tetrahedron);
+        ASSERT_TRUE(set.getTetrahedron(t, &tetrahedron));
+        EXPECT_GT(tetrahedron.getVolume(), 0.0) << t;
     }
-    EXPECT_NEAR(sum, 400.0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(

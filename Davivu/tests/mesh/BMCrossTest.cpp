@@ -196,3 +196,53 @@ TEST(BMCross, GridNumberedDownwardGetsTheSameFractions)
     EXPECT_EQ(k, 6);
     EXPECT_NEAR(blocks.at({i, j, k}), 0.5, 1e-12);
 }
+
+namespace {
+
+// Opens the one-needle interval builder of the Z needles to the tests.
+struct OpenCrossXY : BMCrossXY {
+    std::vector<std::pair<double, double>> intervals(std::initializer_list<double> zs,
+                                                     size_t* odd = nullptr) const
+    {
+        std::set<KelPoint3D> points;
+        for (double z : zs)
+            points.insert(KelPoint3D(1, 1, z));
+        std::vector<std::pair<double, double>> out;
+        std::set<KelPoint3D> oddPoints;
+        buildSegments(points, &out, &oddPoints);
+        if (odd)
+            *odd = oddPoints.size();
+        return out;
+    }
+};
+
+using Intervals = std::vector<std::pair<double, double>>;
+
+} // namespace
+
+TEST(BMCrossXYZ, NeedleIntervalsPairMergeAndDropOddCounts)
+{
+    const OpenCrossXY worker;
+    EXPECT_EQ(worker.intervals({5, 1, 3, 2}), (Intervals{{1, 2}, {3, 5}}));
+    EXPECT_EQ(worker.intervals({1, 2, 2.5, 4}), (Intervals{{1, 2}, {2.5, 4}}));
+    size_t odd = 0;
+    EXPECT_TRUE(worker.intervals({1, 2, 3}, &odd).empty());
+    EXPECT_EQ(odd, 3u);
+    // A grazing needle: one point, or two crossings at the same place.
+    EXPECT_TRUE(worker.intervals({2}).empty());
+    EXPECT_TRUE(worker.intervals({2, 2.0000001}).empty());
+    // Two triangles sharing an edge crossed near it count once.
+    EXPECT_EQ(worker.intervals({1, 1.0002, 4}), (Intervals{{1, 4}}));
+    EXPECT_TRUE(worker.intervals({}).empty());
+}
+
+TEST(BMCrossXYZ, NeedleCountsFollowTheLattice)
+{
+    BMCrossXY worker;
+    worker.setGrid(0, 0, 0.3, 0.5, 3, 2);
+    EXPECT_EQ(worker.count1(), 10u);
+    EXPECT_EQ(worker.count2(), 4u);
+    EXPECT_DOUBLE_EQ(worker.needlesurface(), 0.15);
+    worker.setGrid(0, 0, 0, 0.5, 3, 2);
+    EXPECT_EQ(worker.count1(), 0u);
+}

@@ -235,6 +235,8 @@ TEST(KelNearestPoint, RadiusAndNearestQueries)
     EXPECT_EQ(index.findPoints(0.9, 0, 0, 0.5), (std::vector<int32_t>{1}));
     EXPECT_EQ(index.findPoints(0.9, 0, 0, 1.5), (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(index.findPoints(0.9, 0, 0, -2), (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(index.findPoints(0.9, 0, 0, -10), (std::vector<int32_t>{1, 0, 2}));
+    EXPECT_TRUE(index.findPoints(0.9, 0, 0, 0).empty());
     int32_t i = -1;
     const ZRMP_POINT3D p = index.findNearestPoint(2.9, 0, 0, &i);
     EXPECT_EQ(i, 2);
@@ -259,4 +261,21 @@ TEST(KelPolyLine, TransformKeepsTagsAndLeavesTheSourceAlone)
     EXPECT_NEAR(std::fabs(c[1][1]), 2, 1e-9);
     EXPECT_NEAR(c[1][0], 0, 1e-9);
     EXPECT_EQ(coords(l)[1][0], 2);
+}
+
+TEST(KelPolyLine, ReaderWithPrototypeFillsInfoForARecordWithoutIt)
+{
+    KelPolyLine plain;
+    plain.addPoint(1, 0, 0);
+    plain.addPoint(2, 0, 0);
+    std::stringstream stream;
+    plain.serialize(&stream, false, true);
+    KelPolyLine reader(new KelValue(static_cast<int32_t>(3)));
+    for (int i = 0; i < 5; ++i)
+        reader.addPoint(i, 1, 1);
+    reader.serialize(&stream, true, true);
+    ASSERT_EQ(reader.size(), 2);
+    ASSERT_NE(reader.getInfo(1), nullptr);
+    EXPECT_EQ(static_cast<KelValue*>(reader.getInfo(1))->getLong(), 3);
+    EXPECT_EQ(reader.getInfo(2), nullptr);
 }

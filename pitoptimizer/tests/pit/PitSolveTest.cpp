@@ -2,7 +2,8 @@
 #include "maxflow/DinicBlockingFlow.h"
 #include "maxflow/PushRelabelFifo.h"
 #include "pit/OpenPit.h"
-#include "pit/PitMessageBox.h"
+#include "kelui/MessageBoxCodes.h"
+#include "kelui/MessageBoxTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,6 @@ protected:
     void TearDown() override
     {
         kel::setMemoryStatusProvider(nullptr);
-        PitMessageBox::setHandler(nullptr);
     }
 
     // Two blocks in one column: upper over lower.
@@ -278,40 +278,35 @@ TEST_F(PitSolve, ReportsItsSteps)
 
 TEST_F(PitSolve, MemoryQuestionAbortsOrGoesOn)
 {
-    for (int32_t answer : {PitMessageBox::RT_ABORT, PitMessageBox::RT_CANCEL}) {
+    // The window's replies: Abort stops the solve, Continue goes on.
+    for (int reply : {int(kel::ui::ReplyAbort), int(kel::ui::ReplyContinue)}) {
         // Start: 60 GiB free; first block: 40; second: 2 (over 95 % in use).
         auto provider = std::make_shared<ScriptedMemory>(std::vector{
             memory(64 * kGiB, 60 * kGiB), memory(64 * kGiB, 40 * kGiB), memory(64 * kGiB, 2 * kGiB)});
         kel::setMemoryStatusProvider(provider);
-        int asked = 0;
-        std::string text;
-        PitMessageBox::setHandler([&](const std::string& title, const std::string& message,
-                                      int32_t buttons, int32_t icon, const std::string& extra) {
-            ++asked;
-            text = message;
-            EXPECT_EQ(title, "Out of memory");
-            EXPECT_EQ(buttons, PitMessageBox::BU_CONTINUE_ABORT);
-            EXPECT_EQ(icon, PitMessageBox::IC_ERROR);
-            EXPECT_EQ(extra, "");
-            return answer;
-        });
+        kel::ui::test::ScriptedMessageBoxes boxes;
+        boxes.expect("If you continue you will run out of memory", reply);
         OpenPit pit;
         stacked(pit, -5, 10);
         DinicBlockingFlow solver;
         std::vector<int32_t> sink;
         const int32_t code = pit.solve(&solver, nullptr, nullptr, &sink, nullptr, nullptr);
-        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const kel::ui::MessageBoxRequest& box = boxes.shown()[0];
+        EXPECT_EQ(box.title, "Out of memory");
+        EXPECT_EQ(box.buttons(), (std::vector<int>{kel::ui::ReplyContinue, kel::ui::ReplyAbort}));
+        EXPECT_EQ(box.iconBits(), kel::ui::iconStyle(kel::ui::IC_ERROR));
         // Used so far 58 GiB after one block of two: 116 GiB in all, 58 more.
         const double gb = 58.0 * kGiB / 1048576000.0;
         std::ostringstream total, more;
         total << 2 * gb;
         more << gb;
-        EXPECT_EQ(text, "If you continue you will run out of memory and optimization will probably "
-                        "never finish.\nTotal memory needed " + total.str() +
-                            " Gb\nYou need another " + more.str() +
-                            " Gb of memory to be able to complete this estimation.\nDo you wish to "
-                            "continue anyway ?");
-        if (answer == PitMessageBox::RT_ABORT) {
+        EXPECT_EQ(box.text, "If you continue you will run out of memory and optimization will probably "
+                            "never finish.\nTotal memory needed " + total.str() +
+                                " Gb\nYou need another " + more.str() +
+                                " Gb of memory to be able to complete this estimation.\nDo you wish to "
+                                "continue anyway ?");
+        if (reply == kel::ui::ReplyAbort) {
             EXPECT_EQ(code, 1);
             EXPECT_TRUE(sink.empty());
         } else {
@@ -325,28 +320,13 @@ TEST_F(PitSolve, MemoryQuestionAtTheFirstBlockHasFiniteNumbers)
 {
     kel::setMemoryStatusProvider(
         std::make_shared<ScriptedMemory>(std::vector{memory(64 * kGiB, 1 * kGiB)}));
-    std::string text;
-    PitMessageBox::setHandler([&](const std::string&, const std::string& message, int32_t, int32_t,
-                                  const std::string&) {
-        text = message;
-        return PitMessageBox::RT_CANCEL;
-    });
+    kel::ui::test::ScriptedMessageBoxes boxes;
+    boxes.expect("Total memory needed 0 Gb\nYou need another 0 Gb", kel::ui::ReplyContinue);
     OpenPit pit;
     stacked(pit, -5, 10);
     DinicBlockingFlow solver;
     EXPECT_EQ(pit.solve(&solver, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_NE(text.find("Total memory needed 0 Gb\nYou need another 0 Gb"), std::string::npos)
-        << text;
-}
-
-TEST_F(PitSolve, WithoutAHandlerTheQuestionGoesOn)
-{
-    kel::setMemoryStatusProvider(
-        std::make_shared<ScriptedMemory>(std::vector{memory(64 * kGiB, 1 * kGiB)}));
-    OpenPit pit;
-    stacked(pit, -5, 10);
-    DinicBlockingFlow solver;
-    EXPECT_EQ(pit.solve(&solver, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 // Every slope-closed set of a small pit, by enumeration: the best value, and the union of

@@ -1,0 +1,3 @@
+# The SQLite connection binds values to the kernel's prepared statements.
+find_package(SQLite3 REQUIRED)
+target_link_libraries(${KEL_TARGET} PRIVATE SQLite::SQLite3)

@@ -1,0 +1,414 @@
+#include "readers/DatabaseFileReader.h"
+
+#include "readers/CsvFileReader.h"
+#include "sql/SqliteConnection.h"
+
+#include "sql/ProjectDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using flatfiles::test::ProjectDatabase;
+using flatfiles::test::sharedData;
+
+namespace {
+
+constexpr double kMissing = -99.0;
+
+// A project-database connection that keeps every statement it is asked to query.
+class RecordingConnection : public SqliteConnection {
+public:
+    using SqliteConnection::SqliteConnection;
+    std::unique_ptr<KelSqlResult> query(std::string statement) override
+    {
+        queries.push_back(statement);
+        return SqliteConnection::query(statement);
+    }
+    std::vector<std::string> queries;
+};
+
+// Scripts the two dialogs: each answer says whether the user confirms and what he
+// leaves; the arguments seen are kept.
+class ScriptedReader : public DatabaseFileReader {
+public:
+    using DatabaseFileReader::DatabaseFileReader;
+
+    bool confirmTable = false;
+    int32_t tableAnswer = 0;
+    std::vector<std::string> tablesSeen;
+    int32_t preselected = -1;
+
+    bool confirmMatching = false;
+    std::vector<std::string> matchingAnswer;
+    std::vector<std::string> addedNames;  // fields the user adds in the dialog
+    struct Seen {
+        std::string title;
+        std::vector<std::string> applicationNames;
+        std::vector<std::string> tableColumns;
+        std::string table;
+        bool hasMatching = false;
+        std::vector<std::string> matching;
+        bool schemaGiven = false;
+    } seen;
+
+protected:
+    bool chooseTable(const std::vector<std::string>& tables, int32_t* selected) override
+    {
+        tablesSeen = tables;
+        preselected = *selected;
+        *selected = tableAnswer;
+        return confirmTable;
+    }
+    bool matchColumns(const std::string& title, std::vector<std::string>* applicationNames,
+                      const std::vector<std::string>& tableColumns, const std::string& table,
+                      bool hasMatching, std::vector<std::string>* matching, KelSchema* schema) override
+    {
+        seen = {title, *applicationNames, tableColumns, table, hasMatching, *matching, schema != nullptr};
+        if (!confirmMatching)
+            return false;
+        if (schema)
+            for (const std::string& name : addedNames) {
+                schema->addField(name, 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
+                applicationNames->push_back(name);
+            }
+        *matching = matchingAnswer;
+        return true;
+    }
+};
+
+KelSchema collarSchema()
+{
+    KelSchema schema;
+    schema.addField("HoleID", std::string("none"), true, true, false, "", -1.0, 2, 6, 30, false);
+    schema.addField("Depth", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
+    schema.addField("East", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
+    schema.addField("Twice", 0.0, true, true, true, "East*2", -1.0, 2, 6, false, 1.0);
+    return schema;
+}
+
+struct Collar {
+    std::string hole;
+    double x, y, z;
+};
+
+// The copper-creek collars, split plainly.
+std::vector<Collar> readCollars()
+{
+    std::ifstream in(sharedData("drillholes/copper_creek/collar.csv"), std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    std::vector<Collar> collars;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::stringstream fields(line);
+        Collar c;
+        std::string x, y, z;
+        std::getline(fields, c.hole, ',');
+        std::getline(fields, x, ',');
+        std::getline(fields, y, ',');
+        std::getline(fields, z, ',');
+        c.x = std::stod(x);
+        c.y = std::stod(y);
+        c.z = std::stod(z);
+        collars.push_back(c);
+    }
+    return collars;
+}
+
+// A project file holding the copper-creek collars in the table Collars.
+class DatabaseFileReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        connection = std::make_shared<RecordingConnection>(project.db.get());
+        collars = readCollars();
+        connection->execute("CREATE TABLE Collars (" + connection->getSqlVariableCreate(textField("hole_ID"), false, false)
+                            + ", [x] REAL, [y] REAL, [z] REAL, \"a]b\" INTEGER)");
+        connection->begin();
+        char values[200];
+        for (size_t i = 0; i < collars.size(); ++i) {
+            const Collar& c = collars[i];
+            std::snprintf(values, sizeof values, ", %.17g, %.17g, %.17g, %zu)", c.x, c.y, c.z, i);
+            connection->execute("INSERT INTO Collars VALUES (" + KelSqlDriver::quoteText(c.hole) + values);
+        }
+        connection->commit();
+        connection->execute("CREATE TABLE Empty (a)");
+        connection->queries.clear();
+    }
+
+    static KelSchema::field textField(const std::string& name)
+    {
+        KelSchema::field field;
+        field.name = name;
+        field.defaultValue = KelValue("");
+        return field;
+    }
+
+    ProjectDatabase project;
+    std::shared_ptr<RecordingConnection> connection;
+    std::vector<Collar> collars;
+};
+
+TEST_F(DatabaseFileReaderTest, ReadsTheMappedColumnsRecordByRecord)
+{
+    DatabaseFileReader reader(connection);
+    reader.setAppSchema(collarSchema());
+    reader.setColumnMap({{"HoleID", "hole_ID"}, {"East", "x"}, {"Depth", ""}});
+    ASSERT_TRUE(reader.selectTable("Collars"));
+    ASSERT_EQ(connection->queries.size(), 1u);
+    EXPECT_EQ(connection->queries[0], "SELECT [hole_ID],[x] FROM [Collars]");
+    EXPECT_TRUE(reader.openForReading());
+    EXPECT_EQ(reader.getRecordCount(), collars.size());
+
+    size_t row = 0;
+    while (reader.readLine()) {
+        ASSERT_LT(row, collars.size());
+        EXPECT_EQ(reader.getStringValue(), collars[row].hole);
+        EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), kMissing);  // Depth: unmapped
+        EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[row].x);
+        EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), kMissing);  // Twice: calculated, unmapped
+        ++row;
+    }
+    EXPECT_EQ(row, 545u);
+    EXPECT_EQ(reader.countColumns(), 4);  // the getters made an entry for Twice
+    EXPECT_FALSE(reader.inError());
+}
+
+TEST_F(DatabaseFileReaderTest, EveryGetterReadsItsOwnColumn)
+{
+    KelSchema schema;
+    schema.addField("A", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
+    schema.addField("Gap", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
+    schema.addField("B", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
+    schema.addField("C", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
+    DatabaseFileReader reader(connection);
+    reader.setAppSchema(schema);
+    reader.setColumnMap({{"A", "z"}, {"B", "hole_ID"}, {"C", "a]b"}});
+    ASSERT_TRUE(reader.selectTable("Collars"));
+    EXPECT_EQ(connection->queries.back(), "SELECT [z],[hole_ID],\"a]b\" FROM [Collars]");
+    for (size_t row = 0; row < 3; ++row) {
+        ASSERT_TRUE(reader.readLine());
+        EXPECT_EQ(reader.getLong(-1), static_cast<int32_t>(collars[row].z));
+        EXPECT_STREQ(reader.getString(), "");  // the gap
+        EXPECT_STREQ(reader.getString(), collars[row].hole.c_str());
+        EXPECT_EQ(reader.getKelValue(KelValue(kMissing)).getNumber(), static_cast<double>(row));
+    }
+}
+
+TEST_F(DatabaseFileReaderTest, KelValuesFollowTheFieldKind)
+{
+    connection->execute("CREATE TABLE Kinds (t TEXT, l INTEGER, d REAL, b INTEGER, w INTEGER, n TEXT, last TEXT)");
+    connection->execute("INSERT INTO Kinds VALUES ('core', 42, 2.5, 1, 9007199254740993, 'x', 'end')");
+    connection->execute("INSERT INTO Kinds VALUES ('box', -3, 0.5, 0, -5, 'y', 'fin')");
+    KelSchema schema;
+    auto add = [&schema](const std::string& name, const KelValue& value) {
+        KelSchema::field field;
+        field.name = name;
+        field.defaultValue = value;
+        schema.forceAddField(field);
+    };
+    add("t", KelValue("text"));
+    add("l", KelValue(int32_t{0}));
+    add("d", KelValue(0.0));
+    add("b", KelValue(false));
+    add("w", KelValue(0LL));
+    add("n", KelValue());
+    add("last", KelValue("text"));
+    add("unmappedLong", KelValue(int32_t{0}));
+    add("unmappedText", KelValue("text"));
+    DatabaseFileReader reader(connection);
+    reader.setAppSchema(schema);
+    reader.setColumnMap({{"t", "t"}, {"l", "l"}, {"d", "d"}, {"b", "b"}, {"w", "w"}, {"n", "n"}, {"last", "last"}});
+    ASSERT_TRUE(reader.selectTable("Kinds"));
+
+    const KelValue missing(2.9);
+    struct Row { const char* t; int32_t l; double d; bool b; long long w; const char* last; };
+    for (const Row& expected : {Row{"core", 42, 2.5, true, 9007199254740993LL, "end"},
+                                Row{"box", -3, 0.5, false, -5, "fin"}}) {
+        ASSERT_TRUE(reader.readLine());
+        const KelValue t = reader.getKelValue(missing);
+        EXPECT_TRUE(t.isString());
+        EXPECT_EQ(t.getStringValue(), expected.t);
+        const KelValue l = reader.getKelValue(missing);
+        EXPECT_TRUE(l.isLong());
+        EXPECT_EQ(l.getLong(), expected.l);
+        const KelValue d = reader.getKelValue(missing);
+        EXPECT_TRUE(d.isDouble());
+        EXPECT_DOUBLE_EQ(d.getNumber(), expected.d);
+        const KelValue b = reader.getKelValue(missing);
+        EXPECT_TRUE(b.isBool());
+        EXPECT_EQ(b.getBool(), expected.b);
+        const KelValue w = reader.getKelValue(missing);
+        EXPECT_TRUE(w.isLongLong());
+        long long wide = 0;
+        w.getValue(&wide);
+        EXPECT_EQ(wide, expected.w);
+        EXPECT_EQ(reader.getKelValue(missing).getType(), 0);  // no kind: empty, column read
+        EXPECT_EQ(reader.getKelValue(missing).getStringValue(), expected.last);
+        const KelValue unmappedLong = reader.getKelValue(missing);
+        EXPECT_TRUE(unmappedLong.isLong());
+        EXPECT_EQ(unmappedLong.getLong(), 2);  // 2.9 truncated
+        EXPECT_EQ(reader.getKelValue(missing).getStringValue(), "2.9");
+    }
+    EXPECT_FALSE(reader.readLine());
+}
+
+TEST_F(DatabaseFileReaderTest, FailedSelectionKeepsThePreviousOne)
+{
+    DatabaseFileReader reader(connection);
+    reader.setAppSchema(collarSchema());
+    reader.setColumnMap({{"HoleID", "hole_ID"}});
+    EXPECT_FALSE(reader.readLine());  // nothing selected yet
+    ASSERT_TRUE(reader.selectTable("Collars"));
+    EXPECT_FALSE(reader.selectTable("Missing"));
+    ASSERT_TRUE(reader.readLine());
+    EXPECT_EQ(reader.getStringValue(), collars[0].hole);
+
+    reader.setColumnMap({});
+    EXPECT_FALSE(reader.selectTable("Collars"));
+    EXPECT_EQ(connection->queries.back(), "SELECT  FROM [Collars]");
+}
+
+TEST_F(DatabaseFileReaderTest, SelectNodeReadsARepeatedColumnOnce)
+{
+    connection->execute("CREATE TABLE T (A, B)");
+    connection->execute("INSERT INTO T VALUES (1, 10), (2, 20), (3, 30)");
+    DatabaseFileReader reader(connection);
+    reader.setColumnMap({{"Other", "x"}});
+    reader.selectNode("T", {"A", "B", "A"});
+    EXPECT_EQ(connection->queries.back(), "SELECT [A],[B] FROM [T]");
+    EXPECT_EQ(reader.countColumns(), 3);  // A, B and the entry kept from before
+    for (int row = 1; row <= 3; ++row) {
+        ASSERT_TRUE(reader.readLine());
+        EXPECT_EQ(reader.getLong(-1), row);
+        EXPECT_EQ(reader.getLong(-1), 10 * row);
+    }
+    EXPECT_FALSE(reader.readLine());
+    EXPECT_THROW(reader.selectNode("Missing", {"A"}), std::exception);
+}
+
+TEST_F(DatabaseFileReaderTest, SizeCountsTheRows)
+{
+    DatabaseFileReader reader(connection);
+    EXPECT_EQ(reader.size("Collars"), 545);
+    EXPECT_EQ(reader.size("Empty"), 0);
+    EXPECT_EQ(connection->queries.back(), "SELECT Count(*) as sizeTable FROM [Empty]");
+    EXPECT_THROW(reader.size("Missing"), std::exception);
+}
+
+TEST_F(DatabaseFileReaderTest, ImportSelectAppliesTheConfirmedMatching)
+{
+    ScriptedReader reader(connection);
+    reader.setColumnMap({{"East", "x"}});
+    reader.confirmMatching = true;
+    reader.matchingAnswer = {"hole_ID", "", "y"};
+    ASSERT_TRUE(reader.importSelect("Import collars", "Collars", collarSchema()));
+
+    EXPECT_EQ(reader.seen.title, "Import collars");
+    EXPECT_EQ(reader.seen.table, "Collars");
+    EXPECT_EQ(reader.seen.applicationNames, (std::vector<std::string>{"HoleID", "Depth", "East"}));
+    EXPECT_EQ(reader.seen.tableColumns, (std::vector<std::string>{"hole_ID", "x", "y", "z", "a]b"}));
+    EXPECT_TRUE(reader.seen.hasMatching);
+    EXPECT_EQ(reader.seen.matching, (std::vector<std::string>{"", "", "x"}));
+    EXPECT_FALSE(reader.seen.schemaGiven);
+
+    EXPECT_EQ(reader.getColumnMap(),
+              (std::map<std::string, std::string>{{"HoleID", "hole_ID"}, {"Depth", ""}, {"East", "y"}}));
+    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[y] FROM [Collars]");
+    ASSERT_TRUE(reader.readLine());
+    EXPECT_EQ(reader.getStringValue(), collars[0].hole);
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), kMissing);
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].y);
+}
+
+TEST_F(DatabaseFileReaderTest, ImportSelectReportsAFailedSelection)
+{
+    ScriptedReader reader(connection);
+    reader.confirmMatching = true;
+    reader.matchingAnswer = {"hole_ID", "no such column", ""};
+    EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
+    EXPECT_EQ(reader.getColumnMap().at("Depth"), "no such column");  // the matching is kept
+    EXPECT_FALSE(reader.readLine());
+}
+
+TEST_F(DatabaseFileReaderTest, CancelledImportSelectKeepsTheMap)
+{
+    ScriptedReader reader(connection);
+    reader.setColumnMap({{"HoleID", "hole_ID"}});
+    EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
+    EXPECT_TRUE(reader.seen.hasMatching);
+    EXPECT_EQ(reader.seen.matching[0], "hole_ID");
+    EXPECT_EQ(reader.getColumnMap(), (std::map<std::string, std::string>{{"HoleID", "hole_ID"}}));
+    EXPECT_TRUE(connection->queries.empty());
+
+    DatabaseFileReader withoutDialog(connection);  // the dialog is not available: cancelled
+    KelSchema schema = collarSchema();
+    EXPECT_FALSE(withoutDialog.importSelect("Import", "Collars", &schema));
+}
+
+TEST_F(DatabaseFileReaderTest, ImportSelectWithTheSchemaTakesAddedFields)
+{
+    ScriptedReader reader(connection);
+    reader.confirmMatching = true;
+    reader.addedNames = {"North"};
+    reader.matchingAnswer = {"hole_ID", "", "x", "y"};
+    KelSchema schema = collarSchema();
+    ASSERT_TRUE(reader.importSelect("Import", "Collars", &schema));
+    EXPECT_TRUE(reader.seen.schemaGiven);
+    EXPECT_EQ(schema.size(), 5);
+    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[x],[y] FROM [Collars]");
+    ASSERT_TRUE(reader.readLine());
+    EXPECT_EQ(reader.getStringValue(), collars[0].hole);
+    reader.getDouble(kMissing);
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].x);
+    reader.getDouble(kMissing);  // Twice
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].y);
+}
+
+struct TableChoice {
+    std::vector<std::string> tables;
+    const char* asked;
+    int32_t preselected;
+};
+
+class AskTable : public ::testing::TestWithParam<TableChoice> {};
+
+TEST_P(AskTable, PreselectsTheGivenTable)
+{
+    ProjectDatabase project;
+    auto connection = std::make_shared<SqliteConnection>(project.db.get());
+    for (const std::string& table : GetParam().tables)
+        connection->execute("CREATE TABLE " + KelSqlDriver::quoteIdentifier(table) + " (a)");
+    ScriptedReader reader(connection);
+    reader.confirmTable = true;
+    reader.tableAnswer = 0;
+    EXPECT_EQ(reader.askTable(GetParam().asked), GetParam().tables[0]);
+    EXPECT_EQ(reader.tablesSeen, GetParam().tables);
+    EXPECT_EQ(reader.preselected, GetParam().preselected);
+    reader.confirmTable = false;
+    EXPECT_EQ(reader.askTable(GetParam().asked), GetParam().asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, AskTable, ::testing::Values(
+    TableChoice{{"Collars", "Assays"}, "Assays", 1},
+    TableChoice{{"Collars", "Surveys"}, "Assays", 0},
+    TableChoice{{"Collars", "Surveys"}, "collars", 0}));
+
+TEST(DatabaseFileReader, WithoutADatabase)
+{
+    auto connection = std::make_shared<SqliteConnection>(static_cast<SqlDatabase*>(nullptr));
+    DatabaseFileReader reader(connection);
+    EXPECT_FALSE(reader.openForReading());
+    EXPECT_FALSE(reader.selectTable("Collars"));
+    EXPECT_FALSE(reader.readLine());
+    EXPECT_EQ(reader.askTable("Collars"), "Collars");
+    EXPECT_EQ(reader.getRecordCount(), 0u);
+    EXPECT_FALSE(reader.isDouble());
+    EXPECT_FALSE(reader.isLong());
+}
+
+} // namespace
