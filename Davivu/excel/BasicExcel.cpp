@@ -2,6 +2,8 @@
 
 #include "excel/ByteOrder.h"
 
+#include "kelplat/Utf.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,19 @@ using RowBlock = CellTable::RowBlock;
 using CellBlock = RowBlock::CellBlock;
 
 namespace {
+
+// Narrow text is UTF-8, while the format's 8-bit characters are Latin-1: text with
+// bytes beyond ASCII goes out as 16-bit characters. Text that is not valid UTF-8
+// keeps its bytes.
+std::optional<std::u16string> wideForFile(const std::string& narrow)
+{
+    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return uint8_t(c) < 0x80; }))
+        return std::nullopt;
+    std::u16string wide = kel::utf8ToUtf16(narrow);
+    if (wide.empty())
+        return std::nullopt;
+    return wide;
+}
 
 const char* nameOf(const SmallString& s, const char*)
 {
@@ -121,15 +136,32 @@ bool BasicExcel::Save()
     if (!file.IsOpen())
         return false;
     UpdateWorksheets();
+    // Sheet names beyond ASCII are written as 16-bit text; the workbook keeps the
+    // names it was given.
+    std::vector<std::pair<size_t, SmallString>> givenNames;
+    for (size_t i = 0; i < workbook.boundSheets.size(); ++i) {
+        SmallString& name = workbook.boundSheets[i].name;
+        if (name.IsWide() || !name.narrowText)
+            continue;
+        if (const auto wide = wideForFile(*name.narrowText)) {
+            givenNames.emplace_back(i, name);
+            name = wide->c_str();
+        }
+    }
     AdjustBoundSheetBOFPositions();
     AdjustDBCellPositions();
     uint64_t size = workbook.DataSize();
     for (Worksheet& w : worksheets)
         size += w.DataSize();
+    std::vector<char> buffer;
+    if (size <= UINT32_MAX) {
+        buffer.assign(size_t(size), 0);
+        Write(buffer.data());
+    }
+    for (auto& [i, name] : givenNames)
+        workbook.boundSheets[i].name = std::move(name);
     if (size > UINT32_MAX)
         return false;
-    std::vector<char> buffer(size_t(size), 0);
-    Write(buffer.data());
     return file.WriteFile(kStreamName, buffer, uint32_t(size)) == WinCompFiles::CF_OK;
 }
 
@@ -529,9 +561,12 @@ void BasicExcel::UpdateWorksheets()
                     label->rowIndex = uint16_t(r);
                     label->colIndex = uint16_t(c);
                     label->XFRecordIndex = xf;
-                    label->SSTRecordIndex = cell.Type() == BasicExcelCell::STRING
-                        ? sstIndex(narrowIndex, cell.narrowText)
-                        : sstIndex(wideIndex, cell.wideText);
+                    if (cell.Type() == BasicExcelCell::WSTRING)
+                        label->SSTRecordIndex = sstIndex(wideIndex, cell.wideText);
+                    else if (const auto wide = wideForFile(cell.narrowText))
+                        label->SSTRecordIndex = sstIndex(wideIndex, *wide);
+                    else
+                        label->SSTRecordIndex = sstIndex(narrowIndex, cell.narrowText);
                     break;
                 }
                 case BasicExcelCell::FORMULA:

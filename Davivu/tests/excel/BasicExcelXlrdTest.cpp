@@ -341,3 +341,59 @@ TEST(BasicExcelInterop, XlrdReadsTheSameNamesValuesAndFormats)
         }
     }
 }
+
+TEST(BasicExcelInterop, NarrowTextBeyondAsciiKeepsItsCharacters)
+{
+    ASSERT_TRUE(std::filesystem::exists(kPython)) << "python3-xlrd is in scripts/install-deps.sh";
+    TempDir dir;
+    const std::string path = dir / "accents.xls";
+    BasicExcel xls;
+    xls.New(1);
+    BasicExcelWorksheet* sheet = xls.GetWorksheet(0);
+    ASSERT_TRUE(sheet->Rename("Résumé"));
+    sheet->Cell(0, 0)->Set("Teneur moyenne é");
+    sheet->Cell(1, 0)->Set("Teneur");
+    sheet->Cell(2, 0)->Set("Fe\xe9");    // not UTF-8: the bytes go out as they are
+    ASSERT_TRUE(xls.SaveAs(path.c_str()));
+    xls.Close();
+    // The workbook keeps the names and texts it was given.
+    ASSERT_NE(xls.GetAnsiSheetName(0), nullptr);
+    EXPECT_STREQ(xls.GetAnsiSheetName(0), "Résumé");
+    EXPECT_STREQ(sheet->Cell(0, 0)->GetString(), "Teneur moyenne é");
+
+    std::string errors;
+    const std::vector<XlrdSheet> sheets = readWithXlrd(path, errors);
+    ASSERT_EQ(sheets.size(), 1u) << errors;
+    EXPECT_EQ(sheets[0].name, utf8Hex("Résumé"));
+    const auto value = [&](int row) { return sheets[0].cells.at({row, 0}).value; };
+    EXPECT_EQ(value(0), utf8Hex("Teneur moyenne é"));
+    EXPECT_EQ(value(1), utf8Hex("Teneur"));
+    EXPECT_EQ(value(2), utf8Hex("Feé"));
+
+    // ASCII text stays 8-bit in the shared strings: option bytes 1, 0, 0 in order.
+    const std::vector<char> stream = excel_test::readWorkbookStream(path);
+    std::vector<int> options;
+    for (const auto& record : excel_test::walkRecords(stream)) {
+        if (record.id != Workbook::SharedStringTable::kId)
+            continue;
+        const char* data = stream.data() + record.offset + 4;
+        size_t at = 8;
+        while (at + 3 <= record.length) {
+            const size_t count = uint8_t(data[at]) | (uint8_t(data[at + 1]) << 8);
+            const int option = uint8_t(data[at + 2]);
+            options.push_back(option);
+            at += 3 + count * ((option & 1) ? 2 : 1);
+        }
+    }
+    EXPECT_EQ(options, (std::vector<int>{1, 0, 0}));
+
+    // Our reader gets the same characters back, as 16-bit text.
+    BasicExcel back;
+    ASSERT_TRUE(back.Load(path.c_str()));
+    ASSERT_NE(back.GetUnicodeSheetName(0), nullptr);
+    EXPECT_EQ(std::u16string(back.GetUnicodeSheetName(0)), u"Résumé");
+    const BasicExcelCell* cell = back.GetWorksheet(0)->Cell(0, 0);
+    ASSERT_EQ(cell->Type(), BasicExcelCell::WSTRING);
+    EXPECT_EQ(std::u16string(cell->GetWString()), u"Teneur moyenne é");
+    EXPECT_STREQ(back.GetWorksheet(0)->Cell(1, 0)->GetString(), "Teneur");
+}
