@@ -127,6 +127,10 @@ public:
     // "*", "#id", ".class", "[attr]", "[attr=value]", "[attr='value']" and
     // "[attr=\"value\"]", joined by descendant blanks or ">".
     HtmlElement select(const std::string& selector) const;
+    // "[id='ID']" with the quote and backslash escaped, so that any id selects itself.
+    static std::string idSelector(const std::string& id);
+    // The element with that id among the descendants: select(idSelector(id)).
+    HtmlElement selectById(const std::string& id) const;
     std::vector<HtmlElement> selectAll(const std::string& selector) const;
     int childrenCount() const;          // child elements, not text
     HtmlElement child(int index) const; // in document order
