@@ -136,6 +136,8 @@ public:
     HtmlElement child(int index) const; // in document order
     HtmlElement parent() const;
     HtmlView* view() const;
+    // A number that names the element for the life of its document (0 when empty).
+    uint64_t uid() const;
 
 private:
     friend class HtmlView;
@@ -225,7 +227,18 @@ public:
     // A context-menu request (right click) on an element.
     void contextMenu(HtmlElement element);
 
-    // Internal: the screen back end and the nodes report through these.
+    // ---- For the screen back end ----------------------------------------------------------
+    // The document as standard HTML (the engine-only tag forms rewritten), each element
+    // carrying its uid in the attribute "data-kel-uid"; of one element when given.
+    std::string screenMarkup() const;
+    std::string screenMarkup(const HtmlElement& element) const;
+    HtmlElement elementByUid(uint64_t uid) const;
+    // What the user did on screen: stored in the document without echo to the screen
+    // and without calling handlers (the page's script sends its own messages).
+    void userValue(HtmlElement element, const HtmlValue& value);
+    void userChecked(HtmlElement element, bool checked);
+
+    // Internal: the nodes report their changes through this (HtmlScreen::Change bits).
     void changed(const HtmlElement& element, int what);
     HtmlScreen* screen() const { return m_screen.get(); }
 
