@@ -64,6 +64,51 @@ size_t endOfTag(const std::string& html, size_t pos)
     return html.size();
 }
 
+// Takes the class attribute out of a start tag's attribute text (up to its ">") and
+// adds its classes to classes, so that "<td.a class='b'>" has the one class list "a b".
+std::string takeClassAttribute(const std::string& rest, std::string& classes)
+{
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        while (pos < rest.size() && (std::isspace(static_cast<unsigned char>(rest[pos])) || rest[pos] == '/'))
+            ++pos;
+        if (pos >= rest.size() || rest[pos] == '>')
+            break;
+        const size_t start = pos;
+        while (pos < rest.size() && !std::isspace(static_cast<unsigned char>(rest[pos])) && rest[pos] != '='
+               && rest[pos] != '>')
+            ++pos;
+        const std::string name = toLowerAscii(rest.substr(start, pos - start));
+        size_t after = pos;
+        while (after < rest.size() && std::isspace(static_cast<unsigned char>(rest[after])))
+            ++after;
+        std::string value;
+        if (after < rest.size() && rest[after] == '=') {
+            ++after;
+            while (after < rest.size() && std::isspace(static_cast<unsigned char>(rest[after])))
+                ++after;
+            if (after < rest.size() && (rest[after] == '"' || rest[after] == '\'')) {
+                const size_t close = rest.find(rest[after], after + 1);
+                const size_t end = close == std::string::npos ? rest.size() : close;
+                value = rest.substr(after + 1, end - after - 1);
+                after = close == std::string::npos ? rest.size() : close + 1;
+            } else {
+                const size_t begin = after;
+                while (after < rest.size() && !std::isspace(static_cast<unsigned char>(rest[after])) && rest[after] != '>')
+                    ++after;
+                value = rest.substr(begin, after - begin);
+            }
+            pos = after;
+        }
+        if (name == "class") {
+            if (!value.empty())
+                classes += " " + value;
+            return rest.substr(0, start) + rest.substr(pos);
+        }
+    }
+    return rest;
+}
+
 size_t findNoCase(const std::string& text, const std::string& lowerNeedle, size_t from)
 {
     for (size_t i = from; i + lowerNeedle.size() <= text.size(); ++i) {
@@ -381,6 +426,10 @@ std::string rewriteShortTagForms(const std::string& html)
                 classes += (classes.empty() ? "" : " ") + value;
             pos = end;
         }
+        const size_t tagEnd = endOfTag(html, pos);
+        std::string rest = html.substr(pos, tagEnd - pos);
+        if (!classes.empty())
+            rest = takeClassAttribute(rest, classes);
         out += '<';
         out += tag;
         const auto put = [&](const char* attr, const std::string& value) {
@@ -398,8 +447,7 @@ std::string rewriteShortTagForms(const std::string& html)
             put("id", id);
         if (!name.empty())
             put("name", name);
-        const size_t tagEnd = endOfTag(html, pos);
-        out.append(html, pos, tagEnd - pos);
+        out += rest;
         i = tagEnd;
         const std::string lower = toLowerAscii(tag);
         if (lower == "script" || lower == "style") {

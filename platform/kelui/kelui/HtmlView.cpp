@@ -5,6 +5,7 @@
 #include "kelui/HtmlSelector.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>

@@ -197,6 +197,15 @@ TEST(HtmlViewParse, ShortFormsOfIdAndNameAndSeveralClasses)
     const HtmlElement cell = view.root().selectById("c1");
     ASSERT_TRUE(cell);
     EXPECT_TRUE(view.root().select("td.a.b"));
+    // A class of the short form and a class attribute make one class list.
+    view.root().select("body").setHtml(
+        "<table><tr><td.drop-target class=\"draggable\" onMouseDragRequest=\"test\" id=\"Matching_0_1\">"
+        "<b>Not Used</b></td></tr></table>",
+        kel::ui::HTML_APPEND_AFTER_LAST);
+    const HtmlElement dropCell = view.root().selectById("Matching_0_1");
+    EXPECT_EQ(dropCell.attribute("class"), "drop-target draggable");
+    EXPECT_EQ(dropCell.attribute("onMouseDragRequest"), "test");
+    EXPECT_EQ(dropCell.html(), "<b>Not Used</b>");
     // Script text is left as it is.
     EXPECT_EQ(view.root().select("script").text(), "var s = '<menu.popup>'; if (a<b.c) {}");
 }
