@@ -88,8 +88,7 @@ public:
 
     // ---- Overrides ------------------------------------------------------------------------
     void initialize() override;
-    // Enter is the OK action; only an Enter pressed while this dialog had the keyboard
-    // counts (the rest of a key stroke that closed another window is swallowed).
+    // Enter is the OK action at its key-down; its character and key-up do nothing.
     bool keyDown(UINT message, WPARAM key, LPARAM lParam) override;
     virtual kel::ui::HtmlValue onSendMessage(kel::ui::HtmlValue message);
     bool on_script_call(kel::ui::HtmlElement element, const std::string& name,
@@ -137,8 +136,4 @@ private:
     std::string writeFragment(Write write);
     // The element of a control, under the current page's root.
     kel::ui::HtmlElement element(const std::string& id) const;
-    intptr_t runModal();
-
-    // Set while the Enter key that went down in this dialog is still down.
-    bool m_enterDown = false;
 };
