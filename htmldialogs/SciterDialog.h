@@ -29,6 +29,13 @@ public:
         WPARAM wParam = 0;
         LPARAM lParam = 0;
     };
+    // The icon that WM_SETICON carries (lParam points to it; it lives as long as the
+    // process).
+    struct Icon {
+        std::string path;
+        int width = 0;
+        int height = 0;
+    };
     // What WM_CREATE carries.
     struct CREATESTRUCT {
         CWnd* parent = nullptr;
