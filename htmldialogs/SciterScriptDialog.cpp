@@ -2,6 +2,7 @@
 #include "SciterScriptDialog.h"
 
 #include "SciterUtil.h"
+#include "TextFunctions.h"
 
 #include "kelui/WindowBackend.h"
 #include "objects/ScriptObject.h"
@@ -24,8 +25,12 @@ std::filesystem::path pageFile()
     const fs::path installed = program / relative;
     if (fs::exists(installed))
         return installed;
+#ifdef KEL_SOURCE_UI_DIR
+    return fs::path(KEL_SOURCE_UI_DIR) / "SciterScriptDialog" / "ScriptDialog.htm";
+#else
     // The development tree: the program runs from <tree>/<build>/bin.
     return program.parent_path().parent_path() / relative;
+#endif
 }
 
 // Stream extraction of a double reaches the end of the text; a zero counts only when

@@ -116,6 +116,9 @@ public:
     void fillValues();
 
 protected:
+    // The owner writes the base's id and size settings.
+    friend class ScriptObjectAdapter;
+
     void computeDefaultSize();
     void selectOption(const std::string& name, int32_t index);
     void okAction();
