@@ -79,6 +79,16 @@ bool ScriptObjectAdapter::addRadioProperty(const std::string& name, const std::s
     return m_dialog->addFormProperty(name, caption, KelValue(value), !enabled, !visible, "radio", group, false);
 }
 
+bool ScriptObjectAdapter::addProperty(const std::string& name, const std::string& caption, float value,
+                                      const std::string& kind, bool enabled, bool visible)
+{
+    if (m_legacy)
+        return ScriptObject::addProperty(name, caption, value, kind, enabled, visible);
+    // The sheet part's float overload hands over to the double one through the virtual
+    // call, which would reach the form; its double overload is called directly.
+    return ScriptObject::addProperty(name, caption, static_cast<double>(value), kind, enabled, visible);
+}
+
 bool ScriptObjectAdapter::addProperty(const std::string& name, const std::string& caption, double value,
                                       const std::string& kind, bool enabled, bool visible)
 {

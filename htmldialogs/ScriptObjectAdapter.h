@@ -33,6 +33,9 @@ public:
     // ---- Overridden operations of the sheet ----------------------------------------------
     bool addProperty(const std::string& name, const std::string& caption, bool value, bool enabled,
                      int32_t radioIndex, bool visible) override;
+    // A float property stays in the sheet part: it never reaches the form.
+    bool addProperty(const std::string& name, const std::string& caption, float value,
+                     const std::string& kind, bool enabled, bool visible) override;
     bool addProperty(const std::string& name, const std::string& caption, double value,
                      const std::string& kind, bool enabled, bool visible) override;
     bool addProperty(const std::string& name, const std::string& caption, long value,
