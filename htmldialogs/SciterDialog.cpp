@@ -164,7 +164,9 @@ LRESULT SciterDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 view->detachEventHandler(this);
         m_eventsDetached = true;
     }
-    if (!m_eventsDetached && !isKeyboardMessage(message)) {
+    // WM_DESTROY still lets the view release the window's document, as the engine's
+    // state of a window dies with the window.
+    if ((!m_eventsDetached || message == WM_DESTROY) && !isKeyboardMessage(message)) {
         LRESULT result = 0;
         if (HtmlView::procND(*this, message, wParam, lParam, &result))
             return 0;
@@ -200,7 +202,12 @@ int SciterDialog::OnCreate(CREATESTRUCT*)
         return -1;
     HtmlView& view = HtmlView::of(*this);
     view.attachEventHandler(this);
-    view.loadFile(m_htmlFile);
+    // A page that cannot be read leaves the window empty; nothing is reported.
+    try {
+        view.loadFile(m_htmlFile);
+    } catch (const std::exception&) {
+        view.loadHtml({});
+    }
     initialize();
     return 0;
 }

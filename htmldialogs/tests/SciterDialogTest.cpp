@@ -1,6 +1,8 @@
 #include "SciterDialogProbe.h"
 #include "TestPaths.h"
 
+#include "SciterHtmlGenerator.h"
+
 #include "objects/ScriptParameters.h"
 #include "util/Util.h"
 
@@ -378,6 +380,18 @@ TEST_F(SciterDialogRun, AppliesHtmlToElementsAndToIdsBelowTheRoot)
         dialog.applyHtml(std::string(), target, kel::ui::HTML_REPLACE_CONTENT);
         EXPECT_EQ(target.childrenCount(), 0);
         EXPECT_EQ(target.text(), "");
+
+        // A generator's page is finished as getHtml finishes it, once.
+        SciterHtmlGenerator generator;
+        generator.addButton("btnOk", "Ok", "onBtnOk");
+        SciterHtmlGenerator twin = generator;
+        const std::string finished = twin.getHtml();
+        dialog.applyHtml(generator, target, kel::ui::HTML_REPLACE_CONTENT);
+        ASSERT_TRUE(target.selectById("btnOk"));
+        HtmlElement box = root.selectById("box");
+        box.setHtml(finished);
+        EXPECT_EQ(target.html(), box.html());
+        EXPECT_EQ(generator.getHtml(), twin.getHtml());
         window.SendMessage(WM_CLOSE);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

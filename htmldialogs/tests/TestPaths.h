@@ -1,8 +1,9 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 // A page of the test fixtures folder.
 inline std::string fixturePage(const std::string& name)
 {
-    return std::string(KEL_TEST_DATA_DIR) + "/../fixtures/" + name;
+    return (std::filesystem::path(KEL_TEST_DATA_DIR).parent_path() / "fixtures" / name).string();
 }
