@@ -5,12 +5,11 @@
 (function () {
   "use strict";
 
-  // The program's answer, synchronous or as a promise, through the page bridge.
+  // The program's answer through the page bridge (callNative gives a promise).
   function askProgram(id, typed) {
-    var call = window.callNative || (window.kel && window.kel.callNative);
-    if (typeof call !== "function") return Promise.resolve("");
+    if (typeof window.callNative !== "function") return Promise.resolve("");
     try {
-      return Promise.resolve(call("editLookupSuggestor", [id, typed])).then(function (answer) {
+      return Promise.resolve(window.callNative("editLookupSuggestor", id, typed)).then(function (answer) {
         if (answer === undefined || answer === null) return "";
         return typeof answer === "string" ? answer : String(answer.value !== undefined ? answer.value : answer);
       });
@@ -20,8 +19,8 @@
   }
 
   function attach(reactor) {
-    if (reactor.dataset.lookupAttached) return;
-    reactor.dataset.lookupAttached = "1";
+    // The program writes the value as the reactor's text, which replaces the box.
+    if (reactor.querySelector(":scope > input")) return;
     var input = document.createElement("input");
     input.type = "text";
     input.autocomplete = "off";
@@ -30,14 +29,10 @@
     var list = null;
     var active = -1;
 
-    // The reactor's text stays its value; a change is reported like any control's.
+    // The bridge reports the box's value as the reactor's, like any control's.
     function commit(text) {
       input.value = text;
-      Array.prototype.slice.call(reactor.childNodes).forEach(function (n) {
-        if (n.nodeType === Node.TEXT_NODE) reactor.removeChild(n);
-      });
-      reactor.insertBefore(document.createTextNode(text), reactor.firstChild);
-      reactor.dispatchEvent(new Event("change", { bubbles: true }));
+      input.dispatchEvent(new Event("change", { bubbles: true }));
     }
     function close() {
       if (list) { list.remove(); list = null; active = -1; }
@@ -78,7 +73,7 @@
         commit(list.children[active].textContent); close(); e.preventDefault(); e.stopPropagation();
       } else if (e.key === "Escape") { close(); }
     });
-    input.addEventListener("blur", function () { close(); if (input.value !== reactor.textContent.trim()) commit(input.value); });
+    input.addEventListener("blur", close);
 
     reactor.textContent = "";
     reactor.appendChild(input);
