@@ -7,7 +7,7 @@
   if (window.kel) {
     return;
   }
-  var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kel;
+  var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelChannel;
   var replies = {};
   var nextReply = 1;
   var lastValues = new WeakMap();
@@ -186,8 +186,21 @@
   });
 
   // ---- Keys --------------------------------------------------------------------------------
-  // The view keeps Enter and Escape from the page: the dialog sees them first. The
-  // program hands back those it does not take.
+  // Enter and Escape go to the program before the page sees them (after the input
+  // typed before them): the dialog takes them first, and hands back those it does
+  // not take (keyDefault).
+
+  function keepKey(event) {
+    if (!event.isTrusted || (event.key !== 'Enter' && event.key !== 'Escape') || event.isComposing) {
+      return;
+    }
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    post({k: 'key', vk: event.key === 'Enter' ? 13 : 27, down: event.type === 'keydown'});
+  }
+
+  window.addEventListener('keydown', keepKey, true);
+  window.addEventListener('keyup', keepKey, true);
 
   function keyDefault(key) {
     var target = document.activeElement || document.body;
@@ -374,11 +387,6 @@
       if (resolve) {
         resolve(answer.v);
       }
-    },
-    // Enter or Escape, kept from the page by the view: handed to the program after
-    // everything the page has still to report.
-    key: function (key, down) {
-      post({k: 'key', vk: key, down: down});
     },
     // A key the dialog did not take: the page's own use, else back to the dialog.
     keyDefault: keyDefault,
