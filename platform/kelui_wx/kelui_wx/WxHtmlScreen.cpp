@@ -64,6 +64,7 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
     bool painted = false;
     bool reloadPending = false;
     std::string baseUrl;
+    std::vector<std::string> ownScripts;  // the inline scripts of the page as loaded
 
     // The program's changes not yet in the page, in the order of their first change.
     std::vector<std::pair<HtmlElement, int>> pending;
@@ -171,7 +172,7 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         pending.clear();
         pendingAt.clear();
         baseUrl = PageScript::folderUrl(view.baseFolder());
-        web->SetPage(wxText(PageScript::withPolicy(view.screenMarkup(), generation)), wxText(baseUrl));
+        web->SetPage(wxText(PageScript::withPolicy(view.screenMarkup(), generation, ownScripts)), wxText(baseUrl));
     }
 
     // ---- The program's changes --------------------------------------------------------------
@@ -181,6 +182,12 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         if (what & HtmlScreen::Document) {
             // A new document: what the old page still reports is dropped.
             ++generation;
+            // The page's own inline scripts are those of the document as it was read:
+            // script that the program inserts later (from data) never runs.
+            ownScripts.clear();
+            for (const HtmlElement& script : view.root().selectAll("script"))
+                if (!script.attribute("src"))
+                    ownScripts.push_back(script.text());
             ready = false;
             painted = false;
             reloadPending = true;
@@ -361,7 +368,8 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         } else if (kind == "call") {
             nativeCall(message);
         } else if (kind == "key") {
-            offerKey(static_cast<int>(message.numberOf("vk")), message.get("down") && message.get("down")->boolean);
+            const auto flag = [&](const char* name) { return message.get(name) && message.get(name)->boolean; };
+            offerKey(static_cast<int>(message.numberOf("vk")), flag("down"), flag("used"));
         } else if (kind == "unused") {
             dialogKey(static_cast<int>(message.numberOf("vk")));
         }
@@ -402,8 +410,9 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
     // ---- Keys -------------------------------------------------------------------------------
 
     // The dialog's keyboard path: the windows' key filters from the view's window up;
-    // what none of them takes goes to the page and, unused there, to the dialog.
-    void offerKey(int key, bool down)
+    // what none of them takes goes to the page and, unused there, to the dialog. A
+    // key the page used already (a new line in a text area) is only shown to them.
+    void offerKey(int key, bool down, bool used)
     {
         CWnd* window = view.window();
         if (!window || !CWnd::isLive(window))
@@ -417,8 +426,8 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
             offeringKey = false;
             return consumed && !pageAsked;
         };
-        if (!down) {
-            filtered(WM_KEYUP);
+        if (!down || used) {
+            filtered(down ? WM_KEYDOWN : WM_KEYUP);
             return;
         }
         if (filtered(WM_KEYDOWN) || dead)

@@ -297,7 +297,7 @@ TEST_F(HtmlScreenGui, EnterAndEscapeGoToTheDialogFirstAndThenThePage)
         wx::pressKey(VK_RETURN);
         ASSERT_TRUE(waitFor([&] { return d.oks == 1 && wx::htmlSettled(d); }));
         EXPECT_EQ(d.enterDowns, 1);
-        EXPECT_EQ(d.nameAtEnter, "xyz");
+        EXPECT_EQ(d.nameAtEnter, "xyz") << name.value().toString();
         // A dialog that takes Enter keeps it from the page and the dialog manager.
         d.takeEnter = true;
         wx::pressKey(VK_RETURN);
@@ -310,7 +310,8 @@ TEST_F(HtmlScreenGui, EnterAndEscapeGoToTheDialogFirstAndThenThePage)
         wx::typeText("a");
         wx::pressKey(VK_RETURN);
         wx::typeText("b");
-        ASSERT_TRUE(waitFor([&] { return notes.value() == HtmlValue::fromString("a\nb") && wx::htmlSettled(d); }));
+        ASSERT_TRUE(waitFor([&] { return notes.value() == HtmlValue::fromString("a\nb") && wx::htmlSettled(d); }))
+            << notes.value().toString();
         EXPECT_EQ(d.oks, 1);
         // Escape the page does not use cancels the dialog.
         clickOn(name);
