@@ -21,20 +21,20 @@ DatabaseFileReader::~DatabaseFileReader()
 std::string DatabaseFileReader::askTable(std::string table)
 {
     const std::vector<std::string> tables = driver->getAvailableTables();
+    ScriptObject sheet;
+    sheet.setTitle("Select Table");
     int32_t selected = 0;
-    for (size_t i = 0; i < tables.size(); ++i)
+    for (size_t i = 0; i < tables.size(); ++i) {
+        sheet.addOption(tables[i]);
         if (tables[i] == table)
             selected = static_cast<int32_t>(i);
-    if (!chooseTable(tables, &selected) || selected < 0
-        || static_cast<size_t>(selected) >= tables.size())
+    }
+    sheet.addOptionProperty("SelectedTable", "Table", selected, true, true);
+    if (!sheet.edit())
         return table;
-    return tables[static_cast<size_t>(selected)];
-}
-
-bool DatabaseFileReader::chooseTable(const std::vector<std::string>&, int32_t*)
-{
-    // The table sheet belongs to the script library, which is not part of the build yet.
-    return false;
+    std::string chosen;
+    sheet.getOptionProperty("SelectedTable", &chosen);
+    return chosen;
 }
 
 bool DatabaseFileReader::matchColumns(const std::string&, std::vector<std::string>*,
@@ -95,6 +95,27 @@ bool DatabaseFileReader::importSelect(std::string title, std::string table, KelS
 bool DatabaseFileReader::importSelect(std::string title, std::string table, KelSchema schema)
 {
     return importSelect(title, table, schema, nullptr);
+}
+
+ScriptObject DatabaseFileReader::getProperties() const
+{
+    ScriptObject sheet;
+    sheet.setTitle("Column Matching");
+    sheet.setID("ODBC_Column_Matching_20_2_2021", false);
+    for (const auto& [field, column] : columnMap)
+        sheet.addProperty(field, field, column.c_str(), true, false, true);
+    return sheet;
+}
+
+void DatabaseFileReader::setProperties(ScriptObject sheet)
+{
+    columnMap.clear();
+    for (int32_t i = 0; i < sheet.getPropertiesCount(); ++i) {
+        const std::string name = sheet.getPropertyName(i);
+        std::string column;
+        sheet.getProperty(name, &column);
+        columnMap[name] = column;
+    }
 }
 
 void DatabaseFileReader::setAppSchema(KelSchema schema)

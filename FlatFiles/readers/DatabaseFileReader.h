@@ -1,5 +1,6 @@
 #pragma once
 #include "objects/KelSchema.h"
+#include "objects/ScriptObject.h"
 #include "readers/FlatFileReader.h"
 
 #include <cstdint>
@@ -36,10 +37,11 @@ public:
     bool importSelect(std::string title, std::string table, KelSchema schema);
     void setAppSchema(KelSchema schema);
 
-    // The column map: application field name to source column, as a property sheet
-    // carries it.
-    std::map<std::string, std::string> getColumnMap() const { return columnMap; }
-    void setColumnMap(std::map<std::string, std::string> map) { columnMap = std::move(map); }
+    // The column map as a sheet "Column Matching": one text property per entry, named
+    // after the application field, holding its source column.
+    ScriptObject getProperties() const;
+    // The map becomes the sheet's properties, each read as text.
+    void setProperties(ScriptObject sheet);
 
     // Rows of the table; driver exceptions pass through.
     int32_t size(std::string table);
@@ -63,8 +65,6 @@ public:
     virtual KelValue getKelValue(KelValue missing);
 
 protected:
-    // The table choice: true when the user confirmed, with the chosen index.
-    virtual bool chooseTable(const std::vector<std::string>& tables, int32_t* selected);
     // The column matching: true when the user confirmed, with one source column (or
     // an empty text) per application name left in matching. With a schema, the user
     // may add fields to it; applicationNames then receives the dialog's field list.

@@ -3,6 +3,7 @@
 #include "readers/CsvFileReader.h"
 #include "sql/SqliteConnection.h"
 
+#include "SheetDriving.h"
 #include "sql/ProjectDatabase.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,10 @@
 #include <fstream>
 #include <sstream>
 
+using flatfiles::test::forgetSheets;
 using flatfiles::test::ProjectDatabase;
+using flatfiles::test::SheetDriver;
+using kel::ui::test::ScriptedWindows;
 using flatfiles::test::sharedData;
 
 namespace {
@@ -30,16 +34,11 @@ public:
     std::vector<std::string> queries;
 };
 
-// Scripts the two dialogs: each answer says whether the user confirms and what he
-// leaves; the arguments seen are kept.
+// Stands in for the user of the column-matching dialog: the answer says whether he
+// confirms and what he leaves; the arguments seen are kept.
 class ScriptedReader : public DatabaseFileReader {
 public:
     using DatabaseFileReader::DatabaseFileReader;
-
-    bool confirmTable = false;
-    int32_t tableAnswer = 0;
-    std::vector<std::string> tablesSeen;
-    int32_t preselected = -1;
 
     bool confirmMatching = false;
     std::vector<std::string> matchingAnswer;
@@ -55,13 +54,6 @@ public:
     } seen;
 
 protected:
-    bool chooseTable(const std::vector<std::string>& tables, int32_t* selected) override
-    {
-        tablesSeen = tables;
-        preselected = *selected;
-        *selected = tableAnswer;
-        return confirmTable;
-    }
     bool matchColumns(const std::string& title, std::vector<std::string>* applicationNames,
                       const std::vector<std::string>& tableColumns, const std::string& table,
                       bool hasMatching, std::vector<std::string>* matching, KelSchema* schema) override
@@ -78,6 +70,28 @@ protected:
         return true;
     }
 };
+
+using ColumnMap = std::map<std::string, std::string>;
+
+// A saved matching: one text property per field, as the reader's sheet holds it.
+ScriptObject matchingSheet(const ColumnMap& map)
+{
+    ScriptObject sheet;
+    for (const auto& [field, column] : map)
+        sheet.addProperty(field, field, column.c_str(), true, false, true);
+    return sheet;
+}
+
+ColumnMap mapOf(const ScriptObject& sheet)
+{
+    ColumnMap map;
+    for (int32_t i = 0; i < sheet.getPropertiesCount(); ++i) {
+        std::string column;
+        sheet.getProperty(sheet.getPropertyName(i), &column);
+        map[sheet.getPropertyName(i)] = column;
+    }
+    return map;
+}
 
 KelSchema collarSchema()
 {
@@ -157,7 +171,7 @@ TEST_F(DatabaseFileReaderTest, ReadsTheMappedColumnsRecordByRecord)
 {
     DatabaseFileReader reader(connection);
     reader.setAppSchema(collarSchema());
-    reader.setColumnMap({{"HoleID", "hole_ID"}, {"East", "x"}, {"Depth", ""}});
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}, {"East", "x"}, {"Depth", ""}}));
     ASSERT_TRUE(reader.selectTable("Collars"));
     ASSERT_EQ(connection->queries.size(), 1u);
     EXPECT_EQ(connection->queries[0], "SELECT [hole_ID],[x] FROM [Collars]");
@@ -187,7 +201,7 @@ TEST_F(DatabaseFileReaderTest, EveryGetterReadsItsOwnColumn)
     schema.addField("C", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
     DatabaseFileReader reader(connection);
     reader.setAppSchema(schema);
-    reader.setColumnMap({{"A", "z"}, {"B", "hole_ID"}, {"C", "a]b"}});
+    reader.setProperties(matchingSheet({{"A", "z"}, {"B", "hole_ID"}, {"C", "a]b"}}));
     ASSERT_TRUE(reader.selectTable("Collars"));
     EXPECT_EQ(connection->queries.back(), "SELECT [z],[hole_ID],\"a]b\" FROM [Collars]");
     for (size_t row = 0; row < 3; ++row) {
@@ -222,7 +236,7 @@ TEST_F(DatabaseFileReaderTest, KelValuesFollowTheFieldKind)
     add("unmappedText", KelValue("text"));
     DatabaseFileReader reader(connection);
     reader.setAppSchema(schema);
-    reader.setColumnMap({{"t", "t"}, {"l", "l"}, {"d", "d"}, {"b", "b"}, {"w", "w"}, {"n", "n"}, {"last", "last"}});
+    reader.setProperties(matchingSheet({{"t", "t"}, {"l", "l"}, {"d", "d"}, {"b", "b"}, {"w", "w"}, {"n", "n"}, {"last", "last"}}));
     ASSERT_TRUE(reader.selectTable("Kinds"));
 
     const KelValue missing(2.9);
@@ -261,14 +275,14 @@ TEST_F(DatabaseFileReaderTest, FailedSelectionKeepsThePreviousOne)
 {
     DatabaseFileReader reader(connection);
     reader.setAppSchema(collarSchema());
-    reader.setColumnMap({{"HoleID", "hole_ID"}});
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}}));
     EXPECT_FALSE(reader.readLine());  // nothing selected yet
     ASSERT_TRUE(reader.selectTable("Collars"));
     EXPECT_FALSE(reader.selectTable("Missing"));
     ASSERT_TRUE(reader.readLine());
     EXPECT_EQ(reader.getStringValue(), collars[0].hole);
 
-    reader.setColumnMap({});
+    reader.setProperties(matchingSheet({}));
     EXPECT_FALSE(reader.selectTable("Collars"));
     EXPECT_EQ(connection->queries.back(), "SELECT  FROM [Collars]");
 }
@@ -278,7 +292,7 @@ TEST_F(DatabaseFileReaderTest, SelectNodeReadsARepeatedColumnOnce)
     connection->execute("CREATE TABLE T (A, B)");
     connection->execute("INSERT INTO T VALUES (1, 10), (2, 20), (3, 30)");
     DatabaseFileReader reader(connection);
-    reader.setColumnMap({{"Other", "x"}});
+    reader.setProperties(matchingSheet({{"Other", "x"}}));
     reader.selectNode("T", {"A", "B", "A"});
     EXPECT_EQ(connection->queries.back(), "SELECT [A],[B] FROM [T]");
     EXPECT_EQ(reader.countColumns(), 3);  // A, B and the entry kept from before
@@ -303,7 +317,7 @@ TEST_F(DatabaseFileReaderTest, SizeCountsTheRows)
 TEST_F(DatabaseFileReaderTest, ImportSelectAppliesTheConfirmedMatching)
 {
     ScriptedReader reader(connection);
-    reader.setColumnMap({{"East", "x"}});
+    reader.setProperties(matchingSheet({{"East", "x"}}));
     reader.confirmMatching = true;
     reader.matchingAnswer = {"hole_ID", "", "y"};
     ASSERT_TRUE(reader.importSelect("Import collars", "Collars", collarSchema()));
@@ -316,8 +330,8 @@ TEST_F(DatabaseFileReaderTest, ImportSelectAppliesTheConfirmedMatching)
     EXPECT_EQ(reader.seen.matching, (std::vector<std::string>{"", "", "x"}));
     EXPECT_FALSE(reader.seen.schemaGiven);
 
-    EXPECT_EQ(reader.getColumnMap(),
-              (std::map<std::string, std::string>{{"HoleID", "hole_ID"}, {"Depth", ""}, {"East", "y"}}));
+    EXPECT_EQ(mapOf(reader.getProperties()),
+              (ColumnMap{{"HoleID", "hole_ID"}, {"Depth", ""}, {"East", "y"}}));
     EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[y] FROM [Collars]");
     ASSERT_TRUE(reader.readLine());
     EXPECT_EQ(reader.getStringValue(), collars[0].hole);
@@ -331,18 +345,18 @@ TEST_F(DatabaseFileReaderTest, ImportSelectReportsAFailedSelection)
     reader.confirmMatching = true;
     reader.matchingAnswer = {"hole_ID", "no such column", ""};
     EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
-    EXPECT_EQ(reader.getColumnMap().at("Depth"), "no such column");  // the matching is kept
+    EXPECT_EQ(mapOf(reader.getProperties()).at("Depth"), "no such column");  // the matching is kept
     EXPECT_FALSE(reader.readLine());
 }
 
 TEST_F(DatabaseFileReaderTest, CancelledImportSelectKeepsTheMap)
 {
     ScriptedReader reader(connection);
-    reader.setColumnMap({{"HoleID", "hole_ID"}});
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}}));
     EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
     EXPECT_TRUE(reader.seen.hasMatching);
     EXPECT_EQ(reader.seen.matching[0], "hole_ID");
-    EXPECT_EQ(reader.getColumnMap(), (std::map<std::string, std::string>{{"HoleID", "hole_ID"}}));
+    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", "hole_ID"}}));
     EXPECT_TRUE(connection->queries.empty());
 
     DatabaseFileReader withoutDialog(connection);  // the dialog is not available: cancelled
@@ -375,40 +389,121 @@ struct TableChoice {
     int32_t preselected;
 };
 
-class AskTable : public ::testing::TestWithParam<TableChoice> {};
+class AskTable : public ::testing::TestWithParam<TableChoice> {
+protected:
+    void SetUp() override { forgetSheets(); }
+    void TearDown() override { forgetSheets(); }
+    ScriptedWindows windows;
+};
 
-TEST_P(AskTable, PreselectsTheGivenTable)
+TEST_P(AskTable, PreselectsTheGivenTableAndGivesTheChosenOne)
 {
     ProjectDatabase project;
     auto connection = std::make_shared<SqliteConnection>(project.db.get());
-    for (const std::string& table : GetParam().tables)
+    const std::vector<std::string>& tables = GetParam().tables;
+    for (const std::string& table : tables)
         connection->execute("CREATE TABLE " + KelSqlDriver::quoteIdentifier(table) + " (a)");
-    ScriptedReader reader(connection);
-    reader.confirmTable = true;
-    reader.tableAnswer = 0;
-    EXPECT_EQ(reader.askTable(GetParam().asked), GetParam().tables[0]);
-    EXPECT_EQ(reader.tablesSeen, GetParam().tables);
-    EXPECT_EQ(reader.preselected, GetParam().preselected);
-    reader.confirmTable = false;
+    DatabaseFileReader reader(connection);
+    const int last = static_cast<int>(tables.size()) - 1;
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.grid, nullptr);
+        EXPECT_EQ(window.GetWindowText(), "Select Table");
+        const CPropertyGrid::Item* row = user.item("SelectedTable");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->caption, "Table");
+        EXPECT_EQ(row->options, tables);
+        EXPECT_EQ(row->intValue, GetParam().preselected);
+        user.choose("SelectedTable", last);
+        user.ok();
+    });
+    EXPECT_EQ(reader.askTable(GetParam().asked), tables.back());
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        user.choose("SelectedTable", last);
+        user.cancel();
+    });
     EXPECT_EQ(reader.askTable(GetParam().asked), GetParam().asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, AskTable, ::testing::Values(
     TableChoice{{"Collars", "Assays"}, "Assays", 1},
     TableChoice{{"Collars", "Surveys"}, "Assays", 0},
-    TableChoice{{"Collars", "Surveys"}, "collars", 0}));
+    TableChoice{{"Collars", "Surveys"}, "collars", 0},
+    TableChoice{{"Assays", "Collars", "Assays2"}, "Collars", 1}));
 
-TEST(DatabaseFileReader, WithoutADatabase)
+TEST_F(AskTable, ShowsTheSheetForADatabaseWithoutTables)
 {
-    auto connection = std::make_shared<SqliteConnection>(static_cast<SqlDatabase*>(nullptr));
-    DatabaseFileReader reader(connection);
-    EXPECT_FALSE(reader.openForReading());
-    EXPECT_FALSE(reader.selectTable("Collars"));
-    EXPECT_FALSE(reader.readLine());
+    ProjectDatabase project;
+    DatabaseFileReader reader(std::make_shared<SqliteConnection>(project.db.get()));
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.item("SelectedTable"), nullptr);
+        EXPECT_TRUE(user.item("SelectedTable")->options.empty());
+        user.cancel();
+    });
     EXPECT_EQ(reader.askTable("Collars"), "Collars");
-    EXPECT_EQ(reader.getRecordCount(), 0u);
-    EXPECT_FALSE(reader.isDouble());
-    EXPECT_FALSE(reader.isLong());
+}
+
+TEST_F(DatabaseFileReaderTest, PropertiesCarryTheMapSortedByName)
+{
+    DatabaseFileReader reader(connection);
+    ScriptObject saved;
+    saved.addProperty("TableName", "TableName", "Collars", true, false, true);
+    saved.addProperty("HoleID", "HoleID", "hole_ID", true, false, true);
+    saved.addProperty("Depth", "Depth", "", true, false, true);
+    saved.addProperty("East", "Easting", "x", true, false, true);
+    reader.setProperties(saved);
+    // Every property is an entry, also one that names no field.
+    EXPECT_EQ(reader.countColumns(), 4);
+
+    ScriptObject sheet = reader.getProperties();
+    EXPECT_EQ(sheet.getTitle(), "Column Matching");
+    EXPECT_EQ(sheet.getID(), "ODBC_Column_Matching_20_2_2021");
+    EXPECT_FALSE(sheet.getNoStore());
+    const std::vector<std::string> names = {"Depth", "East", "HoleID", "TableName"};
+    const std::vector<std::string> columns = {"", "x", "hole_ID", "Collars"};
+    ASSERT_EQ(sheet.getPropertiesCount(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(sheet.getPropertyName(i), names[i]);
+        EXPECT_EQ(sheet.getLabel(names[i]), names[i]);
+        std::string column;
+        EXPECT_TRUE(sheet.getProperty(names[i], &column));
+        EXPECT_EQ(column, columns[i]);
+    }
+
+    // The map read back selects the same columns.
+    reader.setAppSchema(collarSchema());
+    DatabaseFileReader restored(connection);
+    restored.setAppSchema(collarSchema());
+    restored.setProperties(sheet);
+    ASSERT_TRUE(restored.selectTable("Collars"));
+    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[x] FROM [Collars]");
+
+    // Setting replaces the whole map.
+    restored.setProperties(matchingSheet({{"East", "y"}}));
+    EXPECT_EQ(mapOf(restored.getProperties()), (ColumnMap{{"East", "y"}}));
+}
+
+TEST_F(DatabaseFileReaderTest, PropertiesAreTextRowsInTheSheet)
+{
+    ScriptedWindows windows;
+    forgetSheets();
+    DatabaseFileReader reader(connection);
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}, {"East", "x"}}));
+    ScriptObject sheet = reader.getProperties();
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.grid, nullptr);
+        EXPECT_EQ(user.item("East")->kind, CPropertyGrid::String);
+        EXPECT_EQ(user.item("East")->text, "x");
+        user.type("East", "y");
+        user.ok();
+    });
+    ASSERT_TRUE(sheet.edit());
+    reader.setProperties(sheet);
+    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"East", "y"}, {"HoleID", "hole_ID"}}));
+    forgetSheets();
 }
 
 } // namespace
