@@ -22,6 +22,8 @@ PACKAGES=(
   # windows: drawing, the wx back end, screenshots of windows under Xvfb
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libwxgtk3.2-dev libgtk-3-dev
+  # the screen of the HTML dialogs: wxWebView over WebKitGTK
+  libwxgtk-webview3.2-dev
   imagemagick x11-apps
   # shell "open" of produced files
   xdg-utils

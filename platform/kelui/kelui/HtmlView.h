@@ -96,7 +96,8 @@ public:
     void setText(const std::string& text);
     // Parses html and places it as the mode says (HTML_REPLACE_CONTENT, ...).
     void setHtml(const std::string& html, int mode = HTML_REPLACE_CONTENT);
-    // Redraw request; the screen back end shows pending changes of the element.
+    // Redraw request; the screen back end shows pending changes of the element
+    // (reported to it as a change with no bits).
     void update(bool now = false);
 
     std::optional<std::string> attribute(const std::string& name) const;
@@ -118,6 +119,11 @@ public:
     // text (or value attribute) of its chosen option; integer and number inputs and
     // sliders their number (Int or Float), or a string while the text is no number;
     // any other element its text as a string.
+    // Details: a number input gives its number only while its text is that number's
+    // own written form ("12", "2.5"), so "5 ", "1e3" or "12abc" come back as typed; the
+    // edit-lookup reactor keeps its text like an input; a select chooses its last
+    // option marked selected, else its first; setting a text that no option has
+    // keeps it in an editable select and leaves any other select with no choice ("").
     HtmlValue value() const;
     // Sets the control's value; other elements get the value's text as content.
     void setValue(const HtmlValue& value);
@@ -220,6 +226,11 @@ public:
     // event first); a double click does the same with ondblclick; changing a
     // control's value (or checked state) sets it and calls "sendMessage" with its
     // onChange text. Disabled elements take no input.
+    // As in a browser, handler texts of enclosing elements follow the element's own
+    // (events bubble), and a click on a check box, radio or toggle first changes its
+    // checked state and then reports the click, the state change and its onChange.
+    // change() on such a control sets the checked state from the value's truth (an
+    // undefined value toggles it); a checked state that stays as it was sends nothing.
     void click(HtmlElement element);
     void doubleClick(HtmlElement element);
     void change(HtmlElement element, const HtmlValue& value);

@@ -4,14 +4,20 @@
 #include "kelui/WinDefs.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class CWnd;
 
+namespace kel::ui {
+class HtmlElement;
+}
+
 namespace kel::ui::wx {
 
 // Starts wx once (on the calling thread, which becomes the UI thread) and installs the
-// wx back end for windows and message boxes. False when no display can be opened.
+// wx back end for windows, message boxes and the screens of HTML views. False when no
+// display can be opened.
 bool install();
 // Puts the headless back ends back in force.
 void uninstall();
@@ -31,5 +37,12 @@ CRect screenRectOf(CWnd& window);
 void mouseClick(CPoint screenPoint);
 void typeText(const std::string& text);
 void pressKey(int virtualKey);
+
+// The HTML view of a window on screen: whether the page shows every change of the
+// program and every input that reached it has been handled; a script run in the page
+// (its text result); where an element of the view is on the screen.
+bool htmlSettled(CWnd& window);
+std::optional<std::string> runPageScript(CWnd& window, const std::string& script);
+CRect screenRectOf(const HtmlElement& element);
 
 } // namespace kel::ui::wx

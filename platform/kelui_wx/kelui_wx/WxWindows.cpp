@@ -3,6 +3,9 @@
 // plain wx window shows. Input on the natives goes back to the model as messages.
 #include "kelui_wx/WxBackend.h"
 
+#include "kelui_wx/WxHtmlScreen.h"
+#include "kelui_wx/WxNative.h"
+
 #include "kelui/CButton.h"
 #include "kelui/CComboBox.h"
 #include "kelui/CFont.h"
@@ -387,6 +390,7 @@ public:
         natives[&w] = std::move(native);
         sync(w, Change::Items);
         sync(w, Change::Scroll);
+        attachHtmlScreen(w);
     }
 
     static std::string editText(CWnd& w)
@@ -740,6 +744,7 @@ public:
             dialog->CallAfter([this, model, dialog] {
                 if (!CWnd::isLive(model))
                     return;
+                attachHtmlScreen(*model);
                 dialog->Raise();
                 adoptPlacement(*model, *dialog);
                 if (CWnd* focus = CWnd::GetFocus(); focus && (focus == model || model->IsChild(focus)))
@@ -900,6 +905,8 @@ bool install()
 {
     if (s_shared) {
         setWindowBackend(s_shared);
+        MessageBoxService::setBackend(std::make_shared<WxMessageBoxes>());
+        setHtmlScreenFactory([](HtmlView& view) { return std::make_unique<WxHtmlScreen>(view); });
         return true;
     }
     setenv("GDK_BACKEND", "x11", 0);
@@ -917,6 +924,7 @@ bool install()
     s_backend = s_shared.get();
     setWindowBackend(s_shared);
     MessageBoxService::setBackend(std::make_shared<WxMessageBoxes>());
+    setHtmlScreenFactory([](HtmlView& view) { return std::make_unique<WxHtmlScreen>(view); });
     return true;
 }
 
@@ -924,6 +932,15 @@ void uninstall()
 {
     setWindowBackend(nullptr);
     MessageBoxService::setBackend(nullptr);
+    setHtmlScreenFactory(nullptr);
+}
+
+wxWindow* nativeWindowOf(const CWnd& window)
+{
+    if (!s_backend)
+        return nullptr;
+    Native* n = s_backend->find(&window);
+    return n ? n->window : nullptr;
 }
 
 void setModalShownHook(std::function<void(CWnd& window)> hook)
