@@ -86,6 +86,12 @@ KelSchema::field tableField(const std::string& name)
     return field;
 }
 
+// The delimiter as the text of its input; no delimiter ('\0') is the empty text.
+std::string delimiterText(char delimiter)
+{
+    return delimiter == '\0' ? std::string() : std::string(1, delimiter);
+}
+
 std::string cellHtml(const std::string& entry)
 {
     return entry.empty() ? SciterDialogColumnMatching::NotUsedHtml : htmlEscape(entry);
@@ -136,7 +142,7 @@ void SciterDialogColumnMatching::initialize()
     setPreview(buildFilePreview());
 
     m_generator.clear();
-    m_generator.addInput("FieldDelimiter", "Delimiter:", std::string(1, m_delimiter), "OnDelimiterChanged",
+    m_generator.addInput("FieldDelimiter", "Delimiter:", delimiterText(m_delimiter), "OnDelimiterChanged",
                          !m_fileMode);
     m_generator.addCheckBox("UseLineTitle", "First Line contain title:", m_firstLineIsTitle, "OnFirstLineChanged",
                             !m_fileMode);
@@ -551,7 +557,7 @@ void SciterDialogColumnMatching::switchToTable(const std::string& name)
         m_firstLineIsTitle = m_tableTitleFlags[name];
         m_filePath = m_tableFiles[name];
         setPreview(buildFilePreview());
-        setElementValue(std::string("FieldDelimiter"), std::string(1, m_delimiter));
+        setElementValue(std::string("FieldDelimiter"), delimiterText(m_delimiter));
         HtmlElement titleBox = element("UseLineTitle");
         if (m_firstLineIsTitle)
             titleBox.setState(kel::ui::HTML_STATE_CHECKED, 0);

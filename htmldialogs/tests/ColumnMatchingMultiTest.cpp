@@ -315,24 +315,7 @@ TEST_F(ColumnMatchingTables, AddVariableTakesTheFieldsOfTheTablesSchema)
         HtmlElement root = view.root();
         ASSERT_TRUE(root.selectById("AddVariable"));
         drop(view, "Application_0_2", "Matching_0_1");
-        windows->expectModal([&](CWnd& sheet) {
-            EXPECT_EQ(sheet.GetWindowText(), "Add Variable");
-            CWnd* grid = nullptr;
-            std::function<void(CWnd&)> find = [&](CWnd& w) {
-                if (!grid && dynamic_cast<CPropertyGrid*>(&w))
-                    grid = &w;
-                for (CWnd* child : w.children())
-                    find(*child);
-            };
-            find(sheet);
-            ASSERT_NE(grid, nullptr);
-            auto* propertyGrid = dynamic_cast<CPropertyGrid*>(grid);
-            for (const auto& section : propertyGrid->sections())
-                for (const auto& item : section.items)
-                    if (item.name == "Name")
-                        propertyGrid->setItemString(item.id, "Elevation");
-            windows->clickButton(sheet, IDOK);
-        });
+        answerAddVariable(windows, std::string("Elevation"), 0);
         press(view, "AddVariable");
         EXPECT_EQ(shownFields(root), (Strings{"Easting", "Northing", "Elevation"}));
         // The drop made before is kept: the table was saved before it was shown again.

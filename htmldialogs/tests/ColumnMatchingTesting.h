@@ -1,10 +1,13 @@
 #pragma once
 // Helpers of the column-matching tests: the page as the user sees it.
+#include "controls/CPropertyGrid.h"
 #include "kelui/HtmlView.h"
+#include "kelui/WindowTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,57 @@ inline void drop(kel::ui::HtmlView& view, const std::string& source, const std::
 {
     EXPECT_TRUE(view.callNative("OnDropDrag", {kel::ui::HtmlValue::fromString(source),
                                                kel::ui::HtmlValue::fromString(target)}));
+}
+
+inline CPropertyGrid* gridIn(CWnd& window)
+{
+    if (auto* grid = dynamic_cast<CPropertyGrid*>(&window))
+        return grid;
+    for (CWnd* child : window.children())
+        if (CPropertyGrid* grid = gridIn(*child))
+            return grid;
+    return nullptr;
+}
+
+inline int rowOf(const CPropertyGrid& grid, const std::string& name)
+{
+    for (const auto& section : grid.sections())
+        for (const auto& item : section.items)
+            if (item.name == name)
+                return item.id;
+    return -1;
+}
+
+// Answers the next "Add Variable" sheet as the user does: types the name into its row,
+// opens the type list and moves down to the type, then Ok; no name cancels the sheet.
+inline void answerAddVariable(kel::ui::test::ScriptedWindows& windows, std::optional<std::string> name, int type)
+{
+    windows->expectModal([&windows, name, type](CWnd& window) {
+        EXPECT_EQ(window.GetWindowText(), "Add Variable");
+        CPropertyGrid* grid = gridIn(window);
+        ASSERT_NE(grid, nullptr);
+        if (!name) {
+            windows->clickButton(window, IDCANCEL);
+            return;
+        }
+        const int nameRow = rowOf(*grid, "Name");
+        const int typeRow = rowOf(*grid, "Type");
+        ASSERT_GE(nameRow, 0);
+        ASSERT_GE(typeRow, 0);
+        EXPECT_EQ(grid->item(typeRow)->options, (std::vector<std::string>{"Double", "Long", "String"}));
+        windows->paintAll();
+        windows->click(*grid, grid->item(nameRow)->valueRect.CenterPoint());
+        ASSERT_NE(grid->editor(), nullptr);
+        grid->editor()->SetWindowText("");
+        windows->type(*name);
+        windows->keyPress(VK_RETURN);
+        windows->click(*grid, grid->item(typeRow)->valueRect.CenterPoint());
+        ASSERT_NE(grid->editor(), nullptr);
+        for (int step = 0; step < type; ++step)
+            windows->keyPress(VK_DOWN);
+        windows->keyPress(VK_RETURN);
+        windows->clickButton(window, IDOK);
+    });
 }
 
 } // namespace columnmatching::test

@@ -475,45 +475,6 @@ TEST_F(ColumnMatchingDialog, ColumnListShowsTheGivenMatching)
 
 // ---- Add Variable ----------------------------------------------------------------------
 
-CPropertyGrid* gridIn(CWnd& window)
-{
-    if (auto* grid = dynamic_cast<CPropertyGrid*>(&window))
-        return grid;
-    for (CWnd* child : window.children())
-        if (CPropertyGrid* grid = gridIn(*child))
-            return grid;
-    return nullptr;
-}
-
-int rowOf(const CPropertyGrid& grid, const std::string& name)
-{
-    for (const auto& section : grid.sections())
-        for (const auto& item : section.items)
-            if (item.name == name)
-                return item.id;
-    return -1;
-}
-
-// Answers the "Add Variable" sheet with a name and a type index; no name cancels it.
-void answerAddVariable(ScriptedWindows& windows, std::optional<std::string> name, int type)
-{
-    windows->expectModal([&windows, name, type](CWnd& window) {
-        EXPECT_EQ(window.GetWindowText(), "Add Variable");
-        CPropertyGrid* grid = gridIn(window);
-        ASSERT_NE(grid, nullptr);
-        if (!name) {
-            windows->clickButton(window, IDCANCEL);
-            return;
-        }
-        ASSERT_GE(rowOf(*grid, "Name"), 0);
-        ASSERT_GE(rowOf(*grid, "Type"), 0);
-        EXPECT_EQ(grid->item(rowOf(*grid, "Type"))->options, (Strings{"Double", "Long", "String"}));
-        grid->setItemString(rowOf(*grid, "Name"), *name);
-        grid->setItemInt(rowOf(*grid, "Type"), type);
-        windows->clickButton(window, IDOK);
-    });
-}
-
 struct AddCase {
     const char* name;
     std::optional<std::string> variable;
