@@ -1,5 +1,7 @@
 #include "readers/CsvFileReader.h"
 
+#include "ScriptObjectAdapter.h"
+
 #include "objects/KelSchema.h"
 #include "objects/ScriptObject.h"
 #include "util/StringUtil.h"
@@ -145,7 +147,7 @@ void CsvFileReader::updateSchemaFromFlatFile(const std::string& path, const KelS
         if (reference.getIndex(caption, false) == -1)
             added.push_back(caption);
     if (ask) {
-        ScriptObject sheet;
+        ScriptObjectAdapter sheet(false, false);
         sheet.setTitle("Select New Field");
         sheet.setID("Select_New_Field_20_2_2021", false);
         for (const std::string& caption : added)

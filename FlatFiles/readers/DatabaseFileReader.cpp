@@ -1,5 +1,7 @@
 #include "readers/DatabaseFileReader.h"
 
+#include "DialogColumnMatching.h"
+
 #include "sql/KelSqlDriver.h"
 #include "sql/KelSqlResult.h"
 
@@ -37,15 +39,6 @@ std::string DatabaseFileReader::askTable(std::string table)
     return chosen;
 }
 
-bool DatabaseFileReader::matchColumns(const std::string&, std::vector<std::string>*,
-                                      const std::vector<std::string>&, const std::string&, bool,
-                                      std::vector<std::string>*, KelSchema*)
-{
-    // The column-matching dialog belongs to the HTML dialog library, which is not part
-    // of the build yet.
-    return false;
-}
-
 void DatabaseFileReader::getImportSelectParam(const std::string& table, const KelSchema& schema,
                                               std::vector<std::string>* applicationNames,
                                               std::vector<std::string>* tableColumns,
@@ -75,11 +68,15 @@ bool DatabaseFileReader::importSelect(const std::string& title, const std::strin
     bool hasMatching = false;
     std::vector<std::string> matching;
     getImportSelectParam(table, schema, &applicationNames, &tableColumns, &hasMatching, &matching);
-    if (!matchColumns(title, &applicationNames, tableColumns, table, hasMatching, &matching,
-                      dialogSchema))
-        return false;
+    DialogColumnMatching dialog;
     if (dialogSchema)
+        dialog.setSchema(dialogSchema);
+    if (!dialog.showWindow(title, applicationNames, tableColumns, table, &hasMatching, &matching, 900, 600))
+        return false;
+    if (dialogSchema) {
         appSchema = *dialogSchema;
+        applicationNames = dialog.getApplicationSchema();
+    }
     columnMap.clear();
     for (size_t i = 0; i < matching.size() && i < applicationNames.size(); ++i)
         columnMap[applicationNames[i]] = matching[i];

@@ -30,9 +30,9 @@ public:
     // The listed columns become the application schema, each mapped to itself, and
     // are queried; a repeated column is read once. Driver exceptions pass through.
     void selectNode(std::string table, std::vector<std::string> columns);
-    // The user matches the table's columns to the schema's fields, then the table is
-    // selected. False when the user cancels or when the selection fails. The pointer
-    // form lets the dialog add fields to the caller's schema.
+    // The user matches the table's columns to the schema's fields in the column-matching
+    // dialog, then the table is selected. False when the user cancels or when the
+    // selection fails. The pointer form hands the caller's schema to the dialog.
     bool importSelect(std::string title, std::string table, KelSchema* schema);
     bool importSelect(std::string title, std::string table, KelSchema schema);
     void setAppSchema(KelSchema schema);
@@ -63,14 +63,6 @@ public:
     // The next field as a value of the field's kind; missing, in that kind, for an
     // unmapped field.
     virtual KelValue getKelValue(KelValue missing);
-
-protected:
-    // The column matching: true when the user confirmed, with one source column (or
-    // an empty text) per application name left in matching. With a schema, the user
-    // may add fields to it; applicationNames then receives the dialog's field list.
-    virtual bool matchColumns(const std::string& title, std::vector<std::string>* applicationNames,
-                              const std::vector<std::string>& tableColumns, const std::string& table,
-                              bool hasMatching, std::vector<std::string>* matching, KelSchema* schema);
 
 private:
     void getImportSelectParam(const std::string& table, const KelSchema& schema,

@@ -5,11 +5,17 @@
 #include "FlatFileTestSupport.h"
 #include "SheetDriving.h"
 
+#include "kelui/HtmlView.h"
+
 #include "kelui/MessageBoxTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using flatfiles::test::forgetSheets;
+using kel::ui::HtmlElement;
+using kel::ui::HtmlView;
 using flatfiles::test::sharedData;
 using flatfiles::test::SheetDriver;
 using flatfiles::test::TempDir;
@@ -291,31 +297,55 @@ TEST_F(CsvSchemaSheet, ANameTheSchemaRefusesIsSkipped)
               (std::vector<std::string>{"au", "Zinc"}));
 }
 
-TEST_F(CsvSchemaSheet, UpdateAsksWhichNewColumnsToAdd)
+std::vector<std::string> checkBoxIds(const HtmlElement& root)
+{
+    std::vector<std::string> ids;
+    for (const HtmlElement& box : root.selectAll("input[type='checkbox']"))
+        ids.push_back(box.attribute("id").value_or(""));
+    return ids;
+}
+
+std::vector<std::string> labelTexts(const HtmlElement& root)
+{
+    std::vector<std::string> texts;
+    for (const HtmlElement& label : root.selectAll("label"))
+        if (!label.text().empty())
+            texts.push_back(label.text());
+    return texts;
+}
+
+TEST_F(CsvSchemaSheet, UpdateAsksWhichNewColumnsToAddInTheForm)
 {
     writeFile(dir / "blocks.csv", "X,y,Cu %,Au ppm\n1,2,3,4\n");
     KelSchema schema = schemaOf({"x", "Y"});
     windows->expectModal([&](CWnd& window) {
-        SheetDriver user(*windows, window);
-        ASSERT_NE(user.grid, nullptr);
+        HtmlView& view = HtmlView::of(window);
+        const HtmlElement root = view.root();
         EXPECT_EQ(window.GetWindowText(), "Select New Field");
-        EXPECT_EQ(user.rows(user.sections().at(0)),
-                  (std::vector<std::string>{"fieldAdded_Cu %", "fieldAdded_Au ppm"}));
-        EXPECT_EQ(user.item("fieldAdded_Au ppm")->caption, "Au ppm");
-        user.tick("fieldAdded_Au ppm");
-        user.ok();
+        EXPECT_EQ(checkBoxIds(root), (std::vector<std::string>{"fieldAdded_Cu %", "fieldAdded_Au ppm"}));
+        const std::vector<std::string> labels = labelTexts(root);
+        for (const char* caption : {"Cu %", "Au ppm"})
+            EXPECT_NE(std::find(labels.begin(), labels.end(), caption), labels.end()) << caption;
+        EXPECT_FALSE(root.selectById("fieldAdded_Au ppm").state() & kel::ui::HTML_STATE_CHECKED);
+        view.setChecked(root.selectById("fieldAdded_Au ppm"), true);
+        view.click(root.selectById("btnOk"));
     });
     CsvFileReader::updateSchemaFromFlatFile(dir / "blocks.csv", &schema, ",", true);
     EXPECT_EQ(namesOf(schema), (std::vector<std::string>{"x", "Y", "Au_ppm"}));
     EXPECT_TRUE(schema.getField(2).defaultValue.isDouble());
 
-    windows->expectModal([&](CWnd& window) {
-        SheetDriver user(*windows, window);
-        user.tick("fieldAdded_Cu %");
-        user.cancel();
-    });
-    CsvFileReader::updateSchemaFromFlatFile(dir / "blocks.csv", &schema, ",", true);
-    EXPECT_EQ(schema.size(), 3);
+    for (const bool close : {false, true}) {
+        windows->expectModal([&](CWnd& window) {
+            HtmlView& view = HtmlView::of(window);
+            view.setChecked(view.root().selectById("fieldAdded_Cu %"), true);
+            if (close)
+                window.SendMessage(WM_CLOSE);
+            else
+                view.click(view.root().selectById("btnCancel"));
+        });
+        CsvFileReader::updateSchemaFromFlatFile(dir / "blocks.csv", &schema, ",", true);
+        EXPECT_EQ(schema.size(), 3);
+    }
 }
 
 } // namespace

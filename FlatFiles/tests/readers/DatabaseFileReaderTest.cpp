@@ -4,6 +4,7 @@
 #include "sql/SqliteConnection.h"
 
 #include "SheetDriving.h"
+#include "kelui/HtmlView.h"
 #include "sql/ProjectDatabase.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <sstream>
 
 using flatfiles::test::forgetSheets;
+using kel::ui::HtmlElement;
+using kel::ui::HtmlValue;
+using kel::ui::HtmlView;
 using flatfiles::test::ProjectDatabase;
 using flatfiles::test::SheetDriver;
 using kel::ui::test::ScriptedWindows;
@@ -21,6 +25,7 @@ using flatfiles::test::sharedData;
 namespace {
 
 constexpr double kMissing = -99.0;
+const std::string kNotUsed = "Not Used";
 
 // A project-database connection that keeps every statement it is asked to query.
 class RecordingConnection : public SqliteConnection {
@@ -34,42 +39,34 @@ public:
     std::vector<std::string> queries;
 };
 
-// Stands in for the user of the column-matching dialog: the answer says whether he
-// confirms and what he leaves; the arguments seen are kept.
-class ScriptedReader : public DatabaseFileReader {
-public:
-    using DatabaseFileReader::DatabaseFileReader;
+using Strings = std::vector<std::string>;
 
-    bool confirmMatching = false;
-    std::vector<std::string> matchingAnswer;
-    std::vector<std::string> addedNames;  // fields the user adds in the dialog
-    struct Seen {
-        std::string title;
-        std::vector<std::string> applicationNames;
-        std::vector<std::string> tableColumns;
-        std::string table;
-        bool hasMatching = false;
-        std::vector<std::string> matching;
-        bool schemaGiven = false;
-    } seen;
-
-protected:
-    bool matchColumns(const std::string& title, std::vector<std::string>* applicationNames,
-                      const std::vector<std::string>& tableColumns, const std::string& table,
-                      bool hasMatching, std::vector<std::string>* matching, KelSchema* schema) override
-    {
-        seen = {title, *applicationNames, tableColumns, table, hasMatching, *matching, schema != nullptr};
-        if (!confirmMatching)
-            return false;
-        if (schema)
-            for (const std::string& name : addedNames) {
-                schema->addField(name, 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
-                applicationNames->push_back(name);
-            }
-        *matching = matchingAnswer;
-        return true;
+// The column-matching page as the user sees and plays it.
+std::vector<std::string> tableColumn(const HtmlElement& root, const std::string& table, int column)
+{
+    std::vector<std::string> texts;
+    for (int row = 0;; ++row) {
+        HtmlElement cell = root.selectById(table + "_" + std::to_string(column) + "_" + std::to_string(row));
+        if (!cell)
+            return texts;
+        texts.push_back(cell.text());
     }
-};
+}
+Strings offeredColumns(const HtmlElement& root) { return tableColumn(root, "Application", 0); }
+Strings shownMatching(const HtmlElement& root) { return tableColumn(root, "Matching", 0); }
+Strings shownFields(const HtmlElement& root) { return tableColumn(root, "Matching", 1); }
+// Drags the offered column at index onto the row of a field.
+void dragColumn(HtmlView& view, int column, int row)
+{
+    EXPECT_TRUE(view.callNative("OnDropDrag", {HtmlValue::fromString("Application_0_" + std::to_string(column)),
+                                               HtmlValue::fromString("Matching_0_" + std::to_string(row))}));
+}
+void press(HtmlView& view, const std::string& id)
+{
+    HtmlElement button = view.root().selectById(id);
+    ASSERT_TRUE(button) << id;
+    view.click(button);
+}
 
 using ColumnMap = std::map<std::string, std::string>;
 
@@ -314,24 +311,25 @@ TEST_F(DatabaseFileReaderTest, SizeCountsTheRows)
     EXPECT_THROW(reader.size("Missing"), std::exception);
 }
 
+// The table's columns as the dialog offers them: hole_ID, x, y, z, a]b.
 TEST_F(DatabaseFileReaderTest, ImportSelectAppliesTheConfirmedMatching)
 {
-    ScriptedReader reader(connection);
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
     reader.setProperties(matchingSheet({{"East", "x"}}));
-    reader.confirmMatching = true;
-    reader.matchingAnswer = {"hole_ID", "", "y"};
+    windows->expectModal([&](CWnd& window) {
+        HtmlView& view = HtmlView::of(window);
+        EXPECT_EQ(window.GetWindowText(), "Import collars");
+        EXPECT_EQ(offeredColumns(view.root()), (Strings{"hole_ID", "x", "y", "z", "a]b"}));
+        // The calculated field is not offered; the saved matching is shown.
+        EXPECT_EQ(shownFields(view.root()), (Strings{"HoleID", "Depth", "East"}));
+        EXPECT_EQ(shownMatching(view.root()), (Strings{kNotUsed, kNotUsed, "x"}));
+        dragColumn(view, 0, 0);
+        dragColumn(view, 2, 2);
+        press(view, "Ok");
+    });
     ASSERT_TRUE(reader.importSelect("Import collars", "Collars", collarSchema()));
-
-    EXPECT_EQ(reader.seen.title, "Import collars");
-    EXPECT_EQ(reader.seen.table, "Collars");
-    EXPECT_EQ(reader.seen.applicationNames, (std::vector<std::string>{"HoleID", "Depth", "East"}));
-    EXPECT_EQ(reader.seen.tableColumns, (std::vector<std::string>{"hole_ID", "x", "y", "z", "a]b"}));
-    EXPECT_TRUE(reader.seen.hasMatching);
-    EXPECT_EQ(reader.seen.matching, (std::vector<std::string>{"", "", "x"}));
-    EXPECT_FALSE(reader.seen.schemaGiven);
-
-    EXPECT_EQ(mapOf(reader.getProperties()),
-              (ColumnMap{{"HoleID", "hole_ID"}, {"Depth", ""}, {"East", "y"}}));
+    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", "hole_ID"}, {"Depth", ""}, {"East", "y"}}));
     EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[y] FROM [Collars]");
     ASSERT_TRUE(reader.readLine());
     EXPECT_EQ(reader.getStringValue(), collars[0].hole);
@@ -341,46 +339,64 @@ TEST_F(DatabaseFileReaderTest, ImportSelectAppliesTheConfirmedMatching)
 
 TEST_F(DatabaseFileReaderTest, ImportSelectReportsAFailedSelection)
 {
-    ScriptedReader reader(connection);
-    reader.confirmMatching = true;
-    reader.matchingAnswer = {"hole_ID", "no such column", ""};
-    EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
-    EXPECT_EQ(mapOf(reader.getProperties()).at("Depth"), "no such column");  // the matching is kept
-    EXPECT_FALSE(reader.readLine());
-}
-
-TEST_F(DatabaseFileReaderTest, CancelledImportSelectKeepsTheMap)
-{
-    ScriptedReader reader(connection);
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
+    reader.setAppSchema(collarSchema());
     reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}}));
-    EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
-    EXPECT_TRUE(reader.seen.hasMatching);
-    EXPECT_EQ(reader.seen.matching[0], "hole_ID");
-    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", "hole_ID"}}));
-    EXPECT_TRUE(connection->queries.empty());
-
-    DatabaseFileReader withoutDialog(connection);  // the dialog is not available: cancelled
-    KelSchema schema = collarSchema();
-    EXPECT_FALSE(withoutDialog.importSelect("Import", "Collars", &schema));
+    ASSERT_TRUE(reader.selectTable("Collars"));
+    windows->expectModal([&](CWnd& window) {
+        HtmlView& view = HtmlView::of(window);
+        EXPECT_TRUE(offeredColumns(view.root()).empty());
+        press(view, "Ok");
+    });
+    EXPECT_FALSE(reader.importSelect("Import", "Missing", collarSchema()));
+    EXPECT_EQ(connection->queries.back(), "SELECT  FROM [Missing]");
+    // The confirmed matching is kept, and the earlier selection stays the result.
+    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", ""}, {"Depth", ""}, {"East", ""}}));
+    EXPECT_TRUE(reader.readLine());
 }
 
-TEST_F(DatabaseFileReaderTest, ImportSelectWithTheSchemaTakesAddedFields)
+TEST_F(DatabaseFileReaderTest, CancelledOrClosedImportSelectKeepsTheMap)
 {
-    ScriptedReader reader(connection);
-    reader.confirmMatching = true;
-    reader.addedNames = {"North"};
-    reader.matchingAnswer = {"hole_ID", "", "x", "y"};
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}}));
+    for (const bool close : {false, true}) {
+        windows->expectModal([&](CWnd& window) {
+            HtmlView& view = HtmlView::of(window);
+            EXPECT_EQ(shownMatching(view.root()), (Strings{"hole_ID", kNotUsed, kNotUsed}));
+            dragColumn(view, 1, 2);
+            if (close)
+                window.SendMessage(WM_CLOSE);
+            else
+                press(view, "Cancel");
+        });
+        KelSchema schema = collarSchema();
+        EXPECT_FALSE(reader.importSelect("Import", "Collars", &schema));
+        EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", "hole_ID"}}));
+        EXPECT_TRUE(connection->queries.empty());
+        EXPECT_FALSE(reader.readLine());
+    }
+}
+
+TEST_F(DatabaseFileReaderTest, ImportSelectWithTheSchemaReadsItsFields)
+{
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
     KelSchema schema = collarSchema();
+    windows->expectModal([&](CWnd& window) {
+        HtmlView& view = HtmlView::of(window);
+        for (int row = 0; row < 3; ++row)
+            dragColumn(view, row == 0 ? 0 : 1, row);  // HoleID <- hole_ID, Depth and East <- x
+        press(view, "Ok");
+    });
     ASSERT_TRUE(reader.importSelect("Import", "Collars", &schema));
-    EXPECT_TRUE(reader.seen.schemaGiven);
-    EXPECT_EQ(schema.size(), 5);
-    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[x],[y] FROM [Collars]");
+    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[x],[x] FROM [Collars]");
     ASSERT_TRUE(reader.readLine());
     EXPECT_EQ(reader.getStringValue(), collars[0].hole);
-    reader.getDouble(kMissing);
     EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].x);
-    reader.getDouble(kMissing);  // Twice
-    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].y);
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].x);
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), kMissing);  // Twice: calculated, never mapped
 }
 
 struct TableChoice {
