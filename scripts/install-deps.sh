@@ -27,6 +27,8 @@ PACKAGES=(
   imagemagick x11-apps
   # shell "open" of produced files
   xdg-utils
+  # flat-file library: the ODBC driver manager
+  unixodbc-dev
   # console tool
   libgdal-dev gdal-bin
   # readers nobody here wrote, used by the tests on the files we write

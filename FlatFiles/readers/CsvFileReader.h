@@ -70,11 +70,19 @@ public:
     // (letters and digits kept, anything else "_"), its type 0 Double, 1 Long or
     // 2 String. False when the schema refuses the name.
     static bool addSchemaCandidate(KelSchema* schema, const std::string& nameText, int32_t type);
+    // The schema with the fields that the user chose to add for the header of a ".csv"
+    // file (see getSchema); unchanged for another file or one that cannot be opened.
+    static KelSchema getSchemaFromFlatFile(const std::string& path, const std::string& delimiter,
+                                           KelSchema schema);
+    // Shows the sheet "Add Variable" over the candidates of the captions: the user ticks
+    // the columns to add and gives each a type and a name. Returns the schema with the
+    // ticked fields added; unchanged when cancelled or when there is no candidate.
+    static KelSchema getSchema(std::vector<std::string> captions, KelSchema schema);
     // Adds to target, as double fields, the columns of a ".csv" file (extension in
     // lower case) that reference lacks (names compared without regard to case). A
     // header of fewer than two columns adds nothing; a file that cannot be opened
     // shows "Could not read file schema". With ask set the user ticks the columns to
-    // add; that sheet is not available yet, so nothing is added then.
+    // add in the sheet "Select New Field"; cancelling it adds nothing.
     static void updateSchemaFromFlatFile(const std::string& path, const KelSchema& reference,
                                          KelSchema* target, const std::string& delimiter, bool ask);
     static void updateSchemaFromFlatFile(const std::string& path, KelSchema* schema,

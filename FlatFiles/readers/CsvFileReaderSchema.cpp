@@ -1,6 +1,9 @@
 #include "readers/CsvFileReader.h"
 
+#include "ScriptObjectAdapter.h"
+
 #include "objects/KelSchema.h"
+#include "objects/ScriptObject.h"
 #include "util/StringUtil.h"
 #include "util/Util.h"
 
@@ -76,6 +79,51 @@ bool CsvFileReader::addSchemaCandidate(KelSchema* schema, const std::string& nam
     }
 }
 
+KelSchema CsvFileReader::getSchemaFromFlatFile(const std::string& path, const std::string& delimiter,
+                                               KelSchema schema)
+{
+    return getSchema(readHeaderCaptions(path, delimiter), std::move(schema));
+}
+
+KelSchema CsvFileReader::getSchema(std::vector<std::string> captions, KelSchema schema)
+{
+    const std::vector<std::string> candidates = getSchemaCandidates(captions, schema);
+    ScriptObject sheet;
+    sheet.setTitle("Add Variable");
+    sheet.setID("CSV_Add_Variable_20_2_2021", false);
+    sheet.setWindowSize(500, 800);
+    sheet.addCategory("Variables");
+    for (const std::string& name : candidates)
+        sheet.addProperty(name, name, false, true, -1, true);
+    sheet.addCategory("Type");
+    for (const std::string& name : candidates) {
+        sheet.addOption("Double");
+        sheet.addOption("Long");
+        sheet.addOption("String");
+        sheet.addOptionProperty(name + "_Type", name, 0, true, true);
+        sheet.addEnableConstraint(name + "_Type", name);
+    }
+    sheet.addCategory("Name");
+    for (const std::string& name : candidates) {
+        sheet.addProperty(name + "_Name", name, name.c_str(), true, false, true);
+        sheet.addEnableConstraint(name + "_Name", name);
+    }
+    if (sheet.getPropertiesCount() == 0 || !sheet.edit())
+        return schema;
+    for (const std::string& name : candidates) {
+        bool ticked = false;
+        sheet.getProperty(name, &ticked);
+        if (!ticked)
+            continue;
+        int32_t type = 0;
+        std::string nameText;
+        sheet.getProperty(name + "_Type", &type);
+        sheet.getProperty(name + "_Name", &nameText);
+        addSchemaCandidate(&schema, nameText, type);
+    }
+    return schema;
+}
+
 void CsvFileReader::updateSchemaFromFlatFile(const std::string& path, const KelSchema& reference,
                                              KelSchema* target, const std::string& delimiter,
                                              bool ask)
@@ -98,9 +146,23 @@ void CsvFileReader::updateSchemaFromFlatFile(const std::string& path, const KelS
     for (const std::string& caption : captions)
         if (reference.getIndex(caption, false) == -1)
             added.push_back(caption);
-    // The sheet that asks which columns to add belongs to the script library.
-    if (ask)
-        return;
+    if (ask) {
+        ScriptObjectAdapter sheet(false, false);
+        sheet.setTitle("Select New Field");
+        sheet.setID("Select_New_Field_20_2_2021", false);
+        for (const std::string& caption : added)
+            sheet.addProperty("fieldAdded_" + caption, caption, false, true, -1, true);
+        if (!sheet.edit())
+            return;
+        std::vector<std::string> ticked;
+        for (const std::string& caption : added) {
+            bool on = false;
+            sheet.getProperty("fieldAdded_" + caption, &on);
+            if (on)
+                ticked.push_back(caption);
+        }
+        added = std::move(ticked);
+    }
     for (const std::string& caption : added)
         target->addField(KelSchema::normalizeName(caption), 0.0, true, true, false, "", -1.0, 2, 6,
                          false, 1.0);

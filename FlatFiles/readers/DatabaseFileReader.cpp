@@ -1,5 +1,7 @@
 #include "readers/DatabaseFileReader.h"
 
+#include "DialogColumnMatching.h"
+
 #include "sql/KelSqlDriver.h"
 #include "sql/KelSqlResult.h"
 
@@ -21,29 +23,20 @@ DatabaseFileReader::~DatabaseFileReader()
 std::string DatabaseFileReader::askTable(std::string table)
 {
     const std::vector<std::string> tables = driver->getAvailableTables();
+    ScriptObject sheet;
+    sheet.setTitle("Select Table");
     int32_t selected = 0;
-    for (size_t i = 0; i < tables.size(); ++i)
+    for (size_t i = 0; i < tables.size(); ++i) {
+        sheet.addOption(tables[i]);
         if (tables[i] == table)
             selected = static_cast<int32_t>(i);
-    if (!chooseTable(tables, &selected) || selected < 0
-        || static_cast<size_t>(selected) >= tables.size())
+    }
+    sheet.addOptionProperty("SelectedTable", "Table", selected, true, true);
+    if (!sheet.edit())
         return table;
-    return tables[static_cast<size_t>(selected)];
-}
-
-bool DatabaseFileReader::chooseTable(const std::vector<std::string>&, int32_t*)
-{
-    // The table sheet belongs to the script library, which is not part of the build yet.
-    return false;
-}
-
-bool DatabaseFileReader::matchColumns(const std::string&, std::vector<std::string>*,
-                                      const std::vector<std::string>&, const std::string&, bool,
-                                      std::vector<std::string>*, KelSchema*)
-{
-    // The column-matching dialog belongs to the HTML dialog library, which is not part
-    // of the build yet.
-    return false;
+    std::string chosen;
+    sheet.getOptionProperty("SelectedTable", &chosen);
+    return chosen;
 }
 
 void DatabaseFileReader::getImportSelectParam(const std::string& table, const KelSchema& schema,
@@ -75,11 +68,15 @@ bool DatabaseFileReader::importSelect(const std::string& title, const std::strin
     bool hasMatching = false;
     std::vector<std::string> matching;
     getImportSelectParam(table, schema, &applicationNames, &tableColumns, &hasMatching, &matching);
-    if (!matchColumns(title, &applicationNames, tableColumns, table, hasMatching, &matching,
-                      dialogSchema))
-        return false;
+    DialogColumnMatching dialog;
     if (dialogSchema)
+        dialog.setSchema(dialogSchema);
+    if (!dialog.showWindow(title, applicationNames, tableColumns, table, &hasMatching, &matching, 900, 600))
+        return false;
+    if (dialogSchema) {
         appSchema = *dialogSchema;
+        applicationNames = dialog.getApplicationSchema();
+    }
     columnMap.clear();
     for (size_t i = 0; i < matching.size() && i < applicationNames.size(); ++i)
         columnMap[applicationNames[i]] = matching[i];
@@ -95,6 +92,27 @@ bool DatabaseFileReader::importSelect(std::string title, std::string table, KelS
 bool DatabaseFileReader::importSelect(std::string title, std::string table, KelSchema schema)
 {
     return importSelect(title, table, schema, nullptr);
+}
+
+ScriptObject DatabaseFileReader::getProperties() const
+{
+    ScriptObject sheet;
+    sheet.setTitle("Column Matching");
+    sheet.setID("ODBC_Column_Matching_20_2_2021", false);
+    for (const auto& [field, column] : columnMap)
+        sheet.addProperty(field, field, column.c_str(), true, false, true);
+    return sheet;
+}
+
+void DatabaseFileReader::setProperties(ScriptObject sheet)
+{
+    columnMap.clear();
+    for (int32_t i = 0; i < sheet.getPropertiesCount(); ++i) {
+        const std::string name = sheet.getPropertyName(i);
+        std::string column;
+        sheet.getProperty(name, &column);
+        columnMap[name] = column;
+    }
 }
 
 void DatabaseFileReader::setAppSchema(KelSchema schema)

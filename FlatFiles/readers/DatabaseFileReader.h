@@ -1,5 +1,6 @@
 #pragma once
 #include "objects/KelSchema.h"
+#include "objects/ScriptObject.h"
 #include "readers/FlatFileReader.h"
 
 #include <cstdint>
@@ -29,17 +30,18 @@ public:
     // The listed columns become the application schema, each mapped to itself, and
     // are queried; a repeated column is read once. Driver exceptions pass through.
     void selectNode(std::string table, std::vector<std::string> columns);
-    // The user matches the table's columns to the schema's fields, then the table is
-    // selected. False when the user cancels or when the selection fails. The pointer
-    // form lets the dialog add fields to the caller's schema.
+    // The user matches the table's columns to the schema's fields in the column-matching
+    // dialog, then the table is selected. False when the user cancels or when the
+    // selection fails. The pointer form hands the caller's schema to the dialog.
     bool importSelect(std::string title, std::string table, KelSchema* schema);
     bool importSelect(std::string title, std::string table, KelSchema schema);
     void setAppSchema(KelSchema schema);
 
-    // The column map: application field name to source column, as a property sheet
-    // carries it.
-    std::map<std::string, std::string> getColumnMap() const { return columnMap; }
-    void setColumnMap(std::map<std::string, std::string> map) { columnMap = std::move(map); }
+    // The column map as a sheet "Column Matching": one text property per entry, named
+    // after the application field, holding its source column.
+    ScriptObject getProperties() const;
+    // The map becomes the sheet's properties, each read as text.
+    void setProperties(ScriptObject sheet);
 
     // Rows of the table; driver exceptions pass through.
     int32_t size(std::string table);
@@ -61,16 +63,6 @@ public:
     // The next field as a value of the field's kind; missing, in that kind, for an
     // unmapped field.
     virtual KelValue getKelValue(KelValue missing);
-
-protected:
-    // The table choice: true when the user confirmed, with the chosen index.
-    virtual bool chooseTable(const std::vector<std::string>& tables, int32_t* selected);
-    // The column matching: true when the user confirmed, with one source column (or
-    // an empty text) per application name left in matching. With a schema, the user
-    // may add fields to it; applicationNames then receives the dialog's field list.
-    virtual bool matchColumns(const std::string& title, std::vector<std::string>* applicationNames,
-                              const std::vector<std::string>& tableColumns, const std::string& table,
-                              bool hasMatching, std::vector<std::string>* matching, KelSchema* schema);
 
 private:
     void getImportSelectParam(const std::string& table, const KelSchema& schema,

@@ -1,5 +1,6 @@
 #include "sql/SqlDriverGenerator.h"
 
+#include "sql/OdbcDrivers.h"
 #include "sql/SqlDatabase.h"
 #include "sql/Sqlite3Context.h"
 #include "sql/SqliteConnection.h"
@@ -85,9 +86,18 @@ std::string SqlDriverGenerator::extensionOf(const std::string& name)
     return extension;
 }
 
-std::unique_ptr<KelSqlDriver> SqlDriverGenerator::create(const SheetValues& sheet,
-                                                         SqlDatabase* project)
+SqlDriverGenerator::SheetValues SqlDriverGenerator::readSheet(ScriptObject& sheet)
 {
+    SheetValues values;
+    sheet.getProperty("kqmd", &values.kqmd);
+    sheet.getOptionProperty("Drivers", &values.drivers);
+    sheet.getProperty("File", &values.file);
+    return values;
+}
+
+std::unique_ptr<KelSqlDriver> SqlDriverGenerator::create(ScriptObject& connectionSheet, SqlDatabase* project)
+{
+    const SheetValues sheet = readSheet(connectionSheet);
     if (sheet.kqmd)
         return std::make_unique<SqliteConnection>(project);
     return odbcSource(sheet.file);
@@ -108,9 +118,10 @@ std::unique_ptr<KelSqlDriver> SqlDriverGenerator::create(std::string fileName)
     return nullptr;
 }
 
-std::shared_ptr<KelSqlDriver> SqlDriverGenerator::createShared(const SheetValues& sheet,
+std::shared_ptr<KelSqlDriver> SqlDriverGenerator::createShared(ScriptObject& connectionSheet,
                                                                SqlDatabase* project)
 {
+    const SheetValues sheet = readSheet(connectionSheet);
     if (sheet.kqmd)
         return std::make_shared<SqliteConnection>(project);
     const std::string extension = extensionOf(sheet.file);
@@ -124,4 +135,39 @@ std::shared_ptr<KelSqlDriver> SqlDriverGenerator::createShared(const SheetValues
         return std::make_shared<UnavailableConnection>(
             sheet.file, "Project file not found: \"" + sheet.file + "\".");
     return std::make_shared<SqliteConnection>(std::make_unique<Sqlite3Context>(sheet.file));
+}
+
+ScriptObject SqlDriverGenerator::getDefaultProperties(bool withProject, bool useCurrent)
+{
+    ScriptObject sheet;
+    sheet = OdbcDrivers::connectionSheet(OdbcDrivers::installed());
+    if (!withProject)
+        return sheet;
+    sheet.addCategory("Sqlite");
+    sheet.addProperty("kqmd", "Use current kqmd", useCurrent, true, -1, true);
+    sheet.addHint("kqmd", "Connect to the current kqmd file");
+    for (int32_t i = 0; i < sheet.getPropertiesCount(); ++i) {
+        const std::string name = sheet.getPropertyName(i);
+        if (name != "kqmd")
+            sheet.addEnableConstraint(name, "!kqmd");
+    }
+    return sheet;
+}
+
+ScriptObject SqlDriverGenerator::getProperties(bool withProject, bool useCurrent)
+{
+    if (properties.getPropertiesCount() == 0)
+        properties = getDefaultProperties(withProject, useCurrent);
+    return properties;
+}
+
+void SqlDriverGenerator::setProperties(ScriptObject sheet)
+{
+    properties = std::move(sheet);
+}
+
+bool SqlDriverGenerator::edit(bool withProject)
+{
+    getProperties(withProject, true);
+    return properties.edit();
 }

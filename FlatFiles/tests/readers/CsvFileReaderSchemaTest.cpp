@@ -3,18 +3,27 @@
 #include "objects/KelSchema.h"
 
 #include "FlatFileTestSupport.h"
+#include "SheetDriving.h"
+
+#include "kelui/HtmlView.h"
 
 #include "kelui/MessageBoxTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+using flatfiles::test::forgetSheets;
+using kel::ui::HtmlElement;
+using kel::ui::HtmlView;
 using flatfiles::test::sharedData;
+using flatfiles::test::SheetDriver;
 using flatfiles::test::TempDir;
 using flatfiles::test::writeFile;
 
 namespace {
 
-KelSchema schemaOf(std::initializer_list<const char*> names)
+KelSchema schemaOf(const std::vector<const char*>& names)
 {
     KelSchema schema;
     for (const char* name : names)
@@ -159,6 +168,184 @@ TEST(CsvSchemaUpdate, UnreadableFileIsReported)
     boxes.expect("Could not read file schema", kel::ui::ReplyOk);
     CsvFileReader::updateSchemaFromFlatFile(dir / "missing.csv", &schema, ",", false);
     EXPECT_EQ(schema.size(), 1);
+}
+
+class CsvSchemaSheet : public ::testing::Test {
+protected:
+    void SetUp() override { forgetSheets(); }
+    void TearDown() override { forgetSheets(); }
+    kel::ui::test::ScriptedWindows windows;
+    TempDir dir;
+};
+
+TEST_F(CsvSchemaSheet, OffersTheNewColumnsWithTypeAndName)
+{
+    writeFile(dir / "assays.csv", "HoleID;From;To;Au (ppm);Cu %\n1;0;1;2;3\n");
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.grid, nullptr);
+        EXPECT_EQ(window.GetWindowText(), "Add Variable");
+        CRect rect;
+        window.GetWindowRect(&rect);
+        EXPECT_EQ(rect.Width(), 500);
+        EXPECT_EQ(rect.Height(), 800);
+        EXPECT_EQ(user.sections(), (std::vector<std::string>{"Variables", "Type", "Name"}));
+        EXPECT_EQ(user.rows("Variables"), (std::vector<std::string>{"holeid", "au__ppm_", "cu_pct"}));
+        EXPECT_EQ(user.rows("Type"),
+                  (std::vector<std::string>{"holeid_Type", "au__ppm__Type", "cu_pct_Type"}));
+        EXPECT_EQ(user.rows("Name"),
+                  (std::vector<std::string>{"holeid_Name", "au__ppm__Name", "cu_pct_Name"}));
+        EXPECT_EQ(user.item("cu_pct_Type")->caption, "cu_pct");
+        EXPECT_EQ(user.item("cu_pct_Type")->options, (std::vector<std::string>{"Double", "Long", "String"}));
+        EXPECT_EQ(user.item("cu_pct_Type")->intValue, 0);
+        EXPECT_EQ(user.item("cu_pct_Name")->text, "cu_pct");
+        // Type and name are enabled only while the box is ticked.
+        EXPECT_EQ(user.enabledRows(), (std::vector<std::string>{"holeid", "au__ppm_", "cu_pct"}));
+        user.tick("au__ppm_");
+        user.tick("cu_pct");
+        EXPECT_EQ(user.enabledRows(), (std::vector<std::string>{"holeid", "au__ppm_", "cu_pct", "au__ppm__Type",
+                                                                "cu_pct_Type", "au__ppm__Name", "cu_pct_Name"}));
+        user.choose("au__ppm__Type", 1);
+        user.type("au__ppm__Name", "Au ppm");
+        user.choose("cu_pct_Type", 2);
+        user.ok();
+    });
+    KelSchema schema = CsvFileReader::getSchemaFromFlatFile(dir / "assays.csv", ",", schemaOf({"depth"}));
+    ASSERT_EQ(namesOf(schema), (std::vector<std::string>{"depth", "Au_ppm", "cu_pct"}));
+    const KelSchema::field gold = schema.getField(1);
+    EXPECT_TRUE(gold.defaultValue.isLong());
+    EXPECT_EQ(gold.missingValue, -1.0);
+    EXPECT_EQ(gold.nbDecimals, 2);
+    EXPECT_EQ(gold.width, 6);
+    const KelSchema::field copper = schema.getField(2);
+    EXPECT_TRUE(copper.defaultValue.isString());
+    EXPECT_EQ(copper.textSize, 30);
+}
+
+struct OfferCase {
+    const char* header;
+    std::vector<const char*> schema;
+    std::vector<std::string> offered;
+};
+
+class CsvSchemaOffer : public CsvSchemaSheet, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(CsvSchemaOffer, TicksEveryOfferedColumnAsADouble)
+{
+    writeFile(dir / "a.csv", std::string(GetParam().header) + "\n");
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.grid, nullptr);
+        EXPECT_EQ(user.rows("Variables"), GetParam().offered);
+        for (const std::string& name : GetParam().offered)
+            user.tick(name);
+        user.ok();
+    });
+    const KelSchema start = schemaOf(GetParam().schema);
+    KelSchema schema = CsvFileReader::getSchemaFromFlatFile(dir / "a.csv", ",", start);
+    std::vector<std::string> expected = namesOf(start);
+    expected.insert(expected.end(), GetParam().offered.begin(), GetParam().offered.end());
+    EXPECT_EQ(namesOf(schema), expected);
+    for (int32_t i = start.size(); i < schema.size(); ++i) {
+        EXPECT_TRUE(schema.getField(i).defaultValue.isDouble());
+        EXPECT_EQ(schema.getField(i).missingValue, -1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, CsvSchemaOffer, ::testing::Values(
+    OfferCase{"HoleID;From;To;Au", {}, {"holeid", "au"}},
+    OfferCase{"HoleID;From;To;Au", {"au"}, {"holeid"}},
+    OfferCase{"BHID,FromDepth,ToDepth,Sample Number,Length,Fe2O3 (%),Au g/t", {"Au"},
+              {"fe2o3___pct_", "au_gt"}}));
+
+TEST_F(CsvSchemaSheet, ShowsNothingWithoutANewColumn)
+{
+    // No modal window is expected: one that opens fails the test.
+    writeFile(dir / "depths.csv", "Hole Name,From,To,SampleNumber\n");
+    writeFile(dir / "known.csv", "au,cu\n");
+    KelSchema schema = schemaOf({"au", "cu"});
+    for (const char* file : {"depths.csv", "known.csv", "missing.csv"})
+        EXPECT_EQ(namesOf(CsvFileReader::getSchemaFromFlatFile(dir / file, ",", schema)),
+                  (std::vector<std::string>{"au", "cu"}));
+    writeFile(dir / "new.txt", "ag,zn\n");
+    EXPECT_EQ(CsvFileReader::getSchemaFromFlatFile(dir / "new.txt", ",", schema).size(), 2);
+    EXPECT_EQ(CsvFileReader::getSchema({"", "From", "TO"}, schema).size(), 2);
+}
+
+TEST_F(CsvSchemaSheet, CancelAddsNothing)
+{
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        user.tick("ag");
+        user.cancel();
+    });
+    EXPECT_EQ(namesOf(CsvFileReader::getSchema({"Ag", "Zn"}, schemaOf({"au"}))),
+              (std::vector<std::string>{"au"}));
+}
+
+TEST_F(CsvSchemaSheet, ANameTheSchemaRefusesIsSkipped)
+{
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        user.tick("ag");
+        user.tick("zn");
+        user.type("ag_Name", "AU");   // exists in another case
+        user.type("zn_Name", "Zinc");
+        user.ok();
+    });
+    EXPECT_EQ(namesOf(CsvFileReader::getSchema({"Ag", "Zn"}, schemaOf({"au"}))),
+              (std::vector<std::string>{"au", "Zinc"}));
+}
+
+std::vector<std::string> checkBoxIds(const HtmlElement& root)
+{
+    std::vector<std::string> ids;
+    for (const HtmlElement& box : root.selectAll("input[type='checkbox']"))
+        ids.push_back(box.attribute("id").value_or(""));
+    return ids;
+}
+
+std::vector<std::string> labelTexts(const HtmlElement& root)
+{
+    std::vector<std::string> texts;
+    for (const HtmlElement& label : root.selectAll("label"))
+        if (!label.text().empty())
+            texts.push_back(label.text());
+    return texts;
+}
+
+TEST_F(CsvSchemaSheet, UpdateAsksWhichNewColumnsToAddInTheForm)
+{
+    writeFile(dir / "blocks.csv", "X,y,Cu %,Au ppm\n1,2,3,4\n");
+    KelSchema schema = schemaOf({"x", "Y"});
+    windows->expectModal([&](CWnd& window) {
+        HtmlView& view = HtmlView::of(window);
+        const HtmlElement root = view.root();
+        EXPECT_EQ(window.GetWindowText(), "Select New Field");
+        EXPECT_EQ(checkBoxIds(root), (std::vector<std::string>{"fieldAdded_Cu %", "fieldAdded_Au ppm"}));
+        const std::vector<std::string> labels = labelTexts(root);
+        for (const char* caption : {"Cu %", "Au ppm"})
+            EXPECT_NE(std::find(labels.begin(), labels.end(), caption), labels.end()) << caption;
+        EXPECT_FALSE(root.selectById("fieldAdded_Au ppm").state() & kel::ui::HTML_STATE_CHECKED);
+        view.setChecked(root.selectById("fieldAdded_Au ppm"), true);
+        view.click(root.selectById("btnOk"));
+    });
+    CsvFileReader::updateSchemaFromFlatFile(dir / "blocks.csv", &schema, ",", true);
+    EXPECT_EQ(namesOf(schema), (std::vector<std::string>{"x", "Y", "Au_ppm"}));
+    EXPECT_TRUE(schema.getField(2).defaultValue.isDouble());
+
+    for (const bool close : {false, true}) {
+        windows->expectModal([&](CWnd& window) {
+            HtmlView& view = HtmlView::of(window);
+            view.setChecked(view.root().selectById("fieldAdded_Cu %"), true);
+            if (close)
+                window.SendMessage(WM_CLOSE);
+            else
+                view.click(view.root().selectById("btnCancel"));
+        });
+        CsvFileReader::updateSchemaFromFlatFile(dir / "blocks.csv", &schema, ",", true);
+        EXPECT_EQ(schema.size(), 3);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "readers/CsvFileReader.h"
 #include "sql/SqliteConnection.h"
 
+#include "SheetDriving.h"
+#include "kelui/HtmlView.h"
 #include "sql/ProjectDatabase.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +13,19 @@
 #include <fstream>
 #include <sstream>
 
+using flatfiles::test::forgetSheets;
+using kel::ui::HtmlElement;
+using kel::ui::HtmlValue;
+using kel::ui::HtmlView;
 using flatfiles::test::ProjectDatabase;
+using flatfiles::test::SheetDriver;
+using kel::ui::test::ScriptedWindows;
 using flatfiles::test::sharedData;
 
 namespace {
 
 constexpr double kMissing = -99.0;
+const std::string kNotUsed = "Not Used";
 
 // A project-database connection that keeps every statement it is asked to query.
 class RecordingConnection : public SqliteConnection {
@@ -30,54 +39,56 @@ public:
     std::vector<std::string> queries;
 };
 
-// Scripts the two dialogs: each answer says whether the user confirms and what he
-// leaves; the arguments seen are kept.
-class ScriptedReader : public DatabaseFileReader {
-public:
-    using DatabaseFileReader::DatabaseFileReader;
+using Strings = std::vector<std::string>;
 
-    bool confirmTable = false;
-    int32_t tableAnswer = 0;
-    std::vector<std::string> tablesSeen;
-    int32_t preselected = -1;
-
-    bool confirmMatching = false;
-    std::vector<std::string> matchingAnswer;
-    std::vector<std::string> addedNames;  // fields the user adds in the dialog
-    struct Seen {
-        std::string title;
-        std::vector<std::string> applicationNames;
-        std::vector<std::string> tableColumns;
-        std::string table;
-        bool hasMatching = false;
-        std::vector<std::string> matching;
-        bool schemaGiven = false;
-    } seen;
-
-protected:
-    bool chooseTable(const std::vector<std::string>& tables, int32_t* selected) override
-    {
-        tablesSeen = tables;
-        preselected = *selected;
-        *selected = tableAnswer;
-        return confirmTable;
+// The column-matching page as the user sees and plays it.
+std::vector<std::string> tableColumn(const HtmlElement& root, const std::string& table, int column)
+{
+    std::vector<std::string> texts;
+    for (int row = 0;; ++row) {
+        HtmlElement cell = root.selectById(table + "_" + std::to_string(column) + "_" + std::to_string(row));
+        if (!cell)
+            return texts;
+        texts.push_back(cell.text());
     }
-    bool matchColumns(const std::string& title, std::vector<std::string>* applicationNames,
-                      const std::vector<std::string>& tableColumns, const std::string& table,
-                      bool hasMatching, std::vector<std::string>* matching, KelSchema* schema) override
-    {
-        seen = {title, *applicationNames, tableColumns, table, hasMatching, *matching, schema != nullptr};
-        if (!confirmMatching)
-            return false;
-        if (schema)
-            for (const std::string& name : addedNames) {
-                schema->addField(name, 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
-                applicationNames->push_back(name);
-            }
-        *matching = matchingAnswer;
-        return true;
+}
+Strings offeredColumns(const HtmlElement& root) { return tableColumn(root, "Application", 0); }
+Strings shownMatching(const HtmlElement& root) { return tableColumn(root, "Matching", 0); }
+Strings shownFields(const HtmlElement& root) { return tableColumn(root, "Matching", 1); }
+// Drags the offered column at index onto the row of a field.
+void dragColumn(HtmlView& view, int column, int row)
+{
+    EXPECT_TRUE(view.callNative("OnDropDrag", {HtmlValue::fromString("Application_0_" + std::to_string(column)),
+                                               HtmlValue::fromString("Matching_0_" + std::to_string(row))}));
+}
+void press(HtmlView& view, const std::string& id)
+{
+    HtmlElement button = view.root().selectById(id);
+    ASSERT_TRUE(button) << id;
+    view.click(button);
+}
+
+using ColumnMap = std::map<std::string, std::string>;
+
+// A saved matching: one text property per field, as the reader's sheet holds it.
+ScriptObject matchingSheet(const ColumnMap& map)
+{
+    ScriptObject sheet;
+    for (const auto& [field, column] : map)
+        sheet.addProperty(field, field, column.c_str(), true, false, true);
+    return sheet;
+}
+
+ColumnMap mapOf(const ScriptObject& sheet)
+{
+    ColumnMap map;
+    for (int32_t i = 0; i < sheet.getPropertiesCount(); ++i) {
+        std::string column;
+        sheet.getProperty(sheet.getPropertyName(i), &column);
+        map[sheet.getPropertyName(i)] = column;
     }
-};
+    return map;
+}
 
 KelSchema collarSchema()
 {
@@ -157,7 +168,7 @@ TEST_F(DatabaseFileReaderTest, ReadsTheMappedColumnsRecordByRecord)
 {
     DatabaseFileReader reader(connection);
     reader.setAppSchema(collarSchema());
-    reader.setColumnMap({{"HoleID", "hole_ID"}, {"East", "x"}, {"Depth", ""}});
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}, {"East", "x"}, {"Depth", ""}}));
     ASSERT_TRUE(reader.selectTable("Collars"));
     ASSERT_EQ(connection->queries.size(), 1u);
     EXPECT_EQ(connection->queries[0], "SELECT [hole_ID],[x] FROM [Collars]");
@@ -187,7 +198,7 @@ TEST_F(DatabaseFileReaderTest, EveryGetterReadsItsOwnColumn)
     schema.addField("C", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
     DatabaseFileReader reader(connection);
     reader.setAppSchema(schema);
-    reader.setColumnMap({{"A", "z"}, {"B", "hole_ID"}, {"C", "a]b"}});
+    reader.setProperties(matchingSheet({{"A", "z"}, {"B", "hole_ID"}, {"C", "a]b"}}));
     ASSERT_TRUE(reader.selectTable("Collars"));
     EXPECT_EQ(connection->queries.back(), "SELECT [z],[hole_ID],\"a]b\" FROM [Collars]");
     for (size_t row = 0; row < 3; ++row) {
@@ -222,7 +233,7 @@ TEST_F(DatabaseFileReaderTest, KelValuesFollowTheFieldKind)
     add("unmappedText", KelValue("text"));
     DatabaseFileReader reader(connection);
     reader.setAppSchema(schema);
-    reader.setColumnMap({{"t", "t"}, {"l", "l"}, {"d", "d"}, {"b", "b"}, {"w", "w"}, {"n", "n"}, {"last", "last"}});
+    reader.setProperties(matchingSheet({{"t", "t"}, {"l", "l"}, {"d", "d"}, {"b", "b"}, {"w", "w"}, {"n", "n"}, {"last", "last"}}));
     ASSERT_TRUE(reader.selectTable("Kinds"));
 
     const KelValue missing(2.9);
@@ -261,14 +272,14 @@ TEST_F(DatabaseFileReaderTest, FailedSelectionKeepsThePreviousOne)
 {
     DatabaseFileReader reader(connection);
     reader.setAppSchema(collarSchema());
-    reader.setColumnMap({{"HoleID", "hole_ID"}});
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}}));
     EXPECT_FALSE(reader.readLine());  // nothing selected yet
     ASSERT_TRUE(reader.selectTable("Collars"));
     EXPECT_FALSE(reader.selectTable("Missing"));
     ASSERT_TRUE(reader.readLine());
     EXPECT_EQ(reader.getStringValue(), collars[0].hole);
 
-    reader.setColumnMap({});
+    reader.setProperties(matchingSheet({}));
     EXPECT_FALSE(reader.selectTable("Collars"));
     EXPECT_EQ(connection->queries.back(), "SELECT  FROM [Collars]");
 }
@@ -278,7 +289,7 @@ TEST_F(DatabaseFileReaderTest, SelectNodeReadsARepeatedColumnOnce)
     connection->execute("CREATE TABLE T (A, B)");
     connection->execute("INSERT INTO T VALUES (1, 10), (2, 20), (3, 30)");
     DatabaseFileReader reader(connection);
-    reader.setColumnMap({{"Other", "x"}});
+    reader.setProperties(matchingSheet({{"Other", "x"}}));
     reader.selectNode("T", {"A", "B", "A"});
     EXPECT_EQ(connection->queries.back(), "SELECT [A],[B] FROM [T]");
     EXPECT_EQ(reader.countColumns(), 3);  // A, B and the entry kept from before
@@ -300,24 +311,25 @@ TEST_F(DatabaseFileReaderTest, SizeCountsTheRows)
     EXPECT_THROW(reader.size("Missing"), std::exception);
 }
 
+// The table's columns as the dialog offers them: hole_ID, x, y, z, a]b.
 TEST_F(DatabaseFileReaderTest, ImportSelectAppliesTheConfirmedMatching)
 {
-    ScriptedReader reader(connection);
-    reader.setColumnMap({{"East", "x"}});
-    reader.confirmMatching = true;
-    reader.matchingAnswer = {"hole_ID", "", "y"};
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
+    reader.setProperties(matchingSheet({{"East", "x"}}));
+    windows->expectModal([&](CWnd& window) {
+        HtmlView& view = HtmlView::of(window);
+        EXPECT_EQ(window.GetWindowText(), "Import collars");
+        EXPECT_EQ(offeredColumns(view.root()), (Strings{"hole_ID", "x", "y", "z", "a]b"}));
+        // The calculated field is not offered; the saved matching is shown.
+        EXPECT_EQ(shownFields(view.root()), (Strings{"HoleID", "Depth", "East"}));
+        EXPECT_EQ(shownMatching(view.root()), (Strings{kNotUsed, kNotUsed, "x"}));
+        dragColumn(view, 0, 0);
+        dragColumn(view, 2, 2);
+        press(view, "Ok");
+    });
     ASSERT_TRUE(reader.importSelect("Import collars", "Collars", collarSchema()));
-
-    EXPECT_EQ(reader.seen.title, "Import collars");
-    EXPECT_EQ(reader.seen.table, "Collars");
-    EXPECT_EQ(reader.seen.applicationNames, (std::vector<std::string>{"HoleID", "Depth", "East"}));
-    EXPECT_EQ(reader.seen.tableColumns, (std::vector<std::string>{"hole_ID", "x", "y", "z", "a]b"}));
-    EXPECT_TRUE(reader.seen.hasMatching);
-    EXPECT_EQ(reader.seen.matching, (std::vector<std::string>{"", "", "x"}));
-    EXPECT_FALSE(reader.seen.schemaGiven);
-
-    EXPECT_EQ(reader.getColumnMap(),
-              (std::map<std::string, std::string>{{"HoleID", "hole_ID"}, {"Depth", ""}, {"East", "y"}}));
+    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", "hole_ID"}, {"Depth", ""}, {"East", "y"}}));
     EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[y] FROM [Collars]");
     ASSERT_TRUE(reader.readLine());
     EXPECT_EQ(reader.getStringValue(), collars[0].hole);
@@ -327,46 +339,64 @@ TEST_F(DatabaseFileReaderTest, ImportSelectAppliesTheConfirmedMatching)
 
 TEST_F(DatabaseFileReaderTest, ImportSelectReportsAFailedSelection)
 {
-    ScriptedReader reader(connection);
-    reader.confirmMatching = true;
-    reader.matchingAnswer = {"hole_ID", "no such column", ""};
-    EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
-    EXPECT_EQ(reader.getColumnMap().at("Depth"), "no such column");  // the matching is kept
-    EXPECT_FALSE(reader.readLine());
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
+    reader.setAppSchema(collarSchema());
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}}));
+    ASSERT_TRUE(reader.selectTable("Collars"));
+    windows->expectModal([&](CWnd& window) {
+        HtmlView& view = HtmlView::of(window);
+        EXPECT_TRUE(offeredColumns(view.root()).empty());
+        press(view, "Ok");
+    });
+    EXPECT_FALSE(reader.importSelect("Import", "Missing", collarSchema()));
+    EXPECT_EQ(connection->queries.back(), "SELECT  FROM [Missing]");
+    // The confirmed matching is kept, and the earlier selection stays the result.
+    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", ""}, {"Depth", ""}, {"East", ""}}));
+    EXPECT_TRUE(reader.readLine());
 }
 
-TEST_F(DatabaseFileReaderTest, CancelledImportSelectKeepsTheMap)
+TEST_F(DatabaseFileReaderTest, CancelledOrClosedImportSelectKeepsTheMap)
 {
-    ScriptedReader reader(connection);
-    reader.setColumnMap({{"HoleID", "hole_ID"}});
-    EXPECT_FALSE(reader.importSelect("Import", "Collars", collarSchema()));
-    EXPECT_TRUE(reader.seen.hasMatching);
-    EXPECT_EQ(reader.seen.matching[0], "hole_ID");
-    EXPECT_EQ(reader.getColumnMap(), (std::map<std::string, std::string>{{"HoleID", "hole_ID"}}));
-    EXPECT_TRUE(connection->queries.empty());
-
-    DatabaseFileReader withoutDialog(connection);  // the dialog is not available: cancelled
-    KelSchema schema = collarSchema();
-    EXPECT_FALSE(withoutDialog.importSelect("Import", "Collars", &schema));
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}}));
+    for (const bool close : {false, true}) {
+        windows->expectModal([&](CWnd& window) {
+            HtmlView& view = HtmlView::of(window);
+            EXPECT_EQ(shownMatching(view.root()), (Strings{"hole_ID", kNotUsed, kNotUsed}));
+            dragColumn(view, 1, 2);
+            if (close)
+                window.SendMessage(WM_CLOSE);
+            else
+                press(view, "Cancel");
+        });
+        KelSchema schema = collarSchema();
+        EXPECT_FALSE(reader.importSelect("Import", "Collars", &schema));
+        EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"HoleID", "hole_ID"}}));
+        EXPECT_TRUE(connection->queries.empty());
+        EXPECT_FALSE(reader.readLine());
+    }
 }
 
-TEST_F(DatabaseFileReaderTest, ImportSelectWithTheSchemaTakesAddedFields)
+TEST_F(DatabaseFileReaderTest, ImportSelectWithTheSchemaReadsItsFields)
 {
-    ScriptedReader reader(connection);
-    reader.confirmMatching = true;
-    reader.addedNames = {"North"};
-    reader.matchingAnswer = {"hole_ID", "", "x", "y"};
+    ScriptedWindows windows;
+    DatabaseFileReader reader(connection);
     KelSchema schema = collarSchema();
+    windows->expectModal([&](CWnd& window) {
+        HtmlView& view = HtmlView::of(window);
+        for (int row = 0; row < 3; ++row)
+            dragColumn(view, row == 0 ? 0 : 1, row);  // HoleID <- hole_ID, Depth and East <- x
+        press(view, "Ok");
+    });
     ASSERT_TRUE(reader.importSelect("Import", "Collars", &schema));
-    EXPECT_TRUE(reader.seen.schemaGiven);
-    EXPECT_EQ(schema.size(), 5);
-    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[x],[y] FROM [Collars]");
+    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[x],[x] FROM [Collars]");
     ASSERT_TRUE(reader.readLine());
     EXPECT_EQ(reader.getStringValue(), collars[0].hole);
-    reader.getDouble(kMissing);
     EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].x);
-    reader.getDouble(kMissing);  // Twice
-    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].y);
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), collars[0].x);
+    EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), kMissing);  // Twice: calculated, never mapped
 }
 
 struct TableChoice {
@@ -375,40 +405,121 @@ struct TableChoice {
     int32_t preselected;
 };
 
-class AskTable : public ::testing::TestWithParam<TableChoice> {};
+class AskTable : public ::testing::TestWithParam<TableChoice> {
+protected:
+    void SetUp() override { forgetSheets(); }
+    void TearDown() override { forgetSheets(); }
+    ScriptedWindows windows;
+};
 
-TEST_P(AskTable, PreselectsTheGivenTable)
+TEST_P(AskTable, PreselectsTheGivenTableAndGivesTheChosenOne)
 {
     ProjectDatabase project;
     auto connection = std::make_shared<SqliteConnection>(project.db.get());
-    for (const std::string& table : GetParam().tables)
+    const std::vector<std::string>& tables = GetParam().tables;
+    for (const std::string& table : tables)
         connection->execute("CREATE TABLE " + KelSqlDriver::quoteIdentifier(table) + " (a)");
-    ScriptedReader reader(connection);
-    reader.confirmTable = true;
-    reader.tableAnswer = 0;
-    EXPECT_EQ(reader.askTable(GetParam().asked), GetParam().tables[0]);
-    EXPECT_EQ(reader.tablesSeen, GetParam().tables);
-    EXPECT_EQ(reader.preselected, GetParam().preselected);
-    reader.confirmTable = false;
+    DatabaseFileReader reader(connection);
+    const int last = static_cast<int>(tables.size()) - 1;
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.grid, nullptr);
+        EXPECT_EQ(window.GetWindowText(), "Select Table");
+        const CPropertyGrid::Item* row = user.item("SelectedTable");
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->caption, "Table");
+        EXPECT_EQ(row->options, tables);
+        EXPECT_EQ(row->intValue, GetParam().preselected);
+        user.choose("SelectedTable", last);
+        user.ok();
+    });
+    EXPECT_EQ(reader.askTable(GetParam().asked), tables.back());
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        user.choose("SelectedTable", last);
+        user.cancel();
+    });
     EXPECT_EQ(reader.askTable(GetParam().asked), GetParam().asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, AskTable, ::testing::Values(
     TableChoice{{"Collars", "Assays"}, "Assays", 1},
     TableChoice{{"Collars", "Surveys"}, "Assays", 0},
-    TableChoice{{"Collars", "Surveys"}, "collars", 0}));
+    TableChoice{{"Collars", "Surveys"}, "collars", 0},
+    TableChoice{{"Assays", "Collars", "Assays2"}, "Collars", 1}));
 
-TEST(DatabaseFileReader, WithoutADatabase)
+TEST_F(AskTable, ShowsTheSheetForADatabaseWithoutTables)
 {
-    auto connection = std::make_shared<SqliteConnection>(static_cast<SqlDatabase*>(nullptr));
-    DatabaseFileReader reader(connection);
-    EXPECT_FALSE(reader.openForReading());
-    EXPECT_FALSE(reader.selectTable("Collars"));
-    EXPECT_FALSE(reader.readLine());
+    ProjectDatabase project;
+    DatabaseFileReader reader(std::make_shared<SqliteConnection>(project.db.get()));
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.item("SelectedTable"), nullptr);
+        EXPECT_TRUE(user.item("SelectedTable")->options.empty());
+        user.cancel();
+    });
     EXPECT_EQ(reader.askTable("Collars"), "Collars");
-    EXPECT_EQ(reader.getRecordCount(), 0u);
-    EXPECT_FALSE(reader.isDouble());
-    EXPECT_FALSE(reader.isLong());
+}
+
+TEST_F(DatabaseFileReaderTest, PropertiesCarryTheMapSortedByName)
+{
+    DatabaseFileReader reader(connection);
+    ScriptObject saved;
+    saved.addProperty("TableName", "TableName", "Collars", true, false, true);
+    saved.addProperty("HoleID", "HoleID", "hole_ID", true, false, true);
+    saved.addProperty("Depth", "Depth", "", true, false, true);
+    saved.addProperty("East", "Easting", "x", true, false, true);
+    reader.setProperties(saved);
+    // Every property is an entry, also one that names no field.
+    EXPECT_EQ(reader.countColumns(), 4);
+
+    ScriptObject sheet = reader.getProperties();
+    EXPECT_EQ(sheet.getTitle(), "Column Matching");
+    EXPECT_EQ(sheet.getID(), "ODBC_Column_Matching_20_2_2021");
+    EXPECT_FALSE(sheet.getNoStore());
+    const std::vector<std::string> names = {"Depth", "East", "HoleID", "TableName"};
+    const std::vector<std::string> columns = {"", "x", "hole_ID", "Collars"};
+    ASSERT_EQ(sheet.getPropertiesCount(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(sheet.getPropertyName(i), names[i]);
+        EXPECT_EQ(sheet.getLabel(names[i]), names[i]);
+        std::string column;
+        EXPECT_TRUE(sheet.getProperty(names[i], &column));
+        EXPECT_EQ(column, columns[i]);
+    }
+
+    // The map read back selects the same columns.
+    reader.setAppSchema(collarSchema());
+    DatabaseFileReader restored(connection);
+    restored.setAppSchema(collarSchema());
+    restored.setProperties(sheet);
+    ASSERT_TRUE(restored.selectTable("Collars"));
+    EXPECT_EQ(connection->queries.back(), "SELECT [hole_ID],[x] FROM [Collars]");
+
+    // Setting replaces the whole map.
+    restored.setProperties(matchingSheet({{"East", "y"}}));
+    EXPECT_EQ(mapOf(restored.getProperties()), (ColumnMap{{"East", "y"}}));
+}
+
+TEST_F(DatabaseFileReaderTest, PropertiesAreTextRowsInTheSheet)
+{
+    ScriptedWindows windows;
+    forgetSheets();
+    DatabaseFileReader reader(connection);
+    reader.setProperties(matchingSheet({{"HoleID", "hole_ID"}, {"East", "x"}}));
+    ScriptObject sheet = reader.getProperties();
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        ASSERT_NE(user.grid, nullptr);
+        EXPECT_EQ(user.item("East")->kind, CPropertyGrid::String);
+        EXPECT_EQ(user.item("East")->text, "x");
+        user.type("East", "y");
+        user.ok();
+    });
+    ASSERT_TRUE(sheet.edit());
+    reader.setProperties(sheet);
+    EXPECT_EQ(mapOf(reader.getProperties()), (ColumnMap{{"East", "y"}, {"HoleID", "hole_ID"}}));
+    forgetSheets();
 }
 
 } // namespace

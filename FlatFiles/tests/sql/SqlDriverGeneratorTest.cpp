@@ -1,10 +1,17 @@
 #include "sql/SqlDriverGenerator.h"
 
+#include "SheetDriving.h"
+#include "sql/OdbcInstallation.h"
 #include "sql/ProjectDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+using flatfiles::test::forgetSheets;
 using flatfiles::test::ProjectDatabase;
+using flatfiles::test::SheetDriver;
+using kel::ui::test::ScriptedWindows;
 
 namespace {
 
@@ -76,17 +83,33 @@ TEST(SqlDriverGenerator, CreateOnTheProjectBorrowsIt)
     EXPECT_EQ(project.value("SELECT COUNT(*) FROM t"), "0");  // still open
 }
 
-TEST(SqlDriverGenerator, CreateFromSheetValues)
+// A connection sheet as a caller keeps it; without kqmd when it is not given.
+ScriptObject connectionSheet(std::optional<bool> kqmd, const std::string& driver, const std::string& file)
+{
+    ScriptObject sheet;
+    sheet.addOption(driver);
+    sheet.addOptionProperty("Drivers", "Drivers", 0, true, true);
+    sheet.addProperty("File", "File", file.c_str(), "", false, true, true);
+    if (kqmd)
+        sheet.addProperty("kqmd", "Use current kqmd", *kqmd, true, -1, true);
+    return sheet;
+}
+
+TEST(SqlDriverGenerator, CreateFromASheet)
 {
     ProjectDatabase project;
     SqlDriverGenerator generator;
-    auto current = generator.create({true, "Microsoft Access Driver (*.mdb)", "x.accdb"}, project.db.get());
-    EXPECT_EQ(current->getType(), KelSqlDriver::TYPE_SQLITE);
-    EXPECT_EQ(current->getDbName(), project.path);
-    expectUnavailable(generator.create({false, "ODBC Driver 17 for SQL Server", ""}, project.db.get()).get(), "");
+    ScriptObject current = connectionSheet(true, "Microsoft Access Driver (*.mdb)", "x.accdb");
+    auto driver = generator.create(current, project.db.get());
+    EXPECT_EQ(driver->getType(), KelSqlDriver::TYPE_SQLITE);
+    EXPECT_EQ(driver->getDbName(), project.path);
+    for (const std::optional<bool> off : {std::optional<bool>(false), std::optional<bool>()}) {
+        ScriptObject odbc = connectionSheet(off, "ODBC Driver 17 for SQL Server", "");
+        expectUnavailable(generator.create(odbc, project.db.get()).get(), "");
+    }
 }
 
-TEST(SqlDriverGenerator, CreateSharedFromSheetValues)
+TEST(SqlDriverGenerator, CreateSharedFromASheet)
 {
     ProjectDatabase project;
     ProjectDatabase other;
@@ -94,22 +117,183 @@ TEST(SqlDriverGenerator, CreateSharedFromSheetValues)
     other.db.reset();
     SqlDriverGenerator generator;
 
-    auto current = generator.createShared({true, "whatever", other.path}, project.db.get());
-    EXPECT_EQ(current->getDbName(), project.path);
+    ScriptObject current = connectionSheet(true, "whatever", other.path);
+    EXPECT_EQ(generator.createShared(current, project.db.get())->getDbName(), project.path);
 
-    expectUnavailable(generator.createShared({false, "Sqlite (kqmd)", "C:/data/LOGS.ACCDB"}, nullptr).get(),
-                      "C:/data/LOGS.ACCDB");
+    ScriptObject access = connectionSheet(false, "Sqlite (kqmd)", "C:/data/LOGS.ACCDB");
+    expectUnavailable(generator.createShared(access, nullptr).get(), "C:/data/LOGS.ACCDB");
 
-    auto file = generator.createShared({false, "Sqlite (kqmd)", other.path}, project.db.get());
+    ScriptObject projectFile = connectionSheet(std::nullopt, "Sqlite (kqmd)", other.path);
+    auto file = generator.createShared(projectFile, project.db.get());
     EXPECT_EQ(file->getType(), KelSqlDriver::TYPE_SQLITE);
     EXPECT_TRUE(file->tableExist("OtherTable"));
     EXPECT_EQ(file.use_count(), 1);
 
-    expectUnavailable(generator.createShared({false, "SQL Server", ""}, project.db.get()).get(), "");
+    ScriptObject server = connectionSheet(false, "SQL Server", "");
+    expectUnavailable(generator.createShared(server, project.db.get()).get(), "");
     const std::string absent = other.dir / "absent.kqmd";
-    expectUnavailable(generator.createShared({false, "Sqlite (kqmd)", absent}, nullptr).get(), absent,
-                      "Project file not found");
+    ScriptObject missing = connectionSheet(false, "Sqlite (kqmd)", absent);
+    expectUnavailable(generator.createShared(missing, nullptr).get(), absent, "Project file not found");
     EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+// SQL Server (0), the Access driver (1), PostgreSQL (2) and the SQLite option (3).
+const std::vector<std::string>& kDrivers = flatfiles::test::installOdbcDrivers();
+const std::vector<std::string> kOdbcRows = {"Drivers", "Server", "Database", "Authentication",
+                                            "Username", "Password", "RememberPassword", "File"};
+
+std::vector<std::string> namesOf(const ScriptObject& sheet)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < sheet.getPropertiesCount(); ++i)
+        names.push_back(sheet.getPropertyName(i));
+    return names;
+}
+
+class SqlDriverGeneratorSheet : public ::testing::Test {
+protected:
+    void SetUp() override { forgetSheets(); }
+    void TearDown() override { forgetSheets(); }
+
+    ScriptedWindows windows;
+};
+
+TEST_F(SqlDriverGeneratorSheet, DefaultsWithoutTheProjectSwitchAreTheConnectionSheet)
+{
+    SqlDriverGenerator generator;
+    ScriptObject sheet = generator.getDefaultProperties(false, true);
+    EXPECT_EQ(namesOf(sheet), kOdbcRows);
+    EXPECT_EQ(sheet.getID(), "ODBC_Connection_20_2_2021");
+    std::string driver;
+    sheet.getOptionProperty("Drivers", &driver);
+    EXPECT_EQ(driver, kDrivers[1]);
+    // Choosing SQL Server enables the server settings: no "!kqmd" holds them back.
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        EXPECT_EQ(user.sections(), (std::vector<std::string>{"ODBC Drivers", "Server", "Access or Sqlite"}));
+        EXPECT_EQ(user.enabledRows(), (std::vector<std::string>{"Drivers", "File"}));
+        user.choose("Drivers", 0);
+        EXPECT_EQ(user.enabledRows(), (std::vector<std::string>(kOdbcRows.begin(), kOdbcRows.end() - 1)));
+        user.cancel();
+    });
+    sheet.edit();
+}
+
+class ProjectSwitch : public SqlDriverGeneratorSheet, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProjectSwitch, DisablesTheConnectionSettingsWhileOn)
+{
+    const bool useCurrent = GetParam();
+    SqlDriverGenerator generator;
+    ScriptObject sheet = generator.getDefaultProperties(true, useCurrent);
+    std::vector<std::string> names = kOdbcRows;
+    names.push_back("kqmd");
+    EXPECT_EQ(namesOf(sheet), names);
+    EXPECT_EQ(sheet.getLabel("kqmd"), "Use current kqmd");
+    bool kqmd = !useCurrent;
+    EXPECT_TRUE(sheet.getProperty("kqmd", &kqmd));
+    EXPECT_EQ(kqmd, useCurrent);
+
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        EXPECT_EQ(user.sections(),
+                  (std::vector<std::string>{"ODBC Drivers", "Server", "Access or Sqlite", "Sqlite"}));
+        EXPECT_EQ(user.rows("Sqlite"), (std::vector<std::string>{"kqmd"}));
+        EXPECT_NE(user.item("kqmd")->toolTipText.find("Connect to the current kqmd file"), std::string::npos);
+        const std::vector<std::string> whileOn = {"kqmd"};
+        const std::vector<std::string> whileOff = {"Drivers", "File", "kqmd"};
+        EXPECT_EQ(user.enabledRows(), useCurrent ? whileOn : whileOff);
+        user.tick("kqmd");
+        EXPECT_EQ(user.enabledRows(), useCurrent ? whileOff : whileOn);
+        if (useCurrent) {
+            user.choose("Drivers", 0);
+            std::vector<std::string> server(kOdbcRows.begin(), kOdbcRows.end() - 1);
+            server.push_back("kqmd");
+            EXPECT_EQ(user.enabledRows(), server);
+            user.tick("kqmd");
+            EXPECT_EQ(user.enabledRows(), whileOn);
+        }
+        user.ok();
+    });
+    ASSERT_TRUE(sheet.edit());
+    sheet.getProperty("kqmd", &kqmd);
+    EXPECT_TRUE(kqmd);  // ticked once from off, or twice from on
+}
+
+INSTANTIATE_TEST_SUITE_P(Default, ProjectSwitch, ::testing::Bool());
+
+TEST_F(SqlDriverGeneratorSheet, GetPropertiesFillsAnEmptySheetOnceAndKeepsAGivenOne)
+{
+    SqlDriverGenerator generator;
+    ScriptObject first = generator.getProperties(true, false);
+    EXPECT_EQ(namesOf(first).back(), "kqmd");
+    bool kqmd = true;
+    first.getProperty("kqmd", &kqmd);
+    EXPECT_FALSE(kqmd);
+    // A copy: changing it leaves the held sheet alone.
+    first.setProperty("kqmd", true);
+    EXPECT_EQ(namesOf(generator.getProperties(false, true)).size(), kOdbcRows.size() + 1);
+    generator.getProperties(false, true).getProperty("kqmd", &kqmd);
+    EXPECT_FALSE(kqmd);
+
+    ScriptObject mine = connectionSheet(true, "Sqlite (kqmd)", "a.kqmd");
+    generator.setProperties(mine);
+    for (const bool withProject : {false, true}) {
+        ScriptObject held = generator.getProperties(withProject, !withProject);
+        EXPECT_EQ(namesOf(held), namesOf(mine));
+        std::string file;
+        held.getProperty("File", &file);
+        EXPECT_EQ(file, "a.kqmd");
+    }
+    generator.setProperties(ScriptObject());
+    EXPECT_EQ(namesOf(generator.getProperties(false, false)), kOdbcRows);
+}
+
+TEST_F(SqlDriverGeneratorSheet, EditShowsTheHeldSheetAndKeepsWhatTheUserConfirms)
+{
+    ProjectDatabase project;
+    SqlDriverGenerator generator;
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        EXPECT_EQ(window.GetWindowText(), "Database Connection Properties");
+        EXPECT_EQ(user.enabledRows(), (std::vector<std::string>{"kqmd"}));  // the defaults: use current
+        user.tick("kqmd");
+        user.choose("Drivers", 0);
+        user.type("Server", "db.example");
+        user.cancel();
+    });
+    EXPECT_FALSE(generator.edit(true));
+    ScriptObject held = generator.getProperties(false, false);
+    EXPECT_EQ(generator.create(held, project.db.get())->getType(), KelSqlDriver::TYPE_SQLITE);
+
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        user.tick("kqmd");
+        user.choose("Drivers", 0);
+        user.type("Server", "db.example");
+        user.ok();
+    });
+    EXPECT_TRUE(generator.edit(true));
+    held = generator.getProperties(false, false);
+    std::string server;
+    held.getProperty("Server", &server);
+    EXPECT_EQ(server, "db.example");
+    expectUnavailable(generator.create(held, project.db.get()).get(), "");
+}
+
+TEST_F(SqlDriverGeneratorSheet, CopiesCarryTheHeldSheet)
+{
+    SqlDriverGenerator generator;
+    generator.setProperties(connectionSheet(false, "Sqlite (kqmd)", "first.kqmd"));
+    SqlDriverGenerator copy(generator);
+    SqlDriverGenerator assigned;
+    assigned = generator;
+    generator.setProperties(connectionSheet(false, "Sqlite (kqmd)", "second.kqmd"));
+    for (SqlDriverGenerator* each : {&copy, &assigned}) {
+        std::string file;
+        each->getProperties(false, false).getProperty("File", &file);
+        EXPECT_EQ(file, "first.kqmd");
+    }
 }
 
 } // namespace
