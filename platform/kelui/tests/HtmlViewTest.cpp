@@ -300,6 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectorCase{"[data-k=\"v 1\"]", {"a3"}}, SelectorCase{"[value='']", {"b2"}},
                       SelectorCase{"#b2, #a1", {"a1", "b2"}}, SelectorCase{"* > input", {"b1", "b2"}},
                       SelectorCase{"span p, div > input", {"a3", "b1", "b2"}},
+                      SelectorCase{"textarea,p#a3,input", {"a3", "b1", "b2"}},
                       SelectorCase{"#nothing", {}}, SelectorCase{"", {}}, SelectorCase{"div >", {}},
                       SelectorCase{"[id='a", {}}, SelectorCase{"p,,p", {}}, SelectorCase{"div:first", {}}));
 
