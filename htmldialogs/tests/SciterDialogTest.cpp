@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -446,5 +448,36 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"1e3", true, 3, 1000, "1e3"}, NumberCase{"x1E3", true, 3, 1000, "1000"},
         NumberCase{".5", true, 3, 0.5, ".5"}, NumberCase{"none", true, 3, 2.5, "2.5"},
         NumberCase{"1e999", true, 3, 2.5, "2.5"}));
+
+} // namespace
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The build copies the page folder and the icon of the source tree beside the program.
+TEST(RuntimeFiles, AreCopiesOfTheSourceTree)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = Util::getCurrentPath();
+    const fs::path sourceUi = KEL_SOURCE_UI_DIR;
+    EXPECT_EQ(sourceUi.filename(), "UI");
+    EXPECT_EQ(fileBytes(program / "images" / "Moravel.ico"), fileBytes(sourceUi.parent_path() / "images" / "Moravel.ico"));
+    EXPECT_FALSE(fileBytes(program / "images" / "Moravel.ico").empty());
+    if (!fs::exists(sourceUi))
+        return;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceUi)) {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::path copy = program / "UI" / fs::relative(entry.path(), sourceUi);
+        EXPECT_EQ(fileBytes(copy), fileBytes(entry.path())) << copy;
+    }
+}
 
 } // namespace
