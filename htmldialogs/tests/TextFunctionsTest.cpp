@@ -67,7 +67,7 @@ struct EscapeCase {
 
 class HtmlEscape : public ::testing::TestWithParam<EscapeCase> {};
 
-TEST_P(HtmlEscape, EscapesTheFiveSpecialCharacters)
+TEST_P(HtmlEscape, EscapesTheFiveMarkupCharacters)
 {
     EXPECT_EQ(htmlEscape(GetParam().text), GetParam().escaped);
 }
