@@ -11,7 +11,6 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <regex>
 #include <stdexcept>
 
 using kel::ui::HtmlElement;
@@ -67,6 +66,46 @@ const SciterDialog::Icon* loadIconFile(const std::filesystem::path& path, int wa
     SciterDialog::Icon& icon = icons[path.string()];
     icon = SciterDialog::Icon{path.string(), width, height};
     return &icon;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The first (leftmost) match of [+-]?\d*\.?\d+(e[+-]?\d+)? in the text, with the letter
+// e in either case, as a backtracking regular expression finds it; empty when none.
+std::string firstNumberIn(const std::string& text)
+{
+    const size_t n = text.size();
+    const auto digitsFrom = [&](size_t at) {
+        size_t end = at;
+        while (end < n && isDigit(text[end]))
+            ++end;
+        return end;
+    };
+    for (size_t start = 0; start < n; ++start) {
+        size_t at = start;
+        if (text[at] == '+' || text[at] == '-')
+            ++at;
+        const size_t integerEnd = digitsFrom(at);
+        size_t end = 0;
+        if (integerEnd < n && text[integerEnd] == '.' && integerEnd + 1 < n && isDigit(text[integerEnd + 1]))
+            end = digitsFrom(integerEnd + 1);
+        else if (integerEnd > at)
+            end = integerEnd;
+        else
+            continue;
+        if (end < n && (text[end] == 'e' || text[end] == 'E')) {
+            size_t exponent = end + 1;
+            if (exponent < n && (text[exponent] == '+' || text[exponent] == '-'))
+                ++exponent;
+            if (exponent < n && isDigit(text[exponent]))
+                end = digitsFrom(exponent);
+        }
+        return text.substr(start, end - start);
+    }
+    return {};
 }
 
 } // namespace
@@ -364,12 +403,9 @@ KelValue SciterDialog::validateNumber(std::string& text, HtmlElement input, cons
             // Falls through to the previous value.
         }
     } else {
-        static const std::regex numberPattern(R"([+-]?\d*\.?\d+(e[+-]?\d+)?)",
-                                              std::regex::ECMAScript | std::regex::icase);
-        std::smatch match;
-        if (std::regex_search(text, match, numberPattern)) {
+        if (const std::string match = firstNumberIn(text); !match.empty()) {
             try {
-                const double found = std::stod(match.str());
+                const double found = std::stod(match);
                 input.setValue(HtmlValue::fromFloat(found));
                 return KelValue(found);
             } catch (const std::logic_error&) {

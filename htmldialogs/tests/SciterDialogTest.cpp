@@ -435,6 +435,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"abc", false, 2, 7, "7"}, NumberCase{"", false, 2, 7, "7"}, NumberCase{"0", false, 2, 0, "0"},
         NumberCase{"-3", false, 2, -3, "-3"}, NumberCase{"0.0", false, 2, 0, "0.0"},
         NumberCase{" 0", false, 3, 0, "0"}, NumberCase{"x-1.5e2y", false, 3, -150, "-150"},
+        // The first number found in the text, as the expression [+-]?\d*\.?\d+(e[+-]?\d+)? reads it.
+        NumberCase{"a+.5e-2b", false, 3, 0.005, "0.005"}, NumberCase{"v1.e5", false, 3, 1, "1"},
+        NumberCase{"--5", false, 3, -5, "-5"}, NumberCase{"e5", false, 3, 5, "5"},
+        NumberCase{"x3e+", false, 3, 3, "3"}, NumberCase{"1.2.3", false, 3, 1.2, "1.2"},
+        NumberCase{"+-", false, 2, 7, "7"}, NumberCase{"..", false, 2, 7, "7"},
         // Plain numbers that a 32-bit long cannot take keep the previous value.
         NumberCase{".5", false, 2, 7, "7"}, NumberCase{"3000000000", false, 2, 7, "7"},
         // A double previous value.
