@@ -7,7 +7,7 @@
   if (window.kel) {
     return;
   }
-  var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kel;
+  var channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kelChannel;
   var replies = {};
   var nextReply = 1;
   var lastValues = new WeakMap();
@@ -81,20 +81,40 @@
     return callNativeFrom(document.activeElement, 'sendMessage', [String(text)]);
   };
 
+  // callNative(name, args...); callNative(name, [args...]) passes the list's items.
   window.callNative = function (name) {
-    return callNativeFrom(document.activeElement, name, Array.prototype.slice.call(arguments, 1));
+    var args = Array.prototype.slice.call(arguments, 1);
+    if (args.length === 1 && Array.isArray(args[0])) {
+      args = args[0];
+    }
+    return callNativeFrom(document.activeElement, name, args);
   };
 
   // ---- The user's input --------------------------------------------------------------------
 
   // A changed value: reported with its new text; the program then sends the change
   // handlers. Check boxes, radios and toggles change by clicks (below).
+  // The value of a control; an edit-lookup reactor's is its text (or its editor's).
+  function valueOf(element) {
+    if ('value' in element) {
+      return String(element.value);
+    }
+    if (element.tagName.toLowerCase() === 'reactor') {
+      var editor = element.querySelector('input, textarea');
+      return editor ? String(editor.value) : element.textContent.trim();
+    }
+    return null;
+  }
+
   function onInput(event) {
     var element = event.target;
-    if (!element || element.nodeType !== 1 || !uidOf(element) || isCheckable(element) || !('value' in element)) {
+    if (!element || element.nodeType !== 1 || !uidOf(element) || isCheckable(element)) {
       return;
     }
-    var value = String(element.value);
+    var value = valueOf(element);
+    if (value === null) {
+      return;
+    }
     if (lastValues.get(element) === value) {
       return;
     }
@@ -105,33 +125,35 @@
   document.addEventListener('input', onInput, true);
   document.addEventListener('change', onInput, true);
 
-  // A click, reported on the innermost element of the program's document; for a
-  // check box, radio or toggle with its checked state before and after.
-  document.addEventListener('click', function (event) {
+  // A click, reported on the innermost element of the program's document once the
+  // page's own handlers ran; for a check box, radio or toggle with its checked state
+  // before and after (a page may toggle its toggles itself).
+  window.addEventListener('click', function (event) {
     var target = event.target;
     if (!target || target.nodeType !== 1) {
       return;
     }
     var uid = uidOf(target);
-    if (!uid) {
+    var element = uid ? byUid(uid) : null;
+    if (!element) {
       return;
     }
-    var element = byUid(uid);
-    if (element && isCheckable(element)) {
-      if (isDisabled(element)) {
+    var checkable = isCheckable(element) && !isDisabled(element);
+    var was = false;
+    if (checkable) {
+      was = lastValues.has(element) ? lastValues.get(element)
+          : (element.tagName.toLowerCase() === 'toggle' ? isChecked(element) : !isChecked(element));
+    }
+    setTimeout(function () {
+      if (!checkable) {
+        post({k: 'click', uid: uid});
         return;
-      }
-      var was = lastValues.has(element) ? lastValues.get(element) : !isChecked(element);
-      if (element.tagName.toLowerCase() === 'toggle') {
-        setChecked(element, !was);
       }
       var now = isChecked(element);
       lastValues.set(element, now);
       post({k: 'click', uid: uid, was: was, checked: now});
-      return;
-    }
-    post({k: 'click', uid: uid});
-  });
+    }, 0);
+  }, true);
 
   document.addEventListener('dblclick', function (event) {
     var element = closestWith(event.target, 'ondblclick');
@@ -186,8 +208,28 @@
   });
 
   // ---- Keys --------------------------------------------------------------------------------
-  // The view keeps Enter and Escape from the page: the dialog sees them first. The
-  // program hands back those it does not take.
+  // Enter and Escape go to the program before the page sees them (after the input
+  // typed before them): the dialog takes them first, and hands back those it does
+  // not take (keyDefault).
+
+  // Enter in a text area stays the page's (a new line in order with the text typed
+  // around it); the program is told of it all the same.
+  function keepKey(event) {
+    if (!event.isTrusted || (event.key !== 'Enter' && event.key !== 'Escape') || event.isComposing) {
+      return;
+    }
+    var target = event.target;
+    var used = event.key === 'Enter' && target && target.tagName && target.tagName.toLowerCase() === 'textarea'
+        && !target.readOnly && !target.disabled;
+    if (!used) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+    post({k: 'key', vk: event.key === 'Enter' ? 13 : 27, down: event.type === 'keydown', used: used});
+  }
+
+  window.addEventListener('keydown', keepKey, true);
+  window.addEventListener('keyup', keepKey, true);
 
   function keyDefault(key) {
     var target = document.activeElement || document.body;
@@ -197,11 +239,6 @@
       return;
     }
     var tag = target.tagName ? target.tagName.toLowerCase() : '';
-    if (key === 13 && tag === 'textarea' && !isDisabled(target)) {
-      target.setRangeText('\n', target.selectionStart, target.selectionEnd, 'end');
-      onInput({target: target});
-      return;
-    }
     if (key === 13 && (tag === 'button' || tag === 'a') && !isDisabled(target)) {
       target.click();
       return;
@@ -249,7 +286,9 @@
       wanted.draggable = true;
     }
     for (var j = element.attributes.length - 1; j >= 0; --j) {
-      if (!wanted[element.attributes[j].name.toLowerCase()]) {
+      var present = element.attributes[j].name.toLowerCase();
+      // data- attributes that the program does not name are the page script's own.
+      if (!wanted[present] && present.indexOf('data-') !== 0) {
         element.removeAttribute(element.attributes[j].name);
       }
     }
@@ -281,10 +320,15 @@
       if (element.value !== text) {
         element.value = text;
       }
+    } else if (tag === 'reactor' && element.querySelector('input, textarea')) {
+      var editor = element.querySelector('input, textarea');
+      if (editor.value !== text) {
+        editor.value = text;
+      }
     } else {
       element.textContent = text;
     }
-    lastValues.set(element, String(element.value));
+    lastValues.set(element, valueOf(element));
   }
 
   function setChecked(element, checked) {
@@ -374,11 +418,6 @@
       if (resolve) {
         resolve(answer.v);
       }
-    },
-    // Enter or Escape, kept from the page by the view: handed to the program after
-    // everything the page has still to report.
-    key: function (key, down) {
-      post({k: 'key', vk: key, down: down});
     },
     // A key the dialog did not take: the page's own use, else back to the dialog.
     keyDefault: keyDefault,

@@ -23,7 +23,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libwxgtk3.2-dev libgtk-3-dev
   # the screen of the HTML dialogs: wxWebView over WebKitGTK
-  libwxgtk-webview3.2-dev
+  libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
   imagemagick x11-apps
   # shell "open" of produced files
   xdg-utils

@@ -1,5 +1,7 @@
 #include "kelui_wx/PageScript.h"
 
+#include <glib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -398,10 +400,38 @@ HtmlValue PageScript::decode(const Json& value)
     }
 }
 
-std::string PageScript::withPolicy(const std::string& markup, uint64_t generation)
+std::string PageScript::scriptHash(const std::string& text)
 {
-    const std::string head = "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src file: 'unsafe-eval'; "
-                             "object-src 'none'\"><meta name=\"kel-generation\" content=\""
+    std::string lf;
+    lf.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lf += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            lf += text[i];
+        }
+    }
+    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
+    g_checksum_update(checksum, reinterpret_cast<const guchar*>(lf.data()), static_cast<gssize>(lf.size()));
+    guint8 digest[32];
+    gsize length = sizeof digest;
+    g_checksum_get_digest(checksum, digest, &length);
+    g_checksum_free(checksum);
+    gchar* base64 = g_base64_encode(digest, length);
+    std::string source = "'sha256-" + std::string(base64) + "'";
+    g_free(base64);
+    return source;
+}
+
+std::string PageScript::withPolicy(const std::string& markup, uint64_t generation, const std::vector<std::string>& ownScripts)
+{
+    std::string sources = "file: 'unsafe-eval'";
+    for (const std::string& script : ownScripts)
+        sources += " " + scriptHash(script);
+    const std::string head = "<meta http-equiv=\"Content-Security-Policy\" content=\"script-src " + sources
+                             + "; object-src 'none'\"><meta name=\"kel-generation\" content=\""
                              + std::to_string(generation) + "\">";
     const std::string lowered = lower(markup);
     size_t at = afterOpeningTag(lowered, "head");

@@ -41,9 +41,14 @@ public:
     // Arrays and objects give their JSON text; null gives undefined.
     static HtmlValue decode(const Json& value);
 
-    // The page as shown: a script policy that allows script files only (no inline
-    // script, no handler attributes, no script addresses) and the load's number.
-    static std::string withPolicy(const std::string& markup, uint64_t generation);
+    // The page as shown: a script policy that allows script files and the page's own
+    // inline scripts (given by their texts) and nothing else (no other inline script,
+    // no handler attributes, no script addresses), and the load's number.
+    static std::string withPolicy(const std::string& markup, uint64_t generation,
+                                  const std::vector<std::string>& ownScripts = {});
+    // The policy's source of an inline script: 'sha256-' and the base64 digest of the
+    // text with its line ends made LF, as a browser hashes it.
+    static std::string scriptHash(const std::string& text);
     // The file URL of a folder, ending with "/".
     static std::string folderUrl(const std::string& folder);
 

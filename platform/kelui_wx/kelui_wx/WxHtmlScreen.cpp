@@ -10,7 +10,7 @@
 #include <wx/webview.h>
 #include <wx/weakref.h>
 
-#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <deque>
 #include <map>
@@ -64,6 +64,7 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
     bool painted = false;
     bool reloadPending = false;
     std::string baseUrl;
+    std::vector<std::string> ownScripts;  // the inline scripts of the page as loaded
 
     // The program's changes not yet in the page, in the order of their first change.
     std::vector<std::pair<HtmlElement, int>> pending;
@@ -76,13 +77,22 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
     bool inboxScheduled = false;
     int busy = 0;          // inside a script run that waits for its result
     bool processing = false;
-    int keysInFlight = 0;  // keys handed to the page and not yet back
 
     // While the dialog is offered a key: the page's share of it.
     bool offeringKey = false;
     bool pageAsked = false;
 
     explicit Impl(HtmlView& v) : view(v) {}
+
+    // Runs a script whose result nobody waits for. Straight to WebKit: a result of
+    // wx's own asynchronous runs would be taken by its next waiting run.
+    void post(const std::string& script)
+    {
+        if (!web || script.empty())
+            return;
+        webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web->GetNativeBackend()), script.data(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
 
     template <typename F>
     void later(F task)
@@ -111,7 +121,8 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         web = w;
         w->EnableContextMenu(false);
         w->EnableAccessToDevTools(false);
-        w->AddScriptMessageHandler("kel");
+        // wx also makes the handler a global of the page under this name.
+        w->AddScriptMessageHandler("kelChannel");
         w->AddUserScript(wxText(kBridgeScript), wxWEBVIEW_INJECT_AT_DOCUMENT_START);
         std::weak_ptr<Impl> weak = weak_from_this();
         w->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, [weak](wxWebViewEvent& e) {
@@ -127,9 +138,6 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
                 e.Veto();
         });
         parent->Bind(wxEVT_SIZE, &Impl::onHostSize, this);
-        GtkWidget* widget = GTK_WIDGET(w->GetNativeBackend());
-        g_signal_connect(widget, "key-press-event", G_CALLBACK(&Impl::onGtkKey), this);
-        g_signal_connect(widget, "key-release-event", G_CALLBACK(&Impl::onGtkKey), this);
         reloadPending = true;
         scheduleFlush();
     }
@@ -140,7 +148,6 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
             host->Unbind(wxEVT_SIZE, &Impl::onHostSize, this);
         if (web) {
             wxWebView* w = web;
-            g_signal_handlers_disconnect_by_data(GTK_WIDGET(w->GetNativeBackend()), this);
             w->Hide();
             w->Destroy();
         }
@@ -162,11 +169,10 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
             return;
         ready = false;
         painted = false;
-        keysInFlight = 0;
         pending.clear();
         pendingAt.clear();
         baseUrl = PageScript::folderUrl(view.baseFolder());
-        web->SetPage(wxText(PageScript::withPolicy(view.screenMarkup(), generation)), wxText(baseUrl));
+        web->SetPage(wxText(PageScript::withPolicy(view.screenMarkup(), generation, ownScripts)), wxText(baseUrl));
     }
 
     // ---- The program's changes --------------------------------------------------------------
@@ -176,6 +182,12 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         if (what & HtmlScreen::Document) {
             // A new document: what the old page still reports is dropped.
             ++generation;
+            // The page's own inline scripts are those of the document as it was read:
+            // script that the program inserts later (from data) never runs.
+            ownScripts.clear();
+            for (const HtmlElement& script : view.root().selectAll("script"))
+                if (!script.attribute("src"))
+                    ownScripts.push_back(script.text());
             ready = false;
             painted = false;
             reloadPending = true;
@@ -257,7 +269,7 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
             script += call + ";";
         queuedCalls.clear();
         if (!script.empty())
-            web->RunScriptAsync(wxText(script));
+            post(script);
     }
 
     std::optional<HtmlValue> call(const std::string& name, const std::vector<HtmlValue>& args)
@@ -327,8 +339,6 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
     {
         const std::string kind = message.textOf("k");
         if (static_cast<uint64_t>(message.numberOf("g")) != generation || generation == 0) {
-            if (kind == "key")
-                --keysInFlight;
             return;
         }
         if (kind == "ready") {
@@ -358,8 +368,8 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         } else if (kind == "call") {
             nativeCall(message);
         } else if (kind == "key") {
-            --keysInFlight;
-            offerKey(static_cast<int>(message.numberOf("vk")), message.get("down") && message.get("down")->boolean);
+            const auto flag = [&](const char* name) { return message.get(name) && message.get(name)->boolean; };
+            offerKey(static_cast<int>(message.numberOf("vk")), flag("down"), flag("used"));
         } else if (kind == "unused") {
             dialogKey(static_cast<int>(message.numberOf("vk")));
         }
@@ -393,32 +403,16 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         const double reply = message.numberOf("reply");
         if (reply > 0 && !dead && web && ready) {
             const std::string answer = handled ? "{\"v\":" + PageScript::encode(result) + "}" : std::string("{}");
-            web->RunScriptAsync(wxText("kel.reply(" + std::to_string(static_cast<long long>(reply)) + "," + answer + ");"));
+            post("kel.reply(" + std::to_string(static_cast<long long>(reply)) + "," + answer + ");");
         }
     }
 
     // ---- Keys -------------------------------------------------------------------------------
 
-    static gboolean onGtkKey(GtkWidget*, GdkEventKey* event, gpointer data)
-    {
-        auto* self = static_cast<Impl*>(data);
-        int key = 0;
-        if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter)
-            key = VK_RETURN;
-        else if (event->keyval == GDK_KEY_Escape)
-            key = VK_ESCAPE;
-        if (!key || self->dead || !self->ready || !self->web)
-            return FALSE;
-        // The dialog sees Enter and Escape before the page: they go to it through the
-        // page, after the input the page has still to report.
-        ++self->keysInFlight;
-        self->web->RunScriptAsync(wxText("kel.key(" + std::to_string(key) + "," + (event->type == GDK_KEY_PRESS ? "true" : "false") + ");"));
-        return TRUE;
-    }
-
     // The dialog's keyboard path: the windows' key filters from the view's window up;
-    // what none of them takes goes to the page and, unused there, to the dialog.
-    void offerKey(int key, bool down)
+    // what none of them takes goes to the page and, unused there, to the dialog. A
+    // key the page used already (a new line in a text area) is only shown to them.
+    void offerKey(int key, bool down, bool used)
     {
         CWnd* window = view.window();
         if (!window || !CWnd::isLive(window))
@@ -432,8 +426,8 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
             offeringKey = false;
             return consumed && !pageAsked;
         };
-        if (!down) {
-            filtered(WM_KEYUP);
+        if (!down || used) {
+            filtered(down ? WM_KEYDOWN : WM_KEYUP);
             return;
         }
         if (filtered(WM_KEYDOWN) || dead)
@@ -441,7 +435,7 @@ struct WxHtmlScreen::Impl : std::enable_shared_from_this<Impl> {
         if (!pageAsked && (filtered(WM_CHAR) || dead))
             return;
         if (web && ready)
-            web->RunScriptAsync(wxText("kel.keyDefault(" + std::to_string(key) + ");"));
+            post("kel.keyDefault(" + std::to_string(key) + ");");
     }
 
     void dialogKey(int key)
@@ -518,7 +512,7 @@ void WxHtmlScreen::attach()
 bool WxHtmlScreen::settled() const
 {
     return m->web && m->ready && m->painted && !m->reloadPending && m->pending.empty() && m->queuedCalls.empty()
-           && m->inbox.empty() && m->keysInFlight == 0 && !m->processing;
+           && m->inbox.empty() && !m->processing;
 }
 
 std::optional<std::string> WxHtmlScreen::runScript(const std::string& script)

@@ -3,10 +3,10 @@ target_include_directories(${KEL_TARGET} SYSTEM PRIVATE ${wxWidgets_INCLUDE_DIRS
 target_compile_definitions(${KEL_TARGET} PRIVATE ${wxWidgets_DEFINITIONS})
 target_compile_options(${KEL_TARGET} PRIVATE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(${KEL_TARGET} PRIVATE ${wxWidgets_LIBRARIES})
-# The web view's keys are taken at the GTK level, before the page sees them.
+# Scripts whose result nobody waits for go to WebKit directly.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(KEL_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
-target_link_libraries(${KEL_TARGET} PRIVATE PkgConfig::KEL_GTK3)
+pkg_check_modules(KEL_WEBKIT REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.0)
+target_link_libraries(${KEL_TARGET} PRIVATE PkgConfig::KEL_WEBKIT)
 # The page-side bridge script (UI/kel-bridge.js) is built in, so that every page
 # shown gets it.
 set(kel_bridge ${CMAKE_SOURCE_DIR}/UI/kel-bridge.js)

@@ -154,3 +154,18 @@ TEST(PageScript, FolderUrlsAreEncoded)
     EXPECT_EQ(PageScript::folderUrl("/tmp/a b#c%d/"), "file:///tmp/a%20b%23c%25d/");
     EXPECT_EQ(PageScript::folderUrl(""), "file:///");
 }
+
+TEST(PageScript, OnlyThePagesOwnInlineScriptsAreAllowed)
+{
+    // The digest of "alert(1)" as browsers compute it for a policy.
+    EXPECT_EQ(PageScript::scriptHash("alert(1)"), "'sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI='");
+    // Line ends count as LF.
+    EXPECT_EQ(PageScript::scriptHash("a\r\nb\rc"), PageScript::scriptHash("a\nb\nc"));
+    EXPECT_NE(PageScript::scriptHash("a\nb"), PageScript::scriptHash("a b"));
+    const std::string page = PageScript::withPolicy("<html><head></head></html>", 1, {"alert(1)", "f()"});
+    EXPECT_NE(page.find("script-src file: 'unsafe-eval' 'sha256-bhHHL3z2vDgxUt0W3dWQOrprscmda2Y5pLsLg4GF+pI=' "
+                        + PageScript::scriptHash("f()") + "; object-src 'none'"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("unsafe-inline"), std::string::npos);
+}
