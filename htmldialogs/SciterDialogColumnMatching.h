@@ -37,11 +37,6 @@ public:
     // line gives none.
     static std::vector<std::string> splitFields(const std::string& line, const std::string& separator);
 
-    const std::string& pageFile() const { return m_htmlFile; }
-    const std::vector<std::string>& applicationFields() const { return m_applicationFields; }
-    const std::vector<std::string>& resultMatching() const { return m_resultMatching; }
-    const std::string& currentTable() const { return m_currentTable; }
-
 private:
     friend class DialogColumnMatching;
 

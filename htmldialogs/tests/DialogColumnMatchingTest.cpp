@@ -293,6 +293,28 @@ TEST_F(ColumnMatchingDialog, FirstLineSwitchKeepsTheGivenMatching)
 
 // ---- Drag and drop ---------------------------------------------------------------------
 
+TEST_F(ColumnMatchingDialog, PageOffersDragSourcesAndDropTargets)
+{
+    expectPage([](CWnd&, HtmlView&, HtmlElement root) {
+        for (const char* id : {"filePreview", "Header", "MainNavigation", "footer", "appSchema", "FileMatching"})
+            EXPECT_TRUE(root.selectById(id)) << id;
+        EXPECT_FALSE(root.selectById("NameList"));
+        for (const char* id : {"Application_0_1", "Matching_0_1"}) {
+            HtmlElement cell = root.selectById(id);
+            ASSERT_TRUE(cell) << id;
+            EXPECT_EQ(cell.attribute("onmousedragrequest").value_or(""), "test") << id;
+            const std::string classes = cell.attribute("class").value_or("");
+            EXPECT_NE(classes.find("draggable"), std::string::npos) << id;
+            EXPECT_NE(classes.find("drop-target"), std::string::npos) << id;
+        }
+        HtmlElement field = root.selectById("Matching_1_1");
+        EXPECT_FALSE(field.attribute("onmousedragrequest"));
+        EXPECT_EQ(field.attribute("class").value_or(""), "drop-target");
+    });
+    runFile(fixture("coordinates.csv").string(), {"X", "Y"}, false);
+}
+
+
 TEST_F(ColumnMatchingDialog, ColumnDraggedFromTheListFeedsSeveralRows)
 {
     // Rows: X, Y, Z, W; the list: Easting, Northing, Elevation, Hole.
