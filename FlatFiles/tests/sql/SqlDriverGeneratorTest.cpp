@@ -347,6 +347,12 @@ TEST_F(SqlDriverGeneratorSheet, PasswordIsStoredProtectedAndReadBack)
         user.choose("Drivers", 0);
         user.type("Username", "geologist");
         user.type("Password", password);
+        // The password is shown masked; the other texts as they are.
+        ASSERT_NE(user.item("Password"), nullptr);
+        EXPECT_TRUE(user.item("Password")->masked);
+        EXPECT_FALSE(user.item("Username")->masked);
+        EXPECT_EQ(user.grid->valueText(*user.item("Password"), nullptr, 200).find("Tr0ub"), std::string::npos);
+        EXPECT_EQ(user.grid->valueText(*user.item("Username"), nullptr, 200), "geologist");
         user.ok();
     });
     ASSERT_TRUE(generator.edit(true));
