@@ -27,6 +27,8 @@ PACKAGES=(
   imagemagick x11-apps
   # shell "open" of produced files
   xdg-utils
+  # platform layer: the per-user data protection (AES-GCM of libcrypto)
+  libssl-dev
   # flat-file library: the ODBC driver manager
   unixodbc-dev
   # console tool

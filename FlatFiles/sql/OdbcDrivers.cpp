@@ -82,6 +82,8 @@ ScriptObject OdbcDrivers::connectionSheet(const std::vector<std::string>& driver
     sheet.addOptionProperty("Authentication", "Authentication", 0, true, true);
     sheet.addProperty("Username", "Username", "", true, false, true);
     sheet.addProperty("Password", "Password", "", true, false, true);
+    // Stored protected for the user and shown masked.
+    sheet.setSecret("Password", true);
     sheet.addProperty("RememberPassword", "Remember Password", true, true, -1, true);
 
     sheet.addCategory("Access or Sqlite");

@@ -21,6 +21,7 @@ public:
     // settings (the first Access driver, else the first option; SQL Server
     // authentication; the password remembered; everything else empty). "File" is
     // enabled for the drivers with "access" in their name and for the SQLite option,
-    // the server settings for the other drivers.
+    // the server settings for the other drivers. "Password" is a secret of the sheet:
+    // stored protected for the user and shown masked.
     static ScriptObject connectionSheet(const std::vector<std::string>& drivers);
 };

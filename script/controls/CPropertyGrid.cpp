@@ -401,6 +401,16 @@ bool CPropertyGrid::setItemString(int id, const std::string& value)
     return true;
 }
 
+bool CPropertyGrid::setItemMasked(int id, bool masked)
+{
+    Item* item = findItem(id);
+    if (!item || item->kind != String)
+        return false;
+    item->masked = masked;
+    Invalidate();
+    return true;
+}
+
 bool CPropertyGrid::setItemBool(int id, bool value)
 {
     Item* item = findItem(id);

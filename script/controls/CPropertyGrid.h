@@ -50,6 +50,8 @@ public:
         double doubleValue = 0.0;
         std::string text;
         bool boolValue = false;
+        // A string shown as one mask character per character, edited in a password edit.
+        bool masked = false;
         OleDate dateValue;
         COLORREF colour = 0;
         LOGFONTW font;
@@ -116,6 +118,8 @@ public:
     bool setItemDate(int id, OleDate value);
     bool setItemFont(int id, const LOGFONTW& value);
     bool setItemOptions(int id, const std::vector<std::string>& options);
+    // Shows a string item masked (a password); false for another kind of item.
+    bool setItemMasked(int id, bool masked);
 
     // ---- Item state ---------------------------------------------------------------------
     void enableItem(int id, bool editable);
@@ -153,6 +157,9 @@ public:
     static std::string formatNumber(const std::string& format, const std::string& number);
     // The value cell's text of an item (without the colour swatch).
     std::string valueText(const Item& item, CDC* dc, int width) const;
+    // The text shown for a masked value: MaskCharacter once per UTF-8 character.
+    static std::string maskedText(const std::string& text);
+    static constexpr const char* MaskCharacter = "\xE2\x97\x8F";
 
     // ---- Focus and editing --------------------------------------------------------------
     void focusNext();

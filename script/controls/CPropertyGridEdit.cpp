@@ -105,7 +105,8 @@ void CPropertyGrid::startEditing()
         case Custom: text = item->custom ? item->custom->valueText() : std::string(); break;
         default: break;
         }
-        auto* edit = new CPropertyGridInPlaceEdit(this, rect, WS_CHILD, 1000, text);
+        const DWORD masked = item->kind == String && item->masked ? static_cast<DWORD>(ES_PASSWORD) : 0u;
+        auto* edit = new CPropertyGridInPlaceEdit(this, rect, WS_CHILD | masked, 1000, text);
         m_editor = edit;
         if (CWnd::isLive(edit)) {
             edit->setColors(m_background, m_editorText);

@@ -28,13 +28,22 @@ std::string pilcrows(const std::string& text)
 }
 } // namespace
 
+std::string CPropertyGrid::maskedText(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            shown += MaskCharacter;
+    return shown;
+}
+
 std::string CPropertyGrid::valueText(const Item& item, CDC* dc, int width) const
 {
     if (item.undefined)
         return undefinedText;
     const std::string format = item.options.empty() ? std::string() : item.options[0];
     switch (item.kind) {
-    case String: return item.text;
+    case String: return item.masked ? maskedText(item.text) : item.text;
     case Text:
     case Button: return pilcrows(item.text);
     case Integer: return formatNumber(format, integerText(item.intValue));

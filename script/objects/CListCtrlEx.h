@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,8 @@ public:
     std::map<long, std::vector<std::string>> m_warningMessages;
     std::map<long, std::string> m_computations;
     std::map<long, std::string> m_hints;
+    // The secret text properties, shown masked.
+    std::set<long> m_secrets;
 
     // Results of the last evaluation.
     std::map<long, std::string> m_errorTexts;

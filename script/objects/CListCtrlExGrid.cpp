@@ -40,7 +40,12 @@ void CListCtrlEx::fillGrid()
         const std::string format = static_cast<size_t>(c) < m_formats.size() ? m_formats[c] : std::string();
         const size_t at = static_cast<size_t>(c);
         switch (m_kinds[c]) {
-        case 's': m_grid.addStringItem(section, name, label, copy.m_strValues[at], editable); break;
+        case 's': {
+            const int id = m_grid.addStringItem(section, name, label, copy.m_strValues[at], editable);
+            if (m_secrets.count(c) != 0)
+                m_grid.setItemMasked(id, true);
+            break;
+        }
         case 'e': m_grid.addButtonItem(section, name, label, copy.m_strValues[at], editable); break;
         case 'f': m_grid.addFileItem(section, name, label, copy.m_strValues[at], format, editable); break;
         case 'F': m_grid.addFolderItem(section, name, label, copy.m_strValues[at], format, editable); break;

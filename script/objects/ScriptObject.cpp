@@ -106,6 +106,7 @@ void ScriptObject::clear()
     m_boolStyles.clear();
     m_boolStyleFlags.clear();
     m_hints.clear();
+    m_secrets.clear();
     m_computations.clear();
     m_errorConstraints.clear();
     m_errorMessages.clear();
@@ -996,6 +997,8 @@ bool ScriptObject::append(KelStamp& otherStamp)
                     if (const long mine = indexOf(name); mine >= 0)
                         m_hints[mine] = hint->second;
                 }
+                if (other.m_secrets.count(c) != 0)
+                    setSecret(name, true);
                 if (const auto formula = other.m_computations.find(c); formula != other.m_computations.end())
                     addComputation(name, formula->second);
                 if (const auto rules = other.m_errorConstraints.find(c); rules != other.m_errorConstraints.end()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,14 @@ public:
     // One line per property: caption, ":", value.
     std::string getLog() const;
 
+    // ---- Secrets ----------------------------------------------------------------------
+    // Marks a text property as a secret (a password): its value is stored in parameter
+    // sets and parameter files protected for the user (kel::protectData) and read back
+    // unprotected, and the property windows show it masked. False for an unknown name
+    // or a property that is not a plain text.
+    bool setSecret(const std::string& name, bool secret);
+    bool isSecret(const std::string& name) const;
+
     // ---- Parameter sets ---------------------------------------------------------------
     bool saveToFile(const std::string& path);
     bool loadFromFile(const std::string& path);
@@ -410,6 +419,7 @@ private:
     std::string m_title;
     std::vector<std::string> m_names;
     std::map<long, std::string> m_hints;
+    std::set<long> m_secrets;
     std::map<long, std::string> m_computations;
     std::map<long, std::vector<std::string>> m_errorConstraints;
     std::map<long, std::vector<std::string>> m_errorMessages;

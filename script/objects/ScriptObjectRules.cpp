@@ -150,6 +150,7 @@ void ScriptObject::makePage(CListCtrlEx* list, long first, long last)
     list->m_warningMessages = translate(m_warningMessages);
     list->m_computations = m_computations;
     list->m_hints = translate(m_hints);
+    list->m_secrets = m_secrets;
     list->m_formats.assign(m_names.size(), std::string());
     for (size_t i = 0; i < m_names.size(); ++i) {
         const std::string extra = i < m_extras.size() ? translate(m_extras[i]) : std::string();

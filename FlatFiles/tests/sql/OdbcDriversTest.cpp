@@ -49,6 +49,7 @@ TEST(OdbcDrivers, ConnectionSheetHoldsTheDefaultSettings)
     for (int32_t i = 0; i < sheet.getPropertiesCount(); ++i) {
         EXPECT_EQ(sheet.getPropertyName(i), names[i]);
         EXPECT_EQ(sheet.getPropertyType(i), types[i]) << names[i];
+        EXPECT_EQ(sheet.isSecret(names[i]), names[i] == "Password") << names[i];
     }
     std::string text;
     EXPECT_TRUE(sheet.getOptionProperty("Drivers", &text));

@@ -1,11 +1,13 @@
 #include "sql/SqlDriverGenerator.h"
 
+#include "FlatFileTestSupport.h"
 #include "SheetDriving.h"
 #include "sql/OdbcInstallation.h"
 #include "sql/ProjectDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 
 using flatfiles::test::forgetSheets;
@@ -294,6 +296,97 @@ TEST_F(SqlDriverGeneratorSheet, CopiesCarryTheHeldSheet)
         each->getProperties(false, false).getProperty("File", &file);
         EXPECT_EQ(file, "first.kqmd");
     }
+}
+
+// The user's configuration folder (where the protection key lives) in a temporary
+// folder for the test.
+class ConfigHome {
+public:
+    ConfigHome()
+    {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            m_old = old;
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    }
+    ~ConfigHome()
+    {
+        if (m_old)
+            setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+private:
+    flatfiles::test::TempDir m_dir;
+    std::optional<std::string> m_old;
+};
+
+std::string storedConnectionSheet()
+{
+    std::string name;
+    return ScriptParameters("ODBC_Connection_20_2_2021", "").getLast(&name).str();
+}
+
+std::string textOf(ScriptObject& sheet, const std::string& name)
+{
+    std::string value;
+    sheet.getProperty(name, &value);
+    return value;
+}
+
+TEST_F(SqlDriverGeneratorSheet, PasswordIsStoredProtectedAndReadBack)
+{
+    ConfigHome config;
+    const std::string password = "Tr0ub4dor&3 \xC3\xA9";
+    SqlDriverGenerator generator;
+    windows->expectModal([&](CWnd& window) {
+        SheetDriver user(*windows, window);
+        user.tick("kqmd");
+        user.choose("Drivers", 0);
+        user.type("Username", "geologist");
+        user.type("Password", password);
+        // The password is shown masked; the other texts as they are.
+        ASSERT_NE(user.item("Password"), nullptr);
+        EXPECT_TRUE(user.item("Password")->masked);
+        EXPECT_FALSE(user.item("Username")->masked);
+        EXPECT_EQ(user.grid->valueText(*user.item("Password"), nullptr, 200).find("Tr0ub"), std::string::npos);
+        EXPECT_EQ(user.grid->valueText(*user.item("Username"), nullptr, 200), "geologist");
+        user.ok();
+    });
+    ASSERT_TRUE(generator.edit(true));
+    // The held sheet keeps the password as typed: connections are made from it.
+    ScriptObject held = generator.getProperties(false, false);
+    EXPECT_EQ(textOf(held, "Password"), password);
+
+    const std::string stored = storedConnectionSheet();
+    ASSERT_NE(stored.find("geologist"), std::string::npos);
+    EXPECT_EQ(stored.find("Tr0ub4dor"), std::string::npos) << stored;
+
+    // A sheet made serialisable later, as the export does, restores it.
+    ScriptObject restored = generator.getDefaultProperties(true, true);
+    restored.setSerializable(true);
+    EXPECT_EQ(textOf(restored, "Username"), "geologist");
+    EXPECT_EQ(textOf(restored, "Password"), password);
+}
+
+TEST_F(SqlDriverGeneratorSheet, PlainPasswordOfAnOlderStoreIsStillRead)
+{
+    ConfigHome config;
+    SqlDriverGenerator generator;
+    ScriptObject older = generator.getDefaultProperties(false, false);
+    older.setSecret("Password", false);
+    older.setProperty("Password", std::string("plain old"));
+    older.saveToDb(true);
+    ASSERT_NE(storedConnectionSheet().find("plain old"), std::string::npos);
+
+    ScriptObject sheet = generator.getDefaultProperties(false, false);
+    sheet.setSerializable(true);
+    EXPECT_EQ(textOf(sheet, "Password"), "plain old");
+    // Stored again, it is protected.
+    sheet.saveToDb(true);
+    EXPECT_EQ(storedConnectionSheet().find("plain old"), std::string::npos);
 }
 
 } // namespace

@@ -293,6 +293,8 @@ public:
                 flags |= wxTE_MULTILINE;
             if (style & ES_READONLY || cls == "RichEdit20A")
                 flags |= wxTE_READONLY;
+            if (style & ES_PASSWORD && !(flags & wxTE_MULTILINE))
+                flags |= wxTE_PASSWORD;
             if (w.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS)
                 flags |= wxTE_PROCESS_TAB | wxTE_PROCESS_ENTER;
             auto* text = new wxTextCtrl(parent, wxID_ANY, wx(editText(w)), rect.GetPosition(), rect.GetSize(), flags);

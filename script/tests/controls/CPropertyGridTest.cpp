@@ -418,3 +418,56 @@ TEST(CPropertyGrid, FolderButtonUsesTheItemsTitle)
     EXPECT_EQ(windows->folderStarts()[0], "/data/é");
     EXPECT_EQ(folderPickerTitle, "Pick the output");
 }
+
+TEST(CPropertyGrid, MaskedStringShowsOneMarkPerCharacterAndEditsInAPasswordEdit)
+{
+    ScriptedWindows windows;
+    GridHost host;
+    CPropertyGrid& grid = host.grid;
+    const int s = grid.addSection("General");
+    const int secret = grid.addStringItem(s, "p", "Password", "p\xC3\xA4\xE2\x9C\x93!");
+    const int plain = grid.addStringItem(s, "u", "User", "me");
+    EXPECT_FALSE(grid.item(secret)->masked);
+    EXPECT_TRUE(grid.setItemMasked(secret, true));
+    const std::string mark = CPropertyGrid::MaskCharacter;
+    EXPECT_EQ(grid.valueText(*grid.item(secret), nullptr, 100), mark + mark + mark + mark);
+    EXPECT_EQ(grid.valueText(*grid.item(plain), nullptr, 100), "me");
+
+    // The editor holds the real text behind the password style; what is typed is kept.
+    windows->click(grid, host.valuePoint(secret));
+    ASSERT_NE(grid.editor(), nullptr);
+    EXPECT_NE(grid.editor()->GetStyle() & ES_PASSWORD, 0u);
+    EXPECT_EQ(grid.editor()->GetWindowText(), "p\xC3\xA4\xE2\x9C\x93!");
+    grid.editor()->SetWindowText("");
+    windows->type("abc");
+    windows->keyPress(VK_RETURN);
+    std::string value;
+    ASSERT_TRUE(grid.getItemString(secret, value));
+    EXPECT_EQ(value, "abc");
+    EXPECT_EQ(grid.valueText(*grid.item(secret), nullptr, 100), mark + mark + mark);
+
+    windows->click(grid, host.valuePoint(plain));
+    ASSERT_NE(grid.editor(), nullptr);
+    EXPECT_EQ(grid.editor()->GetStyle() & ES_PASSWORD, 0u);
+    windows->keyPress(VK_ESCAPE);
+
+    EXPECT_TRUE(grid.setItemMasked(secret, false));
+    EXPECT_EQ(grid.valueText(*grid.item(secret), nullptr, 100), "abc");
+}
+
+TEST(CPropertyGrid, OnlyStringItemsCanBeMasked)
+{
+    ScriptedWindows windows;
+    GridHost host;
+    CPropertyGrid& grid = host.grid;
+    const int s = grid.addSection("General");
+    const std::vector<int> others = {
+        grid.addTextItem(s, "t", "Text", "a"), grid.addIntegerItem(s, "i", "Integer", 1),
+        grid.addFileItem(s, "f", "File", "a.txt", "*.txt|*.txt|"), grid.addButtonItem(s, "b", "Button", "go"),
+    };
+    for (const int id : others) {
+        EXPECT_FALSE(grid.setItemMasked(id, true)) << id;
+        EXPECT_FALSE(grid.item(id)->masked) << id;
+    }
+    EXPECT_FALSE(grid.setItemMasked(9999, true));
+}
