@@ -69,7 +69,7 @@ TEST(ColumnMatchingGui, TypedDelimiterRebuildsTheProposalAndOkHandsItBack)
                    && wx::runPageScript(window, "document.getElementById('Matching_0_1').textContent") == "x";
         })) << ::testing::PrintToString(shownMatching(window));
         EXPECT_TRUE(takeScreenshot(window, shot));
-        clickOn(byId(window, "Ok"));
+        clickOn(window, byId(window, "Ok"));
         waitFor([&] { return modal->isEnded(); });
         if (!modal->isEnded())
             modal->EndDialog(IDCANCEL);

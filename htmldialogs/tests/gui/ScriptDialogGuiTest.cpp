@@ -81,14 +81,14 @@ TEST_F(ScriptDialogGui, TypedValuesComeBackOnOk)
         }));
         typeInto(window, byId(window, "passes"), "12");
         typeInto(window, byId(window, "label"), "shell B");
-        clickOn(byId(window, "smooth"));
+        clickOn(window, byId(window, "smooth"));
         ASSERT_TRUE(waitFor([&] {
             return byId(window, "passes").value().toString() == "12" && byId(window, "label").value().toString() == "shell B"
                    && (byId(window, "smooth").state() & kel::ui::HTML_STATE_CHECKED) && wx::htmlSettled(window)
                    && wx::runPageScript(window, "String(document.getElementById('btnOk').disabled)") == "false";
         }));
         EXPECT_TRUE(takeScreenshot(window, shot));
-        clickOn(byId(window, "btnOk"));
+        clickOn(window, byId(window, "btnOk"));
         waitFor([&] { return dynamic_cast<CDialog&>(window).isEnded(); });
     });
     EXPECT_TRUE(accepted);

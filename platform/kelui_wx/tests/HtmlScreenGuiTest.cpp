@@ -181,11 +181,20 @@ protected:
         return HtmlView::of(dialog).root().selectById(id);
     }
 
+    // A real click on the element; back once the page has seen it.
     static void clickOn(const HtmlElement& element)
     {
+        auto* window = element.view() ? element.view()->window() : nullptr;
+        ASSERT_NE(window, nullptr);
+        const auto clicks = [&] {
+            return wx::runPageScript(*window, "if (!window.clicksSeen) { window.clicksSeen = 0; document.addEventListener("
+                                              "'click', function () { window.clicksSeen++; }, true); } String(window.clicksSeen)");
+        };
+        const auto before = clicks();
         const CRect r = wx::screenRectOf(element);
         ASSERT_FALSE(r.IsRectEmpty());
         wx::mouseClick(CPoint(r.left + 5, r.top + r.Height() / 2));
+        EXPECT_TRUE(waitFor([&] { return clicks() != before; }));
     }
 
     std::filesystem::path m_folder;
@@ -272,7 +281,13 @@ TEST_F(HtmlScreenGui, TypedInputAndClicksReachTheProgram)
         page(d, "askLookup('ab')");
         ASSERT_TRUE(waitFor([&] { return page(d, "document.getElementById('answer').textContent") == "first\nsecond \"quoted\""; }));
         EXPECT_TRUE(d.called("lookup:ab"));
-        // The picture of the page as the X server shows it.
+        // The picture of the page as the X server shows it, once two frames were drawn.
+        page(d, "requestAnimationFrame(function () { requestAnimationFrame(function () { window.shownFrame = 1; }); }), 'ok'");
+        ASSERT_TRUE(waitFor([&] { return page(d, "String(window.shownFrame)") == "1"; }));
+        for (int i = 0; i < 20; ++i) {
+            wx::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         const CRect area = wx::screenRectOf(d);
         const std::string command = "import -window root -crop " + std::to_string(area.Width()) + "x" + std::to_string(area.Height())
                                     + "+" + std::to_string(area.left) + "+" + std::to_string(area.top) + " '" + shot.string() + "'";
