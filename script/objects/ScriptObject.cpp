@@ -443,7 +443,8 @@ bool ScriptObject::getProperty(const std::string& name, std::string* out) const
     const long i = indexOf(name);
     if (i >= 0)
         *out = m_texts[i];
-    const std::string shown = macroText(*out);
+    // A secret is never written into the macro text in the clear.
+    const std::string shown = i >= 0 && m_secrets.count(i) != 0 ? std::string() : macroText(*out);
     writeStatement("Property '" + name + "' = '" + shown + "'",
                    "object.addProperty(" + scriptLiteral(name) + "," + scriptLiteral(getLabel(name))
                        + "," + scriptLiteral(shown) + ",false,false);");

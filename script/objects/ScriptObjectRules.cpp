@@ -119,7 +119,7 @@ std::string ScriptObject::getLog() const
         case kInteger: log << m_longs[i]; break;
         case kReal: log << m_doubles[i]; break;
         case kBoolean: log << (m_bools[i] ? "1" : "0"); break;
-        case kText: log << m_texts[i]; break;
+        case kText: log << (m_secrets.count(static_cast<long>(i)) != 0 ? std::string(m_texts[i].size(), '*') : m_texts[i]); break;
         default: break;
         }
         log << "\n";

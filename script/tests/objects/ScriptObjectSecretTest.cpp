@@ -206,3 +206,19 @@ TEST_F(SecretProperties, WithoutProtectionTheSecretIsNotStored)
 }
 
 } // namespace
+
+TEST_F(SecretProperties, ReadingASecretKeepsItOutOfTheMacroAndTheLog)
+{
+    ScriptObject sheet = login("alice", "");
+    ASSERT_TRUE(sheet.setProperty("Password", kPassword));
+    sheet.clearMacro();
+    EXPECT_EQ(text(sheet, "Password"), kPassword);
+    EXPECT_EQ(text(sheet, "Username"), "alice");
+    const std::string macro = sheet.getMacro();
+    EXPECT_EQ(macro.find("s3cr"), std::string::npos) << macro;
+    EXPECT_NE(macro.find("alice"), std::string::npos) << macro;
+    const std::string log = sheet.getLog();
+    EXPECT_EQ(log.find("s3cr"), std::string::npos) << log;
+    EXPECT_NE(log.find("Password:" + std::string(kPassword.size(), '*')), std::string::npos) << log;
+    EXPECT_NE(log.find("Username:alice"), std::string::npos) << log;
+}
