@@ -734,7 +734,9 @@ bool HtmlView::loadFile(const std::string& path)
     std::ostringstream text;
     if (in)
         text << in.rdbuf();
-    const std::string folder = std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
+    std::error_code error;
+    const auto full = std::filesystem::absolute(std::filesystem::path(path), error);
+    const std::string folder = error ? std::string() : full.parent_path().string();
     if (!in) {
         loadHtml({}, folder);
         return false;

@@ -265,6 +265,11 @@ TEST(HtmlViewParse, LoadFileResolvesFromItsFolder)
     EXPECT_FALSE(view.loadFile((folder / "missing.htm").string()));
     ASSERT_TRUE(view.root());
     EXPECT_FALSE(view.root().selectById("p"));
+
+    // No path at all: an empty page, not an exception.
+    EXPECT_FALSE(view.loadFile(""));
+    ASSERT_TRUE(view.root());
+    EXPECT_EQ(view.root().select("body").childrenCount(), 0);
 }
 
 // ---- Selectors --------------------------------------------------------------------------------
