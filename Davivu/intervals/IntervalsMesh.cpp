@@ -75,6 +75,11 @@ void IntervalsMesh::computeComposite(Interval* composite)
 
 double IntervalsMesh::function(double x, double y, double z)
 {
+    return -distanceField(x, y, z);
+}
+
+double IntervalsMesh::distanceField(double x, double y, double z)
+{
     const double p[3] = {x, y, z};
     std::vector<Interval> found;
     if (!composites.findByPoint(p, maxSearchRadius, &found) || found.empty())

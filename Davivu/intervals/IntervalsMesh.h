@@ -9,7 +9,9 @@
 // cut into short composites, each carrying its signed distance to the nearest
 // mineralised interval (negative within half the interval's length of its middle);
 // the field at a point sums those distances weighted by the inverse fifteenth power
-// of the point's distance to each composite. Negative inside the envelope.
+// of the point's distance to each composite. That sum is negative inside the envelope;
+// function answers its negation, positive inside, so that the extractor faces the
+// envelope's triangles outward.
 class IntervalsMesh : public IsoFunctor {
 public:
     IntervalsMesh() = default;
@@ -34,6 +36,8 @@ private:
     void createComposites();
     void computeComposites(const Interval& segment, IntervalsIndex* target);
     void computeComposite(Interval* composite);
+    // The weighted sum of the composites' distances: negative inside the envelope.
+    double distanceField(double x, double y, double z);
 
     double maxSearchRadius = 10.0;
     double boxMargin = 50.0;

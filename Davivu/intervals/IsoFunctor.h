@@ -1,6 +1,7 @@
 #pragma once
 
-// A scalar function of space whose zero level is a surface to extract. The value
+// A scalar function of space whose zero level is a surface to extract, positive inside:
+// the extractor faces the triangles toward the negative side. The value
 // 3.4028234663852886e38 (the largest single-precision value) marks a point without a
 // value. Functors are owned by their concrete type; users only borrow them.
 class IsoFunctor {
