@@ -127,10 +127,11 @@ protected:
     int stlb_read(FILE* filein);
     int stlb_write(FILE* fileout);
 
-    // Counters.
+    // Counters. Lines and bytes read or written grow with the triangle count and pass
+    // 2^31 for files of a few gigabytes.
     int bad_num = 0;
-    int text_num = 0;
-    int bytes_num = 0;
+    int64_t text_num = 0;
+    int64_t bytes_num = 0;
     int color_num = 0;
     int comment_num = 0;
     int dup_num = 0;

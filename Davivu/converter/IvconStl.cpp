@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -132,13 +133,12 @@ int Ivcon::stlb_read(FILE* filein)
     }
     bytes_num += 80;
 
-    const int32_t count = long_int_read(filein);
+    // The count is unsigned in the file.
+    const int64_t count = static_cast<uint32_t>(long_int_read(filein));
     bytes_num += 4;
-    face_num = count;
-    if (count <= 0) {
-        face_num = 0;
+    face_num = 0;
+    if (count == 0)
         return 0;
-    }
 
     // The count comes from the file: refuse one that the file cannot hold rather than
     // reading records that are not there.
@@ -150,12 +150,19 @@ int Ivcon::stlb_read(FILE* filein)
             std::cout << "\nSTLB_READ - Fatal error!\n"
                       << "  The file announces " << count << " triangles but holds only "
                       << available << ".\n";
-            face_num = 0;
             return 1;
         }
     }
+    // Every triangle may add three points, numbered by an int.
+    if (count > std::numeric_limits<int>::max() / 3) {
+        std::cout << "\nSTLB_READ - Fatal error!\n"
+                  << "  The file announces " << count
+                  << " triangles, more than the converter can number.\n";
+        return 1;
+    }
+    face_num = static_cast<int>(count);
 
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < face_num; ++i) {
         face_order[i] = 3;
         face_material[i] = 0;
         for (int c = 0; c < 3; ++c)
@@ -189,7 +196,9 @@ int Ivcon::stlb_write(FILE* fileout)
     long long triangles = 0;
     for (int i = 0; i < face_num; ++i)
         triangles += face_order[i] - 2;
-    bytes_num += long_int_write(fileout, static_cast<int32_t>(triangles));
+    // At most FACE_MAX faces of ORDER_MAX vertices reach here: the count fits the
+    // format's unsigned 32 bits.
+    bytes_num += long_int_write(fileout, static_cast<int32_t>(static_cast<uint32_t>(triangles)));
 
     for (int i = 0; i < face_num; ++i) {
         for (int j = 2; j < face_order[i]; ++j) {

@@ -81,7 +81,7 @@ TEST_F(IvconStl, FileCutInsideAFacetStops)
     EXPECT_EQ(ivcon.face_order[0], 2);  // dropped later by the clean-up
 }
 
-std::string binaryStl(int32_t count, const std::vector<float>& values, const char* header = "")
+std::string binaryStl(uint32_t count, const std::vector<float>& values, const char* header = "")
 {
     std::string s(80, ' ');
     std::memcpy(s.data(), header, std::strlen(header));
@@ -111,14 +111,76 @@ TEST_F(IvconStl, BinaryRecordsGiveTrianglesWithFaceNormals)
     EXPECT_EQ(ivcon.bytes_num, 84 + 100);
 }
 
-TEST_F(IvconStl, BinaryCountOfZeroOrNegativeGivesNoFaces)
+TEST_F(IvconStl, BinaryCountOfZeroGivesNoFaces)
 {
-    for (int32_t count : {0, INT32_MIN, -1}) {
+    EXPECT_EQ(ivcon.readWith(&IvconProbe::stlb_read, write("a.stlb", binaryStl(0, {})), "rb"), 0);
+    EXPECT_EQ(ivcon.face_num, 0);
+    EXPECT_EQ(ivcon.bytes_num, 84);
+}
+
+// The count is unsigned: one with its top bit set announces billions of records, it
+// does not stand for an empty file.
+TEST_F(IvconStl, BinaryCountWithTheTopBitSetIsUnsignedAndRefused)
+{
+    const std::vector<float> values(12, 0.5f);
+    const uint32_t counts[] = {0x80000000u, 0xFFFFFFFFu};
+    for (uint32_t count : counts) {
         IvconProbe fresh;
         fresh.clear();
-        EXPECT_EQ(fresh.readWith(&IvconProbe::stlb_read, write("a.stlb", binaryStl(count, {})), "rb"), 0);
+        EXPECT_EQ(fresh.readWith(&IvconProbe::stlb_read, write("a.stlb", binaryStl(count, values)), "rb"), 1);
         EXPECT_EQ(fresh.face_num, 0) << count;
     }
+    const std::string messages = out.text();
+    for (uint32_t count : counts)
+        EXPECT_NE(messages.find("  The file announces " + std::to_string(count)
+                                + " triangles but holds only 1.\n"),
+                  std::string::npos)
+            << count;
+}
+
+// On a stream of unknown size only the count guards the point numbers: three points
+// per triangle must stay within an int.
+TEST_F(IvconStl, BinaryCountBeyondThePointNumbersIsRefusedOnAStream)
+{
+    const std::vector<float> values(12, 0.5f);
+    const uint32_t counts[] = {715827883u, 0xFFFFFFFFu};  // INT_MAX / 3 + 1, the largest
+    for (uint32_t count : counts) {
+        std::string bytes = binaryStl(count, values);
+        FILE* in = fmemopen(bytes.data(), bytes.size(), "rb");
+        ASSERT_NE(in, nullptr);
+        IvconProbe fresh;
+        fresh.clear();
+        EXPECT_EQ(fresh.stlb_read(in), 1) << count;
+        std::fclose(in);
+        EXPECT_EQ(fresh.face_num, 0) << count;
+        EXPECT_LT(fresh.cor3[0].capacity(), 100u) << count;
+    }
+    const std::string messages = out.text();
+    for (uint32_t count : counts)
+        EXPECT_NE(messages.find("  The file announces " + std::to_string(count)
+                                + " triangles, more than the converter can number.\n"),
+                  std::string::npos)
+            << count;
+}
+
+// The byte count passes 2^31 after about 43 million binary triangles; it is
+// accumulated and reported in 64 bits.
+TEST_F(IvconStl, BinaryByteCountGrowsPastTwoGigabytes)
+{
+    const std::vector<float> values{0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0,
+                                    0, 0, -1, 0, 0, 0, 0, 1, 0, -1, 0, 0};
+    const std::string file = write("a.stlb", binaryStl(2, values));
+    // The bytes of 42,949,670 triangles already counted: still below 2^31.
+    const int64_t start = int64_t{84} + int64_t{50} * 42949670;
+    ASSERT_LT(start, int64_t{INT32_MAX});
+    ivcon.bytes_num = start;
+    ASSERT_EQ(ivcon.readWith(&IvconProbe::stlb_read, file, "rb"), 0);
+    const int64_t expected = start + 84 + 100;
+    ASSERT_GT(expected, int64_t{INT32_MAX});
+    EXPECT_EQ(ivcon.bytes_num, expected);
+    ivcon.data_report();
+    EXPECT_NE(out.text().find("  Text bytes (binary data)   " + std::to_string(expected) + "\n"),
+              std::string::npos);
 }
 
 TEST_F(IvconStl, BinaryCountBeyondTheFileIsRefused)
