@@ -3,6 +3,7 @@
 // what they show, ticks boxes, picks options, types texts and presses the buttons.
 #include "controls/CPropertyGrid.h"
 #include "controls/CPropertyGridCombo.h"
+#include "controls/PropertyGridTesting.h"
 #include "objects/ScriptObject.h"
 #include "objects/ScriptParameters.h"
 
@@ -30,7 +31,7 @@ public:
     SheetDriver(kel::ui::HeadlessWindows& windows, CWnd& window) : windows(windows), window(window)
     {
         windows.paintAll();
-        grid = find(window);
+        grid = kel::script::test::findGrid(window);
     }
 
     CPropertyGrid* grid = nullptr;
@@ -114,15 +115,6 @@ public:
     void cancel() { windows.clickButton(window, IDCANCEL); }
 
 private:
-    static CPropertyGrid* find(CWnd& parent)
-    {
-        if (auto* found = dynamic_cast<CPropertyGrid*>(&parent))
-            return found;
-        for (CWnd* child : parent.children())
-            if (CPropertyGrid* found = find(*child))
-                return found;
-        return nullptr;
-    }
     const CPropertyGrid::Item* at(const std::string& name)
     {
         windows.paintAll();

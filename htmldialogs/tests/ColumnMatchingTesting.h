@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the column-matching tests: the page as the user sees it.
 #include "controls/CPropertyGrid.h"
+#include "controls/PropertyGridTesting.h"
 #include "kelui/HtmlView.h"
 #include "kelui/WindowTesting.h"
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace columnmatching::test {
+
+using kel::script::test::findGrid;
+using kel::script::test::gridRow;
 
 inline std::filesystem::path fixture(const std::string& name)
 {
@@ -65,24 +69,7 @@ inline void drop(kel::ui::HtmlView& view, const std::string& source, const std::
                                                kel::ui::HtmlValue::fromString(target)}));
 }
 
-inline CPropertyGrid* gridIn(CWnd& window)
-{
-    if (auto* grid = dynamic_cast<CPropertyGrid*>(&window))
-        return grid;
-    for (CWnd* child : window.children())
-        if (CPropertyGrid* grid = gridIn(*child))
-            return grid;
-    return nullptr;
-}
 
-inline int rowOf(const CPropertyGrid& grid, const std::string& name)
-{
-    for (const auto& section : grid.sections())
-        for (const auto& item : section.items)
-            if (item.name == name)
-                return item.id;
-    return -1;
-}
 
 // Answers the next "Add Variable" sheet as the user does: types the name into its row,
 // opens the type list and moves down to the type, then Ok; no name cancels the sheet.
@@ -90,14 +77,14 @@ inline void answerAddVariable(kel::ui::test::ScriptedWindows& windows, std::opti
 {
     windows->expectModal([&windows, name, type](CWnd& window) {
         EXPECT_EQ(window.GetWindowText(), "Add Variable");
-        CPropertyGrid* grid = gridIn(window);
+        CPropertyGrid* grid = findGrid(window);
         ASSERT_NE(grid, nullptr);
         if (!name) {
             windows->clickButton(window, IDCANCEL);
             return;
         }
-        const int nameRow = rowOf(*grid, "Name");
-        const int typeRow = rowOf(*grid, "Type");
+        const int nameRow = gridRow(*grid, "Name");
+        const int typeRow = gridRow(*grid, "Type");
         ASSERT_GE(nameRow, 0);
         ASSERT_GE(typeRow, 0);
         EXPECT_EQ(grid->item(typeRow)->options, (std::vector<std::string>{"Double", "Long", "String"}));

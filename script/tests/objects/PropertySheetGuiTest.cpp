@@ -1,5 +1,6 @@
 // The property sheet in real windows: wx under the X server, driven by real input.
 #include "controls/CPropertyGrid.h"
+#include "controls/PropertyGridTesting.h"
 #include "objects/CListCtrlExPage.h"
 #include "objects/CListCtrlExSheet.h"
 #include "objects/ScriptObject.h"
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+using kel::script::test::gridRow;
 
 namespace {
 
@@ -39,14 +42,6 @@ CPoint screenPoint(CWnd& window, CPoint client)
     return CPoint(r.left + client.x, r.top + client.y);
 }
 
-int rowOf(const CPropertyGrid& grid, const std::string& name)
-{
-    for (const auto& section : grid.sections())
-        for (const auto& item : section.items)
-            if (item.name == name)
-                return item.id;
-    return -1;
-}
 
 std::filesystem::path screenshotFolder()
 {
@@ -88,9 +83,9 @@ TEST(PropertySheetGui, OpensInARealWindowAndTakesTypedValues)
         auto* page = dynamic_cast<CListCtrlExPage*>(propertySheet->GetPage(0));
         ASSERT_NE(page, nullptr);
         CPropertyGrid& grid = page->m_grid;
-        ASSERT_TRUE(waitFor([&] { return grid.item(rowOf(grid, "Depth")) && !grid.item(rowOf(grid, "Depth"))->valueRect.IsRectEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return grid.item(gridRow(grid, "Depth")) && !grid.item(gridRow(grid, "Depth"))->valueRect.IsRectEmpty(); }));
         // A click on the depth's value opens the in-place edit; the old text goes, the new is typed.
-        const int depth = rowOf(grid, "Depth");
+        const int depth = gridRow(grid, "Depth");
         kel::ui::wx::mouseClick(screenPoint(grid, grid.item(depth)->valueRect.CenterPoint()));
         ASSERT_TRUE(waitFor([&] { return grid.editor() != nullptr && CWnd::GetFocus() == grid.editor(); }));
         for (int i = 0; i < 5; ++i)
@@ -100,7 +95,7 @@ TEST(PropertySheetGui, OpensInARealWindowAndTakesTypedValues)
         ASSERT_TRUE(waitFor([&] { return grid.getItemInt(depth, typed) && typed == 250; }));
         // The computation ran on the change.
         double volume = 0;
-        EXPECT_TRUE(waitFor([&] { return grid.getItemDouble(rowOf(grid, "Volume"), volume) && volume == 250000.0; }));
+        EXPECT_TRUE(waitFor([&] { return grid.getItemDouble(gridRow(grid, "Volume"), volume) && volume == 250000.0; }));
         // The picture of the sheet as the X server shows it.
         for (int i = 0; i < 20; ++i)
             kel::ui::wx::yield();

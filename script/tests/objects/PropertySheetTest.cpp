@@ -1,4 +1,5 @@
 #include "controls/CPropertyGrid.h"
+#include "controls/PropertyGridTesting.h"
 #include "objects/CListCtrlExDialog.h"
 #include "objects/CListCtrlExPage.h"
 #include "objects/CListCtrlExSheet.h"
@@ -19,6 +20,7 @@
 using kel::ui::test::ScriptedMessageBoxes;
 using kel::ui::test::ScriptedWindows;
 using kel::script::test::ScriptedPrompts;
+using kel::script::test::gridRow;
 
 namespace {
 
@@ -33,19 +35,10 @@ CPropertyGrid* gridIn(CWnd& window)
     return nullptr;
 }
 
-// The grid row of a property, found by its name.
-int rowOf(const CPropertyGrid& grid, const std::string& name)
-{
-    for (const auto& section : grid.sections())
-        for (const auto& item : section.items)
-            if (item.name == name)
-                return item.id;
-    return -1;
-}
 
 std::string shown(const CPropertyGrid& grid, const std::string& name)
 {
-    const int row = rowOf(grid, name);
+    const int row = gridRow(grid, name);
     return row < 0 ? std::string("<no row>") : grid.valueText(*grid.item(row), nullptr, 1000);
 }
 
@@ -53,7 +46,7 @@ std::string shown(const CPropertyGrid& grid, const std::string& name)
 void typeInto(kel::ui::HeadlessWindows& windows, CPropertyGrid& grid, const std::string& name, const std::string& text)
 {
     windows.paintAll();
-    const int row = rowOf(grid, name);
+    const int row = gridRow(grid, name);
     ASSERT_GE(row, 0) << name;
     windows.click(grid, grid.item(row)->valueRect.CenterPoint());
     ASSERT_NE(grid.editor(), nullptr) << name;
@@ -120,11 +113,11 @@ TEST_F(PropertySheet, TwoClassesOpenAsASheetWithOnePagePerClass)
         CPropertyGrid* grid = gridIn(*propertySheet->GetPage(0));
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(shown(*grid, "Depth"), "120 m");
-        EXPECT_EQ(rowOf(*grid, "Model"), -1);
+        EXPECT_EQ(gridRow(*grid, "Model"), -1);
         propertySheet->SetActivePage(1);
         grid = gridIn(*propertySheet->GetPage(1));
         ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(rowOf(*grid, "Model"), 0);
+        EXPECT_EQ(gridRow(*grid, "Model"), 0);
         EXPECT_EQ(shown(*grid, "Price"), "1 234 567");
         windows->clickButton(window, IDOK);
     });
@@ -144,7 +137,7 @@ TEST_F(PropertySheet, AnObjectWithoutClassesOpensOneDialogUnderGeneral)
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->sections().size(), 1u);
         EXPECT_EQ(grid->sections()[0].name, "General");
-        EXPECT_EQ(rowOf(*grid, "Depth"), 0);   // the hidden property has no row
+        EXPECT_EQ(gridRow(*grid, "Depth"), 0);   // the hidden property has no row
         EXPECT_EQ(shown(*grid, "Depth"), "-1 234 567 m");
         EXPECT_EQ(shown(*grid, "Grade"), "12.5 %");
         EXPECT_EQ(dynamic_cast<CButton*>(window.GetDlgItem(1019))->GetCheck(), 0);
