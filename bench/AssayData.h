@@ -15,7 +15,7 @@ inline const std::vector<Grades>& assayGrades()
 {
     static const std::vector<Grades> grades = [] {
         std::vector<Grades> rows;
-        std::ifstream in(std::string(KEL_SHARED_DATA_DIR) + "/drillholes/copper_creek/assay.csv");
+        std::ifstream in(std::string(KEL_PROJECT_TESTDATA_DIR) + "/drillholes/copper_creek/assay.csv");
         std::string line;
         std::getline(in, line); // header
         while (std::getline(in, line)) {

@@ -40,7 +40,7 @@ public:
 
 std::vector<double> loadValues()
 {
-    std::ifstream in(std::string(KEL_SHARED_DATA_DIR) + "/pit/bauxitemed.dat");
+    std::ifstream in(std::string(KEL_PROJECT_TESTDATA_DIR) + "/pit/bauxitemed.dat");
     std::vector<double> values;
     values.reserve(static_cast<size_t>(kNx) * kNy * kNz);
     double v;

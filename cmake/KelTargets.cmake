@@ -40,7 +40,7 @@ function(kel_add_tests target)
   set(gui_srcs ${srcs})
   list(FILTER gui_srcs INCLUDE REGEX "GuiTest\\.cpp$")
   list(FILTER srcs EXCLUDE REGEX "GuiTest\\.cpp$")
-  set(defs KEL_SHARED_DATA_DIR="${KEL_SHARED_DATA_DIR}"
+  set(defs KEL_PROJECT_TESTDATA_DIR="${KEL_PROJECT_TESTDATA_DIR}"
            KEL_TEST_DATA_DIR="${root}/data"
            KEL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   if(srcs)

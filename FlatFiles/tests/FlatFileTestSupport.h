@@ -44,9 +44,9 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::string sharedData(const std::string& relative)
+inline std::string projectData(const std::string& relative)
 {
-    return (std::filesystem::path(KEL_SHARED_DATA_DIR) / relative).string();
+    return (std::filesystem::path(KEL_PROJECT_TESTDATA_DIR) / relative).string();
 }
 
 } // namespace flatfiles::test

@@ -24,7 +24,7 @@ inline std::filesystem::path fixture(const std::string& name)
 
 inline std::filesystem::path copperCreek(const std::string& name)
 {
-    return std::filesystem::path(KEL_SHARED_DATA_DIR) / "drillholes" / "copper_creek" / name;
+    return std::filesystem::path(KEL_PROJECT_TESTDATA_DIR) / "drillholes" / "copper_creek" / name;
 }
 
 // The texts of one column of a generated table, row by row, up to the first missing cell.

@@ -16,7 +16,7 @@
 using flatfiles::test::forgetSheets;
 using kel::ui::HtmlElement;
 using kel::ui::HtmlView;
-using flatfiles::test::sharedData;
+using flatfiles::test::projectData;
 using flatfiles::test::SheetDriver;
 using flatfiles::test::TempDir;
 using flatfiles::test::writeFile;
@@ -57,7 +57,7 @@ TEST(CsvHeader, SplitsAtTheDelimiterThenAtSemicolons)
 
 TEST(CsvHeader, RealFileHeader)
 {
-    EXPECT_EQ(CsvFileReader::readHeaderCaptions(sharedData("drillholes/copper_creek/lithology.csv"), ","),
+    EXPECT_EQ(CsvFileReader::readHeaderCaptions(projectData("drillholes/copper_creek/lithology.csv"), ","),
               (std::vector<std::string>{"hole_ID", "depth_from", "to_depth", "rock unit", "rock code",
                                         "rock class"}));
 }
@@ -142,7 +142,7 @@ TEST(CsvSchemaUpdate, AddsEveryNewColumnAsADouble)
 TEST(CsvSchemaUpdate, RealLithologyHeader)
 {
     KelSchema schema = schemaOf({"hole_ID", "depth_from"});
-    CsvFileReader::updateSchemaFromFlatFile(sharedData("drillholes/copper_creek/lithology.csv"), &schema,
+    CsvFileReader::updateSchemaFromFlatFile(projectData("drillholes/copper_creek/lithology.csv"), &schema,
                                             ",", false);
     EXPECT_EQ(namesOf(schema), (std::vector<std::string>{"hole_ID", "depth_from", "to_depth",
                                                          "rock_unit", "rock_code", "rock_class"}));

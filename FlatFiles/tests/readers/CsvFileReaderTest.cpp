@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using flatfiles::test::sharedData;
+using flatfiles::test::projectData;
 using flatfiles::test::TempDir;
 using flatfiles::test::writeFile;
 
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Captions, FieldName, ::testing::Values(
 // record is compared with a plain split of the same line.
 TEST(CsvFileReaderData, ReadsTheRealAssays)
 {
-    const std::string path = sharedData("drillholes/copper_creek/assay.csv");
+    const std::string path = projectData("drillholes/copper_creek/assay.csv");
     const std::string names[] = {"Cu_pct", "hole_ID", "depth_to", "Au_ppm"};
     CsvFileReader reader(path, ',', names, 4, true);
     ASSERT_FALSE(reader.inError()) << reader.getError();

@@ -20,7 +20,7 @@ using kel::ui::HtmlView;
 using flatfiles::test::ProjectDatabase;
 using flatfiles::test::SheetDriver;
 using kel::ui::test::ScriptedWindows;
-using flatfiles::test::sharedData;
+using flatfiles::test::projectData;
 
 namespace {
 
@@ -108,7 +108,7 @@ struct Collar {
 // The copper-creek collars, split plainly.
 std::vector<Collar> readCollars()
 {
-    std::ifstream in(sharedData("drillholes/copper_creek/collar.csv"), std::ios::binary);
+    std::ifstream in(projectData("drillholes/copper_creek/collar.csv"), std::ios::binary);
     std::string line;
     std::getline(in, line);
     std::vector<Collar> collars;
