@@ -8,6 +8,54 @@
 # kel_add_tests(<target> [LIBS <libs...>])
 #   One GoogleTest binary from tests/**/*.cpp, files ending in GuiTest.cpp excepted;
 #   those form <target>_gui, whose tests carry the label "gui" (they need a display).
+#   The unit binary runs as a few CTest tests, each one shard of its cases in one
+#   process (see kel_add_test_shards); the gui binary runs one process per case.
+
+# Build-time settings shared by every target of ours.
+#
+# Precompiled headers: the standard headers most sources include (and GoogleTest in
+# test binaries) are parsed once per target. Unity builds: a target's sources are
+# compiled in batches of KEL_UNITY_BATCH files, so shared headers are parsed and their
+# inline code generated once per batch. A source that includes a heavy outside library
+# (CGAL, dlib, Boost, wx, GTK, ...) is compiled alone: it gains nothing from a batch and
+# its library's macros stay out of its neighbours.
+option(KEL_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(KEL_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+option(KEL_PRECOMPILED_HEADERS "Precompile the common standard and test headers" ON)
+set(KEL_PCH_STD <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <fstream>
+    <functional> <map> <memory> <optional> <set> <sstream> <string> <vector>)
+set(KEL_UNITY_ALONE_REGEX
+    "^#[ \t]*include[ \t]*[<\"](CGAL|dlib|boost|flann|spatialindex|gsf|glib|gdk|gtk|wx|webkit|X11|gdal|cpl_|ogr|clipper|sqlext|sql\\.h|angelscript|libxml|openssl|cairo|pango)")
+
+function(kel_speed_up target)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(KEL_PRECOMPILED_HEADERS)
+    if(ARG_TESTS)
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${KEL_PCH_STD})
+    else()
+      target_precompile_headers(${target} PRIVATE ${KEL_PCH_STD})
+    endif()
+  endif()
+  if(KEL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KEL_UNITY_BATCH})
+    # A batch includes its sources like headers, so GCC would take the anonymous-namespace
+    # types of a source's own classes for a header's.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    get_target_property(srcs ${target} SOURCES)
+    foreach(src ${srcs})
+      if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+      endif()
+      file(STRINGS ${src} heavy REGEX "${KEL_UNITY_ALONE_REGEX}" LIMIT_COUNT 1)
+      if(heavy)
+        set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
+endfunction()
 
 function(kel_add_library target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -20,10 +68,42 @@ function(kel_add_library target)
   add_library(${target} SHARED ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Threads::Threads ${ARG_LIBS})
+  kel_speed_up(${target})
   set(KEL_TARGET ${target})
   file(GLOB deps CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/deps.cmake ${CMAKE_CURRENT_SOURCE_DIR}/deps.cmake)
   foreach(d ${deps})
     include(${d})
+  endforeach()
+endfunction()
+
+# kel_add_test_shards(<target> <sources>)
+#   Registers a GoogleTest binary as N CTest tests "<target>:i/N", shard i running every
+#   N-th case (GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX), so a process is started per shard,
+#   not per case, while the shards still run in parallel. N grows with the number of test
+#   definitions in the sources. A failing case names itself in the shard's output
+#   (--gtest_brief prints failures only).
+set(KEL_TESTS_PER_SHARD 40 CACHE STRING "Test definitions per CTest shard of a test binary")
+function(kel_add_test_shards target srcs)
+  set(count 0)
+  foreach(src ${srcs})
+    file(STRINGS ${src} defs REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    list(LENGTH defs n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + ${KEL_TESTS_PER_SHARD} - 1) / ${KEL_TESTS_PER_SHARD}")
+  if(shards LESS 1)
+    set(shards 1)
+  elseif(shards GREATER 24)
+    set(shards 24)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR number "${i} + 1")
+    set(name "${target}:${number}/${shards}")
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES
+      LABELS unit
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
   endforeach()
 endfunction()
 
@@ -48,8 +128,8 @@ function(kel_add_tests target)
     target_include_directories(${target} PRIVATE ${root})
     target_compile_definitions(${target} PRIVATE ${defs})
     target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS unit)
+    kel_speed_up(${target} TESTS)
+    kel_add_test_shards(${target} "${srcs}")
     set(KEL_TEST_TARGET ${target})
     file(GLOB deps CONFIGURE_DEPENDS ${root}/deps.cmake ${root}/*/deps.cmake)
     foreach(d ${deps})
@@ -61,6 +141,7 @@ function(kel_add_tests target)
     target_include_directories(${target}_gui PRIVATE ${root})
     target_compile_definitions(${target}_gui PRIVATE ${defs})
     target_link_libraries(${target}_gui PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+    kel_speed_up(${target}_gui TESTS)
     gtest_discover_tests(${target}_gui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS gui)
   endif()

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n";
+constexpr std::string_view kBlankChars = " \t\r\n";
 
 // Value types of KelValue.
 constexpr int32_t kNone = 0;
@@ -162,14 +162,14 @@ void SciterHtmlGenerator::getOptionGroup(const std::string& path)
 {
     std::vector<std::string> parts;
     if (!path.empty() && path.find('/') != std::string::npos) {
-        const std::string trimmed = trim(path, kBlanks);
+        const std::string trimmed = trim(path, kBlankChars);
         size_t start = 0;
         for (;;) {
             const size_t slash = trimmed.find('/', start);
             parts.push_back(trim(std::string_view(trimmed).substr(start, slash == std::string::npos
                                                                                ? std::string::npos
                                                                                : slash - start),
-                                 kBlanks));
+                                 kBlankChars));
             if (slash == std::string::npos)
                 break;
             start = slash + 1;

@@ -1,5 +1,6 @@
 #include "exchange/EstimationConnector.h"
 
+#include "exchange/ConnectorSupport.h"
 #include "kelplat/ChildProcess.h"
 
 #include <algorithm>
@@ -9,24 +10,9 @@
 
 namespace {
 
-bool stopRaised(bool* stop)
-{
-    return stop && std::atomic_ref<bool>(*stop).load();
-}
-
-void setProgressText(char* target, const std::string& text)
-{
-    if (!target)
-        return;
-    const std::size_t n = text.size() < 99 ? text.size() : 99;
-    std::memcpy(target, text.data(), n);
-    target[n] = '\0';
-}
-
-bool contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
+using kel::exchange::contains;
+using kel::exchange::setProgressText;
+using kel::exchange::stopRaised;
 
 // The number at the start of the buffer's tail that begins at the last character that
 // is one of the phrase's characters; 0 when the tail does not begin with a number.

@@ -1,5 +1,6 @@
 #include "exchange/ExternalProgram.h"
 
+#include "exchange/ConnectorSupport.h"
 #include "kelplat/ChildProcess.h"
 #include "kelplat/Paths.h"
 
@@ -10,13 +11,10 @@
 
 namespace {
 
+using kel::exchange::stopRaised;
+
 std::mutex g_baseMutex;
 std::filesystem::path g_base;
-
-bool stopRaised(bool* stop)
-{
-    return stop && std::atomic_ref<bool>(*stop).load();
-}
 
 // Appends a read, cut at its first zero byte.
 void appendText(std::string& result, const std::string& chunk)

@@ -1,5 +1,6 @@
 #include "exchange/GeometryConnector.h"
 
+#include "exchange/ConnectorSupport.h"
 #include "kelplat/ChildProcess.h"
 #include "util/StringUtil.h"
 
@@ -10,6 +11,10 @@
 #include <cstring>
 
 namespace {
+
+using kel::exchange::contains;
+using kel::exchange::setProgressText;
+using kel::exchange::stopRaised;
 
 const char* const kNotInstalled = "Could not connect to Geometry, make sure external package is installed.";
 const char* const kNoPipes = "Communication problem with Geometry.";
@@ -25,33 +30,16 @@ std::string number(double value, int digits)
     return text;
 }
 
-bool stopRaised(bool* stop)
-{
-    return stop && std::atomic_ref<bool>(*stop).load();
-}
-
 void setProgress(int32_t* value, int32_t v)
 {
     if (value)
         std::atomic_ref<int32_t>(*value).store(v);
 }
 
-void setProgressText(char* target, const std::string& text)
-{
-    const std::size_t n = text.size() < 99 ? text.size() : 99;
-    std::memcpy(target, text.data(), n);
-    target[n] = '\0';
-}
-
 void setError(std::string* errorText, const std::string& text)
 {
     if (errorText)
         *errorText = text;
-}
-
-bool contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 } // namespace

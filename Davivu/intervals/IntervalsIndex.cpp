@@ -1,4 +1,5 @@
 #include "intervals/IntervalsIndex.h"
+#include "intervals/IntervalsLimits.h"
 
 #include "geometry/GeometryEuclidean.h"
 #include "mesh/SpatialTree.h"
@@ -6,12 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-constexpr double kNoDistance = 1e60;
-
-} // namespace
 
 bool IntervalsIndex::Tree::removeBox(int32_t id, const double low[3], const double high[3])
 {

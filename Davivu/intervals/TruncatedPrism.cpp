@@ -1,4 +1,5 @@
 #include "intervals/TruncatedPrism.h"
+#include "intervals/IntervalsLimits.h"
 
 #include "mesh/BMMesh.h"
 #include "mesh/BMTetrahedronSet.h"
@@ -7,8 +8,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kNoDistance = 1e60;
 
 double dot(const double a[3], const double b[3])
 {

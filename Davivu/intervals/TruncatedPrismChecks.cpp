@@ -1,6 +1,7 @@
 // Validity tests of a truncated prism and the search for the interval it should grow
 // towards.
 #include "intervals/IntervalsIndex.h"
+#include "intervals/IntervalsLimits.h"
 #include "intervals/TruncatedPrism.h"
 
 #include "geometry/GeometryEuclidean.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kNoDistance = 1e60;
 constexpr double kDegrees = 180.0 / 3.141592653589793;
 // Least distance between the caps, least collinearity index of a cap.
 constexpr double kMinThickness = 1.0;

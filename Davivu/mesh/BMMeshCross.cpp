@@ -19,7 +19,7 @@ double norm3(const double v[3])
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
-double signedDistance(const double p[3], const double d[3], const double q[3])
+double distanceAlongRay(const double p[3], const double d[3], const double q[3])
 {
     double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
     const double dist = norm3(u);
@@ -207,7 +207,7 @@ void BMMesh::crossV(const double p[3], const double d[3], std::vector<double>& d
         if (!triangles[i].cross(a, b, q, kEdgeTolerance))
             continue;
         if (pointNotAlreadyExist(q[0], q[1], q[2], points)) {
-            distances.push_back(signedDistance(p, d, q));
+            distances.push_back(distanceAlongRay(p, d, q));
             points.insert(points.end(), q, q + 3);
         }
     }
@@ -271,7 +271,7 @@ void BMMesh::crossV(const double p[3], const double d[3], std::vector<double>& d
     for (int32_t i : candidates) {
         double q[3];
         if (triangles[i].cross(faces[0], faces[1], q, kEdgeTolerance))
-            distances.push_back(signedDistance(p, d, q));
+            distances.push_back(distanceAlongRay(p, d, q));
     }
     std::sort(distances.begin(), distances.end());
 }

@@ -1,15 +1,15 @@
 // Section data, naming, camera, image state and stream layout.
 #include "objects/KelSection.h"
 
+#include "objects/KelSectionRounding.h"
+
 #include <cctype>
 #include <cmath>
 #include <string>
 
 namespace {
 
-constexpr double small = 1e-5;
-
-double zeroIfSmall(double v) { return std::fabs(v) < small ? 0.0 : v; }
+using kel::section::zeroIfSmall;
 
 // A window size not above 0.001 is replaced by 100.
 double windowSize(double v) { return v <= 0.001 ? 100.0 : v; }

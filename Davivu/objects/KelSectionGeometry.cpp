@@ -1,6 +1,7 @@
 // Section plane geometry: normal and angles, basis, projections, distances,
 // intersections, rectangle and box, best-fit sections.
 #include "objects/KelSection.h"
+#include "objects/KelSectionRounding.h"
 
 #include "geometry/BestFitPlane.h"
 #include "geometry/GeometryBasic.h"
@@ -17,7 +18,7 @@ using B = GeometryBasic;
 constexpr double k = 0.017453292519943; // degrees to radians for the section's angles
 constexpr double pi = 3.141592653589793;
 
-double zeroIfSmall(double v) { return std::fabs(v) < 1e-5 ? 0.0 : v; }
+using kel::section::zeroIfSmall;
 
 // Unit vector of a - b; the zero vector stays zero.
 void unitDifference(const double a[3], const double b[3], double out[3])

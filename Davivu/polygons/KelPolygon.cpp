@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kNewBoxMin = 999999999.0;
 constexpr double kEmptyBoxMin = 1e61;
-constexpr double kNoAnswer = 1e60;
 
 enum BoxSlot { MaxX = 0, MinX = 1, MaxY = 2, MinY = 3, MinZ = 4, MaxZ = 5 };
 

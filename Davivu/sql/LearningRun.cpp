@@ -4,13 +4,13 @@
 
 namespace {
 
-const char* nameOf(int kind)
+const char* runNameOf(int kind)
 {
     static const char* names[] = {"KRR_Run", "SVR_Run", "SVC_Run"};
     return names[kind >= 0 && kind < 3 ? kind : 0];
 }
 
-const char* usageOf(int kind)
+const char* runUsageOf(int kind)
 {
     static const char* usages[] = {
         "KRR_Run(name,x1,..., xn) run a kernel Ridge regression.\n"
@@ -36,7 +36,7 @@ MachineLearning& runLearner(int kind)
 } // namespace
 
 LearningRun::LearningRun(int kind_)
-    : NumericFunction(nameOf(kind_), usageOf(kind_), "t*"), kind(kind_)
+    : NumericFunction(runNameOf(kind_), runUsageOf(kind_), "t*"), kind(kind_)
 {
 }
 

@@ -6,13 +6,13 @@
 
 namespace {
 
-const char* nameOf(int kind)
+const char* testNameOf(int kind)
 {
     static const char* names[] = {"KRR_Test", "SVR_Test", "SVC_Test"};
     return names[kind >= 0 && kind < 3 ? kind : 0];
 }
 
-const char* usageOf(int kind)
+const char* testUsageOf(int kind)
 {
     static const char* usages[] = {
         "KRR_Test(name,x1,..., xn, value) test a kernel Ridge regression.\n"
@@ -28,7 +28,7 @@ const char* usageOf(int kind)
 } // namespace
 
 LearningTest::LearningTest(int kind_)
-    : StringAggregateFunction(nameOf(kind_), usageOf(kind_), "t*"), kind(kind_)
+    : StringAggregateFunction(testNameOf(kind_), testUsageOf(kind_), "t*"), kind(kind_)
 {
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 // Identifiers built into statement text are bracket-quoted.
-std::string quoted(const std::string& name)
+std::string bracketQuoted(const std::string& name)
 {
     std::string out = "[";
     for (char c : name) {
@@ -256,8 +256,8 @@ int Sqlite3Context::stdWriteBlob(std::istream& in, const char* key, long rowKey,
 {
     if (!m_db)
         return SQLITE_MISUSE;
-    const std::string sql = "UPDATE " + quoted(table) + " SET " + quoted(blobColumn)
-        + "=? WHERE " + quoted(keyColumn) + "=?";
+    const std::string sql = "UPDATE " + bracketQuoted(table) + " SET " + bracketQuoted(blobColumn)
+        + "=? WHERE " + bracketQuoted(keyColumn) + "=?";
     const std::string data = readAll(in);
     int rc = SQLITE_OK;
     for (int attempt = 0; attempt < kSchemaRetries; ++attempt) {
@@ -283,8 +283,8 @@ int Sqlite3Context::stdReadBlob(std::ostream* out, const char* key, long rowKey,
 {
     if (!m_db)
         return SQLITE_MISUSE;
-    const std::string sql = "SELECT " + quoted(blobColumn) + " FROM " + quoted(table)
-        + " WHERE " + quoted(keyColumn) + " = ?";
+    const std::string sql = "SELECT " + bracketQuoted(blobColumn) + " FROM " + bracketQuoted(table)
+        + " WHERE " + bracketQuoted(keyColumn) + " = ?";
     int rc = SQLITE_OK;
     std::string blob;
     for (int attempt = 0; attempt < kSchemaRetries; ++attempt) {

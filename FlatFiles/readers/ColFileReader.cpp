@@ -16,7 +16,7 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c)
+bool isDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -38,16 +38,16 @@ int scanNumber(const std::string& text, bool whole, double* value)
         ++digits;
     }
     if (whole) {
-        if (digits == end || !isDigit(*digits))
+        if (digits == end || !isDecimalDigit(*digits))
             return 0;
         long long v = 0;
-        for (; digits < end && isDigit(*digits); ++digits)
+        for (; digits < end && isDecimalDigit(*digits); ++digits)
             v = std::min(v * 10 + (*digits - '0'), 2147483648LL);
         v = negative ? -v : std::min(v, 2147483647LL);
         *value = static_cast<double>(v);
         return 1;
     }
-    if (digits == end || !(isDigit(*digits) || (*digits == '.' && digits + 1 < end && isDigit(digits[1]))))
+    if (digits == end || !(isDecimalDigit(*digits) || (*digits == '.' && digits + 1 < end && isDecimalDigit(digits[1]))))
         return 0;
     double v = 0.0;
     auto [stop, ec] = std::from_chars(digits, end, v, std::chars_format::general);

@@ -7,6 +7,9 @@
 
 namespace flatfiles::test {
 
+// The missing value the readers are given in these tests.
+inline constexpr double kMissing = -99.0;
+
 // A fresh folder under the temporary folder, removed with its contents at the end.
 class TempDir {
 public:

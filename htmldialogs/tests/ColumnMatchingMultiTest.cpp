@@ -26,8 +26,6 @@ using Strings = std::vector<std::string>;
 using TableLists = std::map<std::string, Strings>;
 using TableProperties = std::map<std::string, ScriptObject>;
 
-const std::string kNotUsed = "Not Used";
-
 std::string property(ScriptObject& properties, const std::string& name)
 {
     std::string value = "<absent>";

@@ -14,6 +14,9 @@
 
 namespace columnmatching::test {
 
+// The matching list's entry of a file column that no field takes.
+inline const std::string kNotUsed = "Not Used";
+
 using kel::script::test::findGrid;
 using kel::script::test::gridRow;
 

@@ -24,8 +24,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const std::string kNotUsed = "Not Used";
-
 // What overload 1 wrote back, with its answer.
 struct FileRun {
     bool accepted = false;

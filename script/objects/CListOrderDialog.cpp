@@ -3,7 +3,7 @@
 #include "kelui/CListBox.h"
 
 namespace {
-constexpr DWORD Child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 }
 
 DialogTemplate CListOrderDialog::resource()
@@ -13,11 +13,11 @@ DialogTemplate CListOrderDialog::resource()
     t.cx = 204;
     t.cy = 127;
     t.items = {
-        {"LISTBOX", "", 1000, CRect(7, 7, 140, 120), Child | WS_BORDER | WS_VSCROLL},
-        {"BUTTON", "OK", IDOK, CRect(147, 7, 197, 21), Child | BS_DEFPUSHBUTTON},
-        {"BUTTON", "Cancel", IDCANCEL, CRect(147, 24, 197, 38), Child},
-        {"BUTTON", "Up", 1007, CRect(147, 80, 197, 94), Child},
-        {"BUTTON", "Down", 1008, CRect(147, 98, 197, 112), Child},
+        {"LISTBOX", "", 1000, CRect(7, 7, 140, 120), kChildStyle | WS_BORDER | WS_VSCROLL},
+        {"BUTTON", "OK", IDOK, CRect(147, 7, 197, 21), kChildStyle | BS_DEFPUSHBUTTON},
+        {"BUTTON", "Cancel", IDCANCEL, CRect(147, 24, 197, 38), kChildStyle},
+        {"BUTTON", "Up", 1007, CRect(147, 80, 197, 94), kChildStyle},
+        {"BUTTON", "Down", 1008, CRect(147, 98, 197, 112), kChildStyle},
     };
     return t;
 }

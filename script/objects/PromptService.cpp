@@ -2,22 +2,16 @@
 
 #include "objects/HeadlessPrompts.h"
 
-#include <mutex>
+#include "kelui/InstalledBackend.h"
 
 namespace kel::script {
 
 namespace {
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<HeadlessPrompts> headless = std::make_shared<HeadlessPrompts>();
-    std::shared_ptr<PromptBackend> current = headless;
-};
-
-Installed& installed()
+kel::ui::InstalledBackend<PromptBackend, HeadlessPrompts>& promptBackends()
 {
-    static Installed state;
-    return state;
+    static kel::ui::InstalledBackend<PromptBackend, HeadlessPrompts> slot;
+    return slot;
 }
 
 } // namespace
@@ -31,21 +25,17 @@ PromptReply PromptService::show(const PromptRequest& request)
 
 std::shared_ptr<PromptBackend> PromptService::backend()
 {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    return state.current;
+    return promptBackends().current();
 }
 
 void PromptService::setBackend(std::shared_ptr<PromptBackend> backend)
 {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    state.current = backend ? std::move(backend) : state.headless;
+    promptBackends().install(std::move(backend));
 }
 
 HeadlessPrompts& PromptService::headless()
 {
-    return *installed().headless;
+    return promptBackends().headless();
 }
 
 } // namespace kel::script

@@ -16,7 +16,7 @@ using Formula = CellBlock::Formula;
 namespace {
 
 template <class R>
-std::vector<char> written(R& record)
+std::vector<char> sheetRecordBytes(R& record)
 {
     std::vector<char> out(record.RecordSize());
     EXPECT_EQ(record.Write(out.data()), out.size());
@@ -44,7 +44,7 @@ TEST(MergedCells, WritesRecordsOfAtMost1027Ranges)
             m.firstRow = uint16_t(i);
             m.lastRow = uint16_t(i + 1);
         }
-        std::vector<char> out = written(merged);
+        std::vector<char> out = sheetRecordBytes(merged);
         auto records = excel_test::walkRecords(out);
         ASSERT_EQ(records.size(), c.lengths.size());
         for (size_t i = 0; i < records.size(); ++i)
@@ -71,7 +71,7 @@ TEST(CellBlock, FormulaWithSharedFormulaAndStringIsOneCell)
     f.shrfmla1.lastRowIndex = 9;
     f.shrfmla1.formula = {0x44, 0x00, 0x00, 0x00, char(0xC0)};
     f.string.text = u"grade";
-    std::vector<char> out = written(f);
+    std::vector<char> out = sheetRecordBytes(f);
     ASSERT_EQ(excel_test::walkRecords(out).size(), 3u);
     EXPECT_EQ(out.size(), (4 + 23) + (4 + 13) + (4 + 8u));
     excel_test::append(out, blankRecord(4, 0));
@@ -140,7 +140,7 @@ TEST(Worksheet, RowBlockEndingAtEofKeepsItsRowsAndCells)
     std::vector<char> stream(sheet.bof.RecordSize());
     sheet.bof.Write(stream.data());
     RowBlock::Row row;
-    excel_test::append(stream, written(row));
+    excel_test::append(stream, sheetRecordBytes(row));
     excel_test::append(stream, blankRecord(0, 0));
     excel_test::append(stream, blankRecord(0, 1));
     excel_test::append(stream, excel_test::rawRecord(0x000A, {}));
@@ -177,10 +177,10 @@ TEST(Worksheet, StringResultKeepsItsWidth)
     ASSERT_EQ(s.Read(bytes.data(), uint32_t(bytes.size())), bytes.size());
     ASSERT_TRUE(s.text);
     EXPECT_EQ(*s.text, u"aéz");
-    EXPECT_EQ(written(s), bytes);
+    EXPECT_EQ(sheetRecordBytes(s), bytes);
 
     s.flag = 1;
-    std::vector<char> wide = written(s);
+    std::vector<char> wide = sheetRecordBytes(s);
     EXPECT_EQ(wide.size(), 4u + 3 + 6);
 }
 

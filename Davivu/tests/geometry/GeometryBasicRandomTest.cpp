@@ -1,6 +1,8 @@
 #include "geometry/GeometryBasic.h"
 #include "geometry/GeometryMatrix.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,8 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using geometry_test::pi;
+using geometry_test::Array;
 
 struct Basic : GeometryBasic {
     using GeometryBasic::ball_unit_sample_2d;
@@ -18,8 +21,6 @@ struct Basic : GeometryBasic {
 
 // One step of the minimal standard generator in 64-bit arithmetic, as reference.
 int nextSeed(int seed) { return static_cast<int>((16807LL * seed) % 2147483647LL); }
-
-using Array = std::unique_ptr<double[]>;
 
 // Empties the value that dvec_normal_01 may have kept back from earlier tests.
 void clearSavedNormal()

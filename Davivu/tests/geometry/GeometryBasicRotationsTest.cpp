@@ -1,5 +1,7 @@
 #include "geometry/GeometryBasic.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,14 +10,8 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-
-void expectNear3(const double* a, double x, double y, double z, double tol = 1e-14)
-{
-    EXPECT_NEAR(a[0], x, tol);
-    EXPECT_NEAR(a[1], y, tol);
-    EXPECT_NEAR(a[2], z, tol);
-}
+using geometry_test::pi;
+using geometry_test::expectNear3;
 
 // y = M x for a 4 x 4 matrix by columns and a point (x, 1).
 void apply(const double m[16], const double x[3], double y[3])

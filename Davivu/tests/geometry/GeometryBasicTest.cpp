@@ -6,6 +6,8 @@
 #include "geometry/GeometryUnclassified.h"
 #include "geometry/GeometryVolumes.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using geometry_test::pi;
 
 struct Basic : GeometryBasic {
     using GeometryBasic::minabs;

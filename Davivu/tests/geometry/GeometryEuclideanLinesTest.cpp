@@ -1,5 +1,7 @@
 #include "geometry/GeometryEuclidean.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,8 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-using Array = std::unique_ptr<double[]>;
+using geometry_test::pi;
+using geometry_test::Array;
 
 struct Euclidean : GeometryEuclidean {
     using GeometryEuclidean::d_epsilon;

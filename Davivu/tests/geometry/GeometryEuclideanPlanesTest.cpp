@@ -1,6 +1,8 @@
 #include "geometry/GeometryBasic.h"
 #include "geometry/GeometryEuclidean.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,17 +11,11 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double inf = std::numeric_limits<double>::infinity();
+using geometry_test::pi;
+using geometry_test::inf;
+using geometry_test::expectNear3;
 
 const double o[3] = {0, 0, 0}, ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0};
-
-void expectNear3(const double* a, double x, double y, double z, double tol = 1e-14)
-{
-    EXPECT_NEAR(a[0], x, tol);
-    EXPECT_NEAR(a[1], y, tol);
-    EXPECT_NEAR(a[2], z, tol);
-}
 
 } // namespace
 

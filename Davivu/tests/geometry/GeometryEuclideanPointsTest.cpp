@@ -1,5 +1,7 @@
 #include "geometry/GeometryEuclidean.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,8 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-constexpr double inf = std::numeric_limits<double>::infinity();
+using geometry_test::pi;
+using geometry_test::inf;
 
 } // namespace
 

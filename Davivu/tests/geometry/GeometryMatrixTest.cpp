@@ -1,12 +1,14 @@
 #include "geometry/GeometryMatrix.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <utility>
 
-using Array = std::unique_ptr<double[]>;
+using geometry_test::Array;
 
 TEST(GeometryMatrix, GaussJordanSolve)
 {

@@ -1,5 +1,7 @@
 #include "geometry/GeometryShapes.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,8 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-using Array = std::unique_ptr<double[]>;
+using geometry_test::pi;
+using geometry_test::Array;
 
 const double square[8] = {0, 0, 1, 0, 1, 1, 0, 1};
 const double squareCw[8] = {0, 0, 0, 1, 1, 1, 1, 0};

@@ -1,5 +1,7 @@
 #include "geometry/GeometryShapes.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,8 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
-using Array = std::unique_ptr<double[]>;
+using geometry_test::pi;
+using geometry_test::Array;
 
 const double unitRight[6] = {0, 0, 1, 0, 0, 1};
 const double equilateral[6] = {0, 0, 2, 0, 1, 1.7320508075688772};

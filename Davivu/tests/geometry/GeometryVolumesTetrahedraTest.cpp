@@ -2,6 +2,8 @@
 
 #include "geometry/GeometryBasic.h"
 
+#include "GeometryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 
 namespace {
 
-using Array = std::unique_ptr<double[]>;
+using geometry_test::Array;
 
 const double unitTet[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
 // Edge 2 sqrt(2), centred on the origin, circumradius sqrt(3).

@@ -44,7 +44,7 @@ public:
     std::vector<TestObject*>* log = nullptr;
 };
 
-std::string written(KelStream& object, int32_t mode)
+std::string streamText(KelStream& object, int32_t mode)
 {
     object.setSerialMode(mode);
     return object.getStream();
@@ -120,7 +120,7 @@ TEST_P(ObjectLayer, WritesIdentityAfterTheSerialMode)
     TestObject object;
     object.setIdentity(5, 10, 1.5);
     object.setName("obj");
-    EXPECT_EQ(written(object, GetParam().mode), GetParam().bytes);
+    EXPECT_EQ(streamText(object, GetParam().mode), GetParam().bytes);
 
     TestObject back;
     back.setSerialMode(GetParam().mode);

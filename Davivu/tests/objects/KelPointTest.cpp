@@ -2,6 +2,8 @@
 #include "objects/KelPoint3D.h"
 #include "objects/ZRMP_POINT3D.h"
 
+#include "StreamRoundTrip.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,20 +16,8 @@
 
 namespace {
 
-std::string written(KelStream& object, int32_t mode)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream;
-    object.serialize(&stream, false, true);
-    return stream.str();
-}
-
-void readBack(KelStream& object, int32_t mode, const std::string& bytes)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream(bytes);
-    object.serialize(&stream, true, true);
-}
+using stream_test::readBack;
+using stream_test::written;
 
 } // namespace
 

@@ -10,7 +10,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-void add(KelSchema& s, const std::string& name, const std::string& formula = "", double missing = -1.0)
+void addSchemaField(KelSchema& s, const std::string& name, const std::string& formula = "", double missing = -1.0)
 {
     ASSERT_TRUE(s.addField(name, KelValue(0.0), true, true, !formula.empty(), formula, missing, 2, 6, false,
                            1.0, 30, false));
@@ -20,9 +20,9 @@ void add(KelSchema& s, const std::string& name, const std::string& formula = "",
 KelSchema chain()
 {
     KelSchema s;
-    add(s, "a");
-    add(s, "b", "a*2");
-    add(s, "c", "b+1");
+    addSchemaField(s, "a");
+    addSchemaField(s, "b", "a*2");
+    addSchemaField(s, "c", "b+1");
     return s;
 }
 
@@ -37,7 +37,7 @@ TEST(RowEvaluation, EvaluatesByLevel)
     EXPECT_EQ(errors, "\n\n");
 
     KelSchema three = chain();
-    add(three, "d", "sqrt(c - 1)");
+    addSchemaField(three, "d", "sqrt(c - 1)");
     EXPECT_EQ(three.compute(row, nullptr, nullptr, &errors), (std::vector<double>{2, 4, 5, 2}));
     EXPECT_EQ(errors, "\n\n\n");
     EXPECT_EQ(s.compute(row, nullptr, nullptr, nullptr), (std::vector<double>{2, 4, 5}));
@@ -46,10 +46,10 @@ TEST(RowEvaluation, EvaluatesByLevel)
 TEST(RowEvaluation, CycleStaysAtZeroAndTheRestEvaluates)
 {
     KelSchema s;
-    add(s, "a");
-    add(s, "x", "y+1");
-    add(s, "y", "x+1");
-    add(s, "z", "a*10");
+    addSchemaField(s, "a");
+    addSchemaField(s, "x", "y+1");
+    addSchemaField(s, "y", "x+1");
+    addSchemaField(s, "z", "a*10");
     std::vector<double> row{3.0};
     std::string errors;
     EXPECT_EQ(s.compute(row, nullptr, nullptr, &errors), (std::vector<double>{3, 0, 0, 30}));
@@ -66,8 +66,8 @@ TEST(RowEvaluation, StoredMissingValueMakesDependentsMissing)
     EXPECT_EQ(result[0], -1.0);
 
     KelSchema own;
-    add(own, "a", "", -5.0);
-    add(own, "b", "a*2", -7.0);
+    addSchemaField(own, "a", "", -5.0);
+    addSchemaField(own, "b", "a*2", -7.0);
     std::vector<double> empty;
     EXPECT_EQ(own.compute(empty, nullptr, nullptr, nullptr), (std::vector<double>{-5.0, -7.0}));
 }
@@ -75,8 +75,8 @@ TEST(RowEvaluation, StoredMissingValueMakesDependentsMissing)
 TEST(RowEvaluation, ExtraNamesAreNeverMissing)
 {
     KelSchema s;
-    add(s, "a");
-    add(s, "b", "a*factor + offset");
+    addSchemaField(s, "a");
+    addSchemaField(s, "b", "a*factor + offset");
     std::vector<double> row{2.0};
     std::vector<std::string> names{"Factor", "offset"};
     std::vector<double> values{3.0, -1.0};
@@ -89,9 +89,9 @@ TEST(RowEvaluation, ExtraNamesAreNeverMissing)
 TEST(RowEvaluation, InvalidFormulaIsReportedNotEvaluated)
 {
     KelSchema s;
-    add(s, "a");
-    add(s, "b", "a +* 2", -9.0);
-    add(s, "c", "a + 1");
+    addSchemaField(s, "a");
+    addSchemaField(s, "b", "a +* 2", -9.0);
+    addSchemaField(s, "c", "a + 1");
     std::vector<double> row{1.0};
     std::string errors;
     const std::vector<double> result = s.compute(row, nullptr, nullptr, &errors);
@@ -110,14 +110,14 @@ TEST(RowEvaluation, InvalidFormulaIsReportedNotEvaluated)
 TEST(RowEvaluation, FieldOfAnotherSchemaIsReportedNotTakenFromAnEarlierCall)
 {
     KelSchema assays;
-    add(assays, "cu");
+    addSchemaField(assays, "cu");
     std::vector<double> assayRow{5.0};
     assays.compute(assayRow, nullptr, nullptr, nullptr);
 
     // The formula names cu, which this schema does not have.
     KelSchema blocks;
-    add(blocks, "au");
-    add(blocks, "value", "cu * 2", -3.0);
+    addSchemaField(blocks, "au");
+    addSchemaField(blocks, "value", "cu * 2", -3.0);
     std::vector<double> blockRow{1.0};
     std::string errors;
     const std::vector<double> result = blocks.compute(blockRow, nullptr, nullptr, &errors);
@@ -126,7 +126,7 @@ TEST(RowEvaluation, FieldOfAnotherSchemaIsReportedNotTakenFromAnEarlierCall)
     EXPECT_THAT(errors, HasSubstr("cu"));
 
     // Both schemas keep evaluating correctly when calls alternate.
-    add(blocks, "cu");
+    addSchemaField(blocks, "cu");
     std::vector<double> full{1.0, 0.0, 4.0};
     EXPECT_EQ(blocks.compute(full, nullptr, nullptr, &errors)[1], 8.0);
     EXPECT_EQ(errors, "\n");
@@ -136,8 +136,8 @@ TEST(RowEvaluation, FieldOfAnotherSchemaIsReportedNotTakenFromAnEarlierCall)
 TEST(RowEvaluation, FieldMadeCalculatedAfterwardsGetsItsLevel)
 {
     KelSchema s;
-    add(s, "a");
-    add(s, "b");
+    addSchemaField(s, "a");
+    addSchemaField(s, "b");
     s.setFormula(1, "a*3");
     s.setIsCalculated(1, true);
     std::vector<double> row{2.0, 0.0};
@@ -175,9 +175,9 @@ TEST(FormulaEvaluation, MissingStoredValueGivesTheFormulasMissingValue)
 TEST(FormulaEvaluation, FieldOfAnotherSchemaIsReported)
 {
     KelSchema first;
-    add(first, "grade");
+    addSchemaField(first, "grade");
     KelSchema second;
-    add(second, "tonnes");
+    addSchemaField(second, "tonnes");
     std::vector<double> firstRow{3.0}, secondRow{7.0};
     std::vector<std::string> names;
     std::vector<double> values;
@@ -191,9 +191,9 @@ TEST(FormulaEvaluation, FieldOfAnotherSchemaIsReported)
 TEST(FormulaEvaluation, FieldsInACycleAreNotDeclared)
 {
     KelSchema s;
-    add(s, "a");
-    add(s, "x", "y+1");
-    add(s, "y", "x+1");
+    addSchemaField(s, "a");
+    addSchemaField(s, "x", "y+1");
+    addSchemaField(s, "y", "x+1");
     std::vector<double> row{1.0};
     std::vector<std::string> names;
     std::vector<double> values;
@@ -229,12 +229,12 @@ TEST(ValidateFormula, AcceptsNumericFieldsAndExtraNames)
 TEST(ConvertValues, MapsByNameWithoutRegardToCase)
 {
     KelSchema source;
-    add(source, "Cu");
-    add(source, "Au");
+    addSchemaField(source, "Cu");
+    addSchemaField(source, "Au");
     KelSchema target;
-    add(target, "au");
-    add(target, "ag", "", -9.0);
-    add(target, "cu");
+    addSchemaField(target, "au");
+    addSchemaField(target, "ag", "", -9.0);
+    addSchemaField(target, "cu");
 
     const std::vector<double> numbers{1.5, 0.25};
     EXPECT_EQ(target.convertValues(source, numbers, false), (std::vector<double>{0.25, -9.0, 1.5}));

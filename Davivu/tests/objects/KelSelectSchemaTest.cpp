@@ -6,7 +6,7 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using FieldNames = std::vector<std::string>;
 using Columns = std::vector<std::pair<std::string, std::string>>;
 
 TEST(KelSelectSchema, WithoutDatabaseReadsNothing)
@@ -16,7 +16,7 @@ TEST(KelSelectSchema, WithoutDatabaseReadsNothing)
     EXPECT_TRUE(reader.getTables({"ZRM"}).empty());
     std::vector<std::string> defaults{"kept"};
     EXPECT_TRUE(reader.getTableSchema("t", &defaults).empty());
-    EXPECT_EQ(defaults, Names{"kept"});
+    EXPECT_EQ(defaults, FieldNames{"kept"});
 }
 
 class SelectSchema : public kel::test::TempDatabase {
@@ -40,19 +40,19 @@ protected:
 
 TEST_F(SelectSchema, ListsTablesOnly)
 {
-    EXPECT_EQ(reader.getTables({}), (Names{"ZRM_holes", "zrm_sets", "TAB_PREFERENCES", "other", "it's_t"}));
+    EXPECT_EQ(reader.getTables({}), (FieldNames{"ZRM_holes", "zrm_sets", "TAB_PREFERENCES", "other", "it's_t"}));
 }
 
 TEST_F(SelectSchema, PrefixesMatchInEitherCase)
 {
-    EXPECT_EQ(reader.getTables({"ZRM", "tab"}), (Names{"ZRM_holes", "zrm_sets", "TAB_PREFERENCES"}));
-    EXPECT_EQ(reader.getTables({"nothing"}), Names{});
+    EXPECT_EQ(reader.getTables({"ZRM", "tab"}), (FieldNames{"ZRM_holes", "zrm_sets", "TAB_PREFERENCES"}));
+    EXPECT_EQ(reader.getTables({"nothing"}), FieldNames{});
 }
 
 TEST_F(SelectSchema, PrefixWithAQuoteMatchesLiterally)
 {
-    EXPECT_EQ(reader.getTables({"it's"}), Names{"it's_t"});
-    EXPECT_EQ(reader.getTables({"x' OR '1'='1"}), Names{});
+    EXPECT_EQ(reader.getTables({"it's"}), FieldNames{"it's_t"});
+    EXPECT_EQ(reader.getTables({"x' OR '1'='1"}), FieldNames{});
     EXPECT_EQ(reader.getTables({}).size(), 5u);
 }
 
@@ -61,7 +61,7 @@ TEST_F(SelectSchema, ColumnsWithUpperCaseTypesAndDefaults)
     std::vector<std::string> defaults{"before"};
     EXPECT_EQ(reader.getTableSchema("ZRM_holes", &defaults),
               (Columns{{"id", "INTEGER"}, {"grade", "REAL"}, {"name", "TEXT"}, {"raw", ""}}));
-    EXPECT_EQ(defaults, (Names{"before", "<NULL>", "1.5", "'x'", "<NULL>"}));
+    EXPECT_EQ(defaults, (FieldNames{"before", "<NULL>", "1.5", "'x'", "<NULL>"}));
     EXPECT_EQ(reader.getTableSchema("ZRM_holes", nullptr).size(), 4u);
 }
 
@@ -77,10 +77,10 @@ TEST_F(SelectSchema, OddOrMissingTableNames)
 TEST_F(SelectSchema, CopiesReadTheSameDatabase)
 {
     KelSelectSchema copy(reader);
-    EXPECT_EQ(copy.getTables({"other"}), Names{"other"});
+    EXPECT_EQ(copy.getTables({"other"}), FieldNames{"other"});
     copy.setDB(nullptr);
     EXPECT_TRUE(copy.getTables({}).empty());
-    EXPECT_EQ(reader.getTables({"other"}), Names{"other"});
+    EXPECT_EQ(reader.getTables({"other"}), FieldNames{"other"});
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "StreamTestObjects.h"
 
+#include "StreamRoundTrip.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,23 +12,10 @@
 
 namespace {
 
-std::string written(KelStream& object, int32_t mode, bool sized = true)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream;
-    object.serialize(&stream, false, sized);
-    return stream.str();
-}
+using stream_test::readBack;
+using stream_test::written;
 
 // Reads the object from the bytes; false when the stream failed.
-bool readBack(KelStream& object, int32_t mode, const std::string& bytes, bool sized = true)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream(bytes);
-    object.serialize(&stream, true, sized);
-    return !stream.fail();
-}
-
 std::streamoff position(std::stringstream& stream)
 {
     return stream.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in);

@@ -1,6 +1,8 @@
 #include "objects/KelSection.h"
 #include "objects/KelTransformation.h"
 
+#include "StreamRoundTrip.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,22 +12,10 @@
 
 namespace {
 
+using stream_test::readBack;
+using stream_test::written;
+
 constexpr double pi = 3.141592653589793;
-
-std::string written(KelStream& object, int32_t mode)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream;
-    object.serialize(&stream, false, true);
-    return stream.str();
-}
-
-void readBack(KelStream& object, int32_t mode, const std::string& bytes)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream(bytes);
-    object.serialize(&stream, true, true);
-}
 
 // Right-handed rotations by degrees, applied to a point.
 void rotX(double a, double p[3])

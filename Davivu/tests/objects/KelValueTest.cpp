@@ -10,13 +10,13 @@
 
 namespace {
 
-struct TextCase {
+struct ValueTextCase {
     KelValue value;
     const char* text;
     double number;
 };
 
-class KelValueConversions : public ::testing::TestWithParam<TextCase> {};
+class KelValueConversions : public ::testing::TestWithParam<ValueTextCase> {};
 
 TEST_P(KelValueConversions, GiveTextAndNumber)
 {
@@ -26,21 +26,21 @@ TEST_P(KelValueConversions, GiveTextAndNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, KelValueConversions,
-    ::testing::Values(TextCase{KelValue(), "0", 0.0},
-                      TextCase{KelValue(true), "1", 1.0},
-                      TextCase{KelValue(false), "0", 0.0},
-                      TextCase{KelValue(int32_t{-12}), "-12", -12.0},
-                      TextCase{KelValue(9000000000LL), "9000000000", 9e9},
-                      TextCase{KelValue(2.5), "2.5", 2.5},
-                      TextCase{KelValue(3.0), "3", 3.0},
-                      TextCase{KelValue(100.0), "100", 100.0},
-                      TextCase{KelValue(0.125), "0.125", 0.125},
-                      TextCase{KelValue(1.0000004), "1", 1.0000004},
-                      TextCase{KelValue(-0.0), "-0", -0.0},
-                      TextCase{KelValue(1e-7), "0", 1e-7},
-                      TextCase{KelValue(0.5f), "0.5", 0.5},
-                      TextCase{KelValue("abc"), "abc", 3.0},
-                      TextCase{KelValue(std::string("\xC3\xA9")), "\xC3\xA9", 2.0}));
+    ::testing::Values(ValueTextCase{KelValue(), "0", 0.0},
+                      ValueTextCase{KelValue(true), "1", 1.0},
+                      ValueTextCase{KelValue(false), "0", 0.0},
+                      ValueTextCase{KelValue(int32_t{-12}), "-12", -12.0},
+                      ValueTextCase{KelValue(9000000000LL), "9000000000", 9e9},
+                      ValueTextCase{KelValue(2.5), "2.5", 2.5},
+                      ValueTextCase{KelValue(3.0), "3", 3.0},
+                      ValueTextCase{KelValue(100.0), "100", 100.0},
+                      ValueTextCase{KelValue(0.125), "0.125", 0.125},
+                      ValueTextCase{KelValue(1.0000004), "1", 1.0000004},
+                      ValueTextCase{KelValue(-0.0), "-0", -0.0},
+                      ValueTextCase{KelValue(1e-7), "0", 1e-7},
+                      ValueTextCase{KelValue(0.5f), "0.5", 0.5},
+                      ValueTextCase{KelValue("abc"), "abc", 3.0},
+                      ValueTextCase{KelValue(std::string("\xC3\xA9")), "\xC3\xA9", 2.0}));
 
 TEST(KelValue, SettersChangeOnlyTheirMember)
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::unique_ptr<KelPolygon> square(double z)
+std::unique_ptr<KelPolygon> squareSection(double z)
 {
     auto p = std::make_unique<KelPolygon>();
     p->addControlPoint(0, 0, z);
@@ -32,7 +32,7 @@ Meshed meshSquares(bool link, bool smoothing)
 {
     KelMesher mesher;
     for (double z : {0.0, 10.0}) {
-        auto p = square(z);
+        auto p = squareSection(z);
         std::vector<int32_t> none;
         EXPECT_TRUE(mesher.add3Dpolygon(*p, *p, none, static_cast<uint32_t>(z) + 1));
     }

@@ -108,17 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Functions, LineParserValues, ::testing::Values(
     ValueCase{"1 / 0", std::numeric_limits<double>::infinity()},
     ValueCase{"0 / 0", kParserMissing}));
 
-struct ErrorCase {
+struct ParserErrorCase {
     const char* formula;
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& out, const ErrorCase& c)
+std::ostream& operator<<(std::ostream& out, const ParserErrorCase& c)
 {
     return out << c.formula;
 }
 
-class LineParserErrors : public ::testing::TestWithParam<ErrorCase> {};
+class LineParserErrors : public ::testing::TestWithParam<ParserErrorCase> {};
 
 TEST_P(LineParserErrors, ReportTheFirstErrorAndGiveMissing)
 {
@@ -132,20 +132,20 @@ TEST_P(LineParserErrors, ReportTheFirstErrorAndGiveMissing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, LineParserErrors, ::testing::Values(
-    ErrorCase{"(1 + 2", "Bad parenthesed expression: \"(1+2\""},
-    ErrorCase{"1) + (2", "Bad parenthesed expression: \"1)+(2\""},
-    ErrorCase{"1e5", "Unknown identifier: \"1e5\""},
-    ErrorCase{"y + 1", "Unknown identifier: \"y\""},
-    ErrorCase{"2 * -3", "Syntax error in expression: \"2*\""},
-    ErrorCase{"1 + ", "Syntax error in expression: \"1+\""},
-    ErrorCase{"!", "Syntax error in expression."},
-    ErrorCase{"min()", "Syntax error in function \"min\" parameters"},
-    ErrorCase{"max(1, y)", "Syntax error in function \"max\" parameters \"y\":\n\tUnknown identifier: \"y\""},
-    ErrorCase{"ind(1, 2, 3)", "Odd number of parameters in function \"ind\""},
-    ErrorCase{"cat(1, 0)", "Even number of parameters in function \"cat\""},
-    ErrorCase{"foo(1, 2, 3, 4)", "Unknow function \"foo\" with 1 parameter"},
-    ErrorCase{"sqrt(1, 2)", "Unknow function \"sqrt\" with 2 parameters"},
-    ErrorCase{"dist2d(1, 2, 3)", "Unknow function \"dist2d\" with 3 parameters"}));
+    ParserErrorCase{"(1 + 2", "Bad parenthesed expression: \"(1+2\""},
+    ParserErrorCase{"1) + (2", "Bad parenthesed expression: \"1)+(2\""},
+    ParserErrorCase{"1e5", "Unknown identifier: \"1e5\""},
+    ParserErrorCase{"y + 1", "Unknown identifier: \"y\""},
+    ParserErrorCase{"2 * -3", "Syntax error in expression: \"2*\""},
+    ParserErrorCase{"1 + ", "Syntax error in expression: \"1+\""},
+    ParserErrorCase{"!", "Syntax error in expression."},
+    ParserErrorCase{"min()", "Syntax error in function \"min\" parameters"},
+    ParserErrorCase{"max(1, y)", "Syntax error in function \"max\" parameters \"y\":\n\tUnknown identifier: \"y\""},
+    ParserErrorCase{"ind(1, 2, 3)", "Odd number of parameters in function \"ind\""},
+    ParserErrorCase{"cat(1, 0)", "Even number of parameters in function \"cat\""},
+    ParserErrorCase{"foo(1, 2, 3, 4)", "Unknow function \"foo\" with 1 parameter"},
+    ParserErrorCase{"sqrt(1, 2)", "Unknow function \"sqrt\" with 2 parameters"},
+    ParserErrorCase{"dist2d(1, 2, 3)", "Unknow function \"dist2d\" with 3 parameters"}));
 
 TEST(LineParser, EmptyFormulaIsAnError)
 {

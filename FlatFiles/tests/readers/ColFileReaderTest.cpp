@@ -9,7 +9,7 @@ using flatfiles::test::writeFile;
 
 namespace {
 
-constexpr double kMissing = -99.0;
+using flatfiles::test::kMissing;
 
 // hole 1-6, from 8-13, to 15-20, cu 22-27
 const int32_t kStarts[] = {1, 8, 15, 22};

@@ -18,7 +18,7 @@ using flatfiles::test::writeFile;
 
 namespace {
 
-constexpr double kMissing = -99.0;
+using flatfiles::test::kMissing;
 
 // Every field of every record, read as text in file order.
 std::vector<std::vector<std::string>> readAll(const std::string& path, char delimiter)

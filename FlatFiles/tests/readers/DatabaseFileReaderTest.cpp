@@ -7,6 +7,8 @@
 #include "kelui/HtmlView.h"
 #include "sql/ProjectDatabase.h"
 
+#include "FlatFileTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,7 +26,7 @@ using flatfiles::test::projectData;
 
 namespace {
 
-constexpr double kMissing = -99.0;
+using flatfiles::test::kMissing;
 const std::string kNotUsed = "Not Used";
 
 // A project-database connection that keeps every statement it is asked to query.

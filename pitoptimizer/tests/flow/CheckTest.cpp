@@ -1,5 +1,7 @@
 #include "flow/Check.h"
 
+#include "FlowTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,15 +9,7 @@
 
 namespace {
 
-flow::Problem problem(int32_t nodes, int32_t source, int32_t sink, std::vector<flow::Arc> arcs)
-{
-    flow::Problem p;
-    p.nodeCount = nodes;
-    p.source = source;
-    p.sink = sink;
-    p.arcs = std::move(arcs);
-    return p;
-}
+using flow_test::problem;
 
 flow::Solution solution(int32_t value, std::vector<int32_t> flows)
 {

@@ -4,6 +4,8 @@
 #include "flow/SendRelabel.h"
 #include "maxflow/DinicBlockingFlow.h"
 
+#include "FlowTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -11,6 +13,8 @@
 #include <set>
 
 namespace {
+
+using flow_test::problem;
 
 using Solver = bool (*)(const flow::Problem&, flow::Solution&);
 
@@ -21,17 +25,6 @@ struct Named {
 
 const Named kSolvers[] = {{"push-relabel", flow::pushRelabelPreflow},
                           {"send-relabel", flow::sendRelabelPreflow}};
-
-flow::Problem problem(int32_t nodes, int32_t source, int32_t sink,
-                      std::vector<flow::Arc> arcs)
-{
-    flow::Problem p;
-    p.nodeCount = nodes;
-    p.source = source;
-    p.sink = sink;
-    p.arcs = std::move(arcs);
-    return p;
-}
 
 // Capacity bounds, non-negative excess away from the source, the value at the sink, and
 // no residual path to the sink from the source or from a node with excess.

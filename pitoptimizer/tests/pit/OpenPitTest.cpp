@@ -1,5 +1,7 @@
 #include "pit/OpenPit.h"
 
+#include "PitTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,24 +11,8 @@
 
 namespace {
 
-class PitProbe : public OpenPit {
-public:
-    using OpenPit::closure;
-    using OpenPit::translatePattern;
-
-    std::set<Block> pattern(int32_t slope) const
-    {
-        std::set<Block> out;
-        translatePattern(slope, 0, 0, 0, &out);
-        return out;
-    }
-    std::set<Block> level(int32_t slope, int32_t lv) const
-    {
-        std::map<int32_t, std::set<Block>> byLevel;
-        getCone(0, 0, 0, slope, nullptr, &byLevel, true);
-        return byLevel[lv];
-    }
-};
+using pit_test::add;
+using pit_test::PitProbe;
 
 OpenPit::Block at(int32_t i, int32_t j, int32_t k)
 {
@@ -42,11 +28,6 @@ OpenPit::Cone* simple(double slope)
     auto* c = new OpenPit::SimpleCone();
     c->setSlope(slope);
     return c;
-}
-
-int32_t add(OpenPit& pit, int32_t i, int32_t j, int32_t k, double profit, int32_t slope = 0)
-{
-    return pit.addBlock(i, j, k, -1, profit, slope, 0, 0, 0, 0, 0, 0, false);
 }
 
 TEST(OpenPitBlocks, SecondBlockAtAPositionReplacesTheFirst)

@@ -5,12 +5,17 @@
 #include "kelui/MessageBoxCodes.h"
 #include "kelui/MessageBoxTesting.h"
 
+#include "PitTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
 namespace {
+
+using pit_test::add;
+using pit_test::PitProbe;
 
 // A Dinic solver that also keeps the arcs it was given.
 class Recorder : public DinicBlockingFlow {
@@ -28,21 +33,11 @@ public:
     }
 };
 
-class PitProbe : public OpenPit {
-public:
-    using OpenPit::translatePattern;
-};
-
 OpenPit::Cone* cone45()
 {
     auto* c = new OpenPit::SimpleCone();
     c->setSlope(45);
     return c;
-}
-
-int32_t add(OpenPit& pit, int32_t i, int32_t j, int32_t k, double profit, int32_t slope = 0)
-{
-    return pit.addBlock(i, j, k, -1, profit, slope, 0, 0, 0, 0, 0, 0, false);
 }
 
 std::vector<int32_t> pitOf(const std::vector<int32_t>& sinkSide, int32_t n)

@@ -1,23 +1,16 @@
 #include "kelui/ConsoleDevice.h"
 
 #include "kelui/HeadlessConsole.h"
-
-#include <mutex>
+#include "kelui/InstalledBackend.h"
 
 namespace kel::ui {
 
 namespace {
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<HeadlessConsole> headless = std::make_shared<HeadlessConsole>();
-    std::shared_ptr<ConsoleDevice> current = headless;
-};
-
-Installed& installed()
+InstalledBackend<ConsoleDevice, HeadlessConsole>& consoleDevices()
 {
-    static Installed state;
-    return state;
+    static InstalledBackend<ConsoleDevice, HeadlessConsole> slot;
+    return slot;
 }
 
 } // namespace
@@ -37,21 +30,17 @@ bool ConsoleDevice::readLine(std::string& line)
 
 std::shared_ptr<ConsoleDevice> ConsoleDevice::current()
 {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    return state.current;
+    return consoleDevices().current();
 }
 
 void ConsoleDevice::install(std::shared_ptr<ConsoleDevice> device)
 {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    state.current = device ? std::move(device) : state.headless;
+    consoleDevices().install(std::move(device));
 }
 
 HeadlessConsole& ConsoleDevice::headless()
 {
-    return *installed().headless;
+    return consoleDevices().headless();
 }
 
 } // namespace kel::ui

@@ -2,6 +2,7 @@
 
 #include "kelui/CButton.h"
 #include "kelui/CWnd.h"
+#include "kelui/InstalledBackend.h"
 #include "kelui/KeyDelivery.h"
 
 #include "kelcanvas/Image.h"
@@ -367,30 +368,28 @@ std::optional<std::string> HeadlessWindows::chooseFolder(const std::string& titl
 }
 
 namespace {
-struct Installed {
-    std::shared_ptr<HeadlessWindows> headless = std::make_shared<HeadlessWindows>();
-    std::shared_ptr<WindowBackend> current = headless;
-};
-Installed& installed()
+
+InstalledBackend<WindowBackend, HeadlessWindows>& windowBackends()
 {
-    static Installed state;
-    return state;
+    static InstalledBackend<WindowBackend, HeadlessWindows> slot;
+    return slot;
 }
+
 } // namespace
 
 WindowBackend& windowBackend()
 {
-    return *installed().current;
+    return *windowBackends().current();
 }
 
 void setWindowBackend(std::shared_ptr<WindowBackend> backend)
 {
-    installed().current = backend ? std::move(backend) : installed().headless;
+    windowBackends().install(std::move(backend));
 }
 
 HeadlessWindows& headlessWindows()
 {
-    return *installed().headless;
+    return windowBackends().headless();
 }
 
 } // namespace kel::ui

@@ -1,24 +1,17 @@
 #include "kelui/MessageBoxService.h"
 
 #include "kelui/HeadlessMessageBoxes.h"
+#include "kelui/InstalledBackend.h"
 #include "kelui/MessageBoxCodes.h"
-
-#include <mutex>
 
 namespace kel::ui {
 
 namespace {
 
-struct Installed {
-    std::mutex mutex;
-    std::shared_ptr<HeadlessMessageBoxes> headless = std::make_shared<HeadlessMessageBoxes>();
-    std::shared_ptr<MessageBoxBackend> current = headless;
-};
-
-Installed& installed()
+InstalledBackend<MessageBoxBackend, HeadlessMessageBoxes>& messageBoxBackends()
 {
-    static Installed state;
-    return state;
+    static InstalledBackend<MessageBoxBackend, HeadlessMessageBoxes> slot;
+    return slot;
 }
 
 } // namespace
@@ -44,21 +37,17 @@ int MessageBoxService::showMessageWindow(const std::string& title, const std::st
 
 std::shared_ptr<MessageBoxBackend> MessageBoxService::backend()
 {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    return state.current;
+    return messageBoxBackends().current();
 }
 
 void MessageBoxService::setBackend(std::shared_ptr<MessageBoxBackend> backend)
 {
-    auto& state = installed();
-    std::lock_guard lock(state.mutex);
-    state.current = backend ? std::move(backend) : state.headless;
+    messageBoxBackends().install(std::move(backend));
 }
 
 HeadlessMessageBoxes& MessageBoxService::headless()
 {
-    return *installed().headless;
+    return messageBoxBackends().headless();
 }
 
 } // namespace kel::ui

@@ -233,7 +233,9 @@ TEST(ProgressText, EmptyCallEndsItAndTheNextStartsAnother)
 TEST(ProgressText, LongTextIsCutAtACharacter)
 {
     ScriptObject object;
-    object.progressText("t", std::string(98, 'a') + "é");
+    std::string text(98, 'a');
+    text += "é";
+    object.progressText("t", text);
     EXPECT_EQ(std::string(ScriptObject::progressTextObject()->textBuffer()), std::string(98, 'a'));
     object.progressText("", "");
 }
