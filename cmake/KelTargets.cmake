@@ -29,11 +29,25 @@ set(KEL_UNITY_ALONE_REGEX
 
 function(kel_speed_up target)
   cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  set(kind LIBRARIES)
+  if(ARG_TESTS)
+    set(kind TESTS)
+    # Test code is compiled with less optimisation than the libraries it tests: it runs
+    # once, and most of its compile time goes to the optimiser.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  endif()
   if(KEL_PRECOMPILED_HEADERS)
-    if(ARG_TESTS)
+    # One precompiled header for all libraries and one for all test binaries: the first
+    # target of each kind builds it, the others reuse it.
+    get_property(owner GLOBAL PROPERTY KEL_PCH_OWNER_${kind})
+    if(owner)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
+    elseif(ARG_TESTS)
       target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${KEL_PCH_STD})
+      set_property(GLOBAL PROPERTY KEL_PCH_OWNER_${kind} ${target})
     else()
       target_precompile_headers(${target} PRIVATE ${KEL_PCH_STD})
+      set_property(GLOBAL PROPERTY KEL_PCH_OWNER_${kind} ${target})
     endif()
   endif()
   if(KEL_UNITY_BUILD)
