@@ -871,7 +871,6 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
 
     // Blocks by index: position, pattern and capacity (positive: to the sink; negative:
     // from the source, negated); order: the indexes in position order.
-    const PositionIndex positions(blocksByPosition, minI, minJ, minK, maxI, maxJ, maxK);
     const size_t slots = blocksByIndex.empty() ? 1 : static_cast<size_t>(blocksByIndex.rbegin()->first) + 1;
     std::vector<std::array<int32_t, 3>> at(slots, {0, 0, 0});
     std::vector<int32_t> slopeOf(slots, -1);
@@ -883,37 +882,86 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
             continue;
         order.push_back(index);
         at[index] = {b.i, b.j, b.k};
-    }
-    for (const auto& [index, b] : blocksByIndex) {
-        if (index < 0)
-            continue;
         slopeOf[index] = b.slope;
         capacity[index] = b.profit > 0 ? static_cast<long long>(std::floor(b.profit * scale + 0.5))
                                        : static_cast<long long>(std::ceil(b.profit * scale - 0.5));
     }
     std::vector<PitArcPattern> arcPatterns;
     bool upward = true;
+    int32_t reachI = 0, reachJ = 0, below = 0, above = 0; // of every offset and chain link
+    auto widen = [&](int32_t di, int32_t dj, int32_t dk) {
+        reachI = std::max(reachI, std::abs(di));
+        reachJ = std::max(reachJ, std::abs(dj));
+        below = std::max(below, -dk);
+        above = std::max(above, dk);
+    };
     for (const BenchFilter& p : patterns) {
         arcPatterns.push_back(buildArcPattern(p.pattern));
         upward = upward && arcPatterns.back().upward;
+        for (const PitArcOffset& o : arcPatterns.back().offsets)
+            widen(o.di, o.dj, o.dk);
     }
+
+    // Block indexes on a grid padded by the reach of the patterns, so that the block at
+    // any offset of a block is one read away (-1: none); the position map when the grid
+    // would be much larger than the pit.
+    const int64_t sx = static_cast<int64_t>(maxI) - minI + 1 + 2 * reachI;
+    const int64_t sy = static_cast<int64_t>(maxJ) - minJ + 1 + 2 * reachJ;
+    const int64_t sz = static_cast<int64_t>(maxK) - minK + 1 + below + above;
+    const bool dense = !order.empty() && static_cast<double>(sx) * static_cast<double>(sy) *
+                                                 static_cast<double>(sz) <=
+                                             8.0 * static_cast<double>(order.size()) + (1 << 20);
+    std::vector<int32_t> grid;
+    std::vector<int64_t> cellOf;
+    auto delta = [&](int32_t di, int32_t dj, int32_t dk) { return (dk * sy + dj) * sx + di; };
+    if (dense) {
+        grid.assign(static_cast<size_t>(sx * sy * sz), -1);
+        cellOf.assign(slots, 0);
+        for (int32_t b : order) {
+            const auto& p = at[b];
+            cellOf[b] = delta(p[0] - minI + reachI, p[1] - minJ + reachJ, p[2] - minK + below);
+            grid[static_cast<size_t>(cellOf[b])] = b;
+        }
+    }
+    const std::map<Block, int32_t> none;
+    const PositionIndex positions(dense ? none : blocksByPosition, minI, minJ, minK, maxI, maxJ,
+                                  maxK);
+    struct Step {
+        int64_t delta;
+        int32_t di, dj, dk;
+    };
+    // Per pattern: the offsets, then the chain links, as steps.
+    std::vector<std::vector<Step>> steps(arcPatterns.size()), links(arcPatterns.size());
+    for (size_t p = 0; p < arcPatterns.size(); ++p) {
+        for (const PitArcOffset& o : arcPatterns[p].offsets)
+            steps[p].push_back({delta(o.di, o.dj, o.dk), o.di, o.dj, o.dk});
+        for (const auto& c : arcPatterns[p].chain)
+            links[p].push_back({delta(c[0], c[1], c[2]), c[0], c[1], c[2]});
+    }
+    auto blockAt = [&](int32_t b, const Step& s) {
+        if (dense)
+            return grid[static_cast<size_t>(cellOf[b] + s.delta)];
+        const auto& p = at[b];
+        return positions.find(p[0] + s.di, p[1] + s.dj, p[2] + s.dk);
+    };
 
     // The blocks that a block needs mined first, each once.
     auto forEachUpper = [&](int32_t b, auto&& use) {
         const int32_t slope = slopeOf[b];
         if (slope < 0 || slope >= static_cast<int32_t>(arcPatterns.size()))
             return;
-        const PitArcPattern& arcs = arcPatterns[slope];
-        const auto& p = at[b];
-        for (const PitArcOffset& o : arcs.offsets) {
-            const int32_t upper = positions.find(p[0] + o.di, p[1] + o.dj, p[2] + o.dk);
+        const std::vector<PitArcOffset>& offsets = arcPatterns[slope].offsets;
+        const std::vector<Step>& step = steps[slope];
+        const std::vector<Step>& link = links[slope];
+        for (size_t x = 0; x < offsets.size(); ++x) {
+            const int32_t upper = blockAt(b, step[x]);
             if (upper < 0 || upper == b || slopeOf[upper] < 0)
                 continue;
+            const PitArcOffset& o = offsets[x];
             bool chained = o.chainBegin != o.chainEnd;
             for (int32_t c = o.chainBegin; chained && c < o.chainEnd; ++c) {
-                const auto& d = arcs.chain[c];
-                const int32_t x = positions.find(p[0] + d[0], p[1] + d[1], p[2] + d[2]);
-                chained = x >= 0 && slopeOf[x] == slope;
+                const int32_t between = blockAt(b, link[c]);
+                chained = between >= 0 && slopeOf[between] == slope;
             }
             if (!chained)
                 use(upper);

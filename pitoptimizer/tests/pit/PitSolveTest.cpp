@@ -175,6 +175,25 @@ TEST_F(PitSolve, PrecedenceArcsComeFromTheReducedPattern)
     EXPECT_EQ(intoTwo, 3);
 }
 
+// Blocks millions of columns apart: too sparse for a grid, found through the position map.
+TEST_F(PitSolve, FarApartColumnsAreSolvedEachOnItsOwn)
+{
+    for (int32_t far : {3, 5000000}) {
+        OpenPit pit;
+        pit.setMatrix(3, 3, 2, 1, 1, 1);
+        pit.addCone(cone45(), 1);
+        const int32_t paying[2] = {add(pit, 1, 1, 1, -5), add(pit, 1, 1, 0, 10)};
+        add(pit, far, 1, 1, -15);
+        add(pit, far, 1, 0, 10);
+        DinicBlockingFlow solver;
+        std::vector<int32_t> sink;
+        ASSERT_EQ(pit.solve(&solver, nullptr, nullptr, &sink, nullptr, nullptr), 0) << far;
+        std::vector<int32_t> expected(paying, paying + 2);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(pitOf(sink, 4), expected) << far;
+    }
+}
+
 TEST_F(PitSolve, AirBlocksEndOnTheSinkSide)
 {
     OpenPit pit;
