@@ -359,6 +359,28 @@ TEST_F(PitSolve, MemoryQuestionAtTheFirstBlockHasFiniteNumbers)
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
+// For every block 1 to n of pit (slope[b] its pattern, negative for air), the non-air
+// blocks that its whole slope pattern places above it.
+std::vector<std::set<int32_t>> neededByPattern(PitProbe& pit, const std::vector<int32_t>& slope)
+{
+    const int32_t n = pit.size();
+    std::vector<std::set<int32_t>> needs(n + 1);
+    for (int32_t b = 1; b <= n; ++b) {
+        if (slope[b] < 0)
+            continue;
+        int32_t i, j, k;
+        pit.getBlock(b, &i, &j, &k);
+        std::set<OpenPit::Block> above;
+        pit.translatePattern(slope[b], i, j, k, &above);
+        for (const OpenPit::Block& p : above) {
+            const int32_t o = pit.getBlockIndex(p.i, p.j, p.k);
+            if (o > 0 && o != b && slope[o] >= 0)
+                needs[b].insert(o);
+        }
+    }
+    return needs;
+}
+
 // Every slope-closed set of a small pit, by enumeration: the best value, and the union of
 // the sets that reach it (the largest optimal pit, which the solve returns). A block must
 // come after every non-air block that its slope pattern places above it; air is free.
@@ -375,19 +397,10 @@ bool expectEnumeratedPit(PitProbe& pit, const std::map<std::tuple<int32_t, int32
         pit.getBlock(b, &i, &j, &k, nullptr, &profit[b]);
         slope[b] = slopeAt.at({i, j, k});
     }
-    for (int32_t b = 1; b <= n; ++b) {
-        if (slope[b] < 0)
-            continue;
-        int32_t i, j, k;
-        pit.getBlock(b, &i, &j, &k);
-        std::set<OpenPit::Block> above;
-        pit.translatePattern(slope[b], i, j, k, &above);
-        for (const OpenPit::Block& p : above) {
-            const int32_t o = pit.getBlockIndex(p.i, p.j, p.k);
-            if (o > 0 && o != b && slope[o] >= 0)
-                needs[b] |= 1u << (o - 1);
-        }
-    }
+    const std::vector<std::set<int32_t>> needed = neededByPattern(pit, slope);
+    for (int32_t b = 1; b <= n; ++b)
+        for (int32_t o : needed[b])
+            needs[b] |= 1u << (o - 1);
 
     double best = 0;
     uint32_t unionOfBest = 0;
@@ -580,20 +593,11 @@ TEST_P(PitArcs, KeepTheClosureOfThePattern)
             }
     const int32_t n = pit.size();
 
-    std::vector<std::set<int32_t>> byPattern(n + 1), byArcs(n + 1);
-    for (int32_t b = 1; b <= n; ++b) {
-        if (slopeOf[b] < 0)
-            continue;
-        int32_t i, j, k;
-        pit.getBlock(b, &i, &j, &k);
-        std::set<OpenPit::Block> above;
-        pit.translatePattern(slopeOf[b], i, j, k, &above);
-        for (const OpenPit::Block& p : above) {
-            const int32_t o = pit.getBlockIndex(p.i, p.j, p.k);
-            if (o > 0 && o != b && slopeOf[o] >= 0)
-                byPattern[b].insert(o);
-        }
-    }
+    std::vector<int32_t> slopes(n + 1, 0);
+    for (int32_t b = 1; b <= n; ++b)
+        slopes[b] = slopeOf[b];
+    const std::vector<std::set<int32_t>> byPattern = neededByPattern(pit, slopes);
+    std::vector<std::set<int32_t>> byArcs(n + 1);
     Recorder solver;
     ASSERT_EQ(pit.solve(&solver, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     size_t arcs = 0, patternArcs = 0;
