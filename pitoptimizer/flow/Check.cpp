@@ -1,6 +1,7 @@
 #include "flow/Check.h"
 
 #include "flow/ErrorTracker.h"
+#include "flow/MemoryNeed.h"
 #include "flow/Reader.h"
 
 #include <algorithm>
@@ -97,6 +98,15 @@ void checkFlow(const std::string& name, const Problem& problem, bool isFlow,
     const int32_t n = problem.nodeCount;
     const size_t size = static_cast<size_t>(std::max(n, 0)) + 1;
     const std::vector<Arc>& arcs = problem.arcs;
+    // Per node: excess, predecessor, state and two lists; per arc: two list entries.
+    const std::string refusal =
+        memoryRefusal("checking a network of " + std::to_string(n) + " nodes",
+                      static_cast<double>(size) * 72.0 + static_cast<double>(arcs.size()) * 8.0);
+    if (!refusal.empty()) {
+        tracker.report(refusal);
+        tracker.finish();
+        return;
+    }
     auto flowOf = [&](size_t i) -> long long {
         return i < solution.flows.size() ? solution.flows[i] : 0;
     };
