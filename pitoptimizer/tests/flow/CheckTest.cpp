@@ -1,5 +1,5 @@
 #include "flow/Check.h"
-#include "kelplat/MemoryStatus.h"
+#include "flow/FixedMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +74,7 @@ TEST(FlowCheck, NodeCountBeyondMemoryIsReported)
     const flow::Problem p = problem(2147483646, 1, 2147483646, {{1, 2147483646, 5}});
     EXPECT_EXIT(
         {
-            struct OneGiB : kel::MemoryStatusProvider {
-                kel::MemoryStatus query() const override
-                {
-                    kel::MemoryStatus m;
-                    m.totalPhys = m.availPhys = uint64_t(1) << 30;
-                    return m;
-                }
-            };
-            kel::setMemoryStatusProvider(std::make_shared<OneGiB>());
+            FixedMemory::installOneGiB();
             flow::checkFlow("in", p, true, solution(5, {5}));
         },
         ::testing::ExitedWithCode(1), "in: error: checking a network of 2147483646 nodes needs .* MiB of memory");

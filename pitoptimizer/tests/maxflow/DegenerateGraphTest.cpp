@@ -5,7 +5,7 @@
 #include "flow/PushRelabel.h"
 #include "flow/SendRelabel.h"
 #include "flow/Solution.h"
-#include "kelplat/MemoryStatus.h"
+#include "flow/FixedMemory.h"
 #include "maxflow/TestMaxFlow.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +16,11 @@
 
 namespace {
 
-// One GiB free: a graph of a billion vertices cannot be held, whatever the machine.
-class SmallMachine : public kel::MemoryStatusProvider {
-public:
-    kel::MemoryStatus query() const override
-    {
-        kel::MemoryStatus m;
-        m.totalPhys = uint64_t(2) << 30;
-        m.availPhys = uint64_t(1) << 30;
-        return m;
-    }
-};
-
 struct DegenerateCase {
     const char* name;
     const char* text;
     long long flow;    // the maximum flow, when the solver can hold the graph
-    bool tooLarge;     // needs more memory than the small machine has: must be refused
+    bool tooLarge;     // needs more than a machine of one gibibyte: must be refused
 };
 
 const DegenerateCase kCases[] = {
@@ -61,7 +49,7 @@ class DegenerateGraph : public ::testing::TestWithParam<DegenerateCase> {
 protected:
     void SetUp() override
     {
-        kel::setMemoryStatusProvider(std::make_shared<SmallMachine>());
+        FixedMemory::installOneGiB();
         dir = std::filesystem::temp_directory_path() / "degenerate_graph_test";
         std::filesystem::create_directories(dir);
         path = (dir / (std::string(GetParam().name) + ".max")).string();
@@ -135,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DegenerateGraph, ::testing::ValuesIn(kCases),
 // The flow layer's own solvers, as the "pr" and "sr" commands call them.
 TEST(DegenerateNetwork, PreflowSolversRefuseWhatTheyCannotHold)
 {
-    kel::setMemoryStatusProvider(std::make_shared<SmallMachine>());
+    FixedMemory::installOneGiB();
     struct Case {
         const char* what;
         flow::Problem problem;

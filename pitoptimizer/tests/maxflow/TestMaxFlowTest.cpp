@@ -1,4 +1,4 @@
-#include "kelplat/MemoryStatus.h"
+#include "flow/FixedMemory.h"
 #include "maxflow/DinicBlockingFlow.h"
 #include "maxflow/TestMaxFlow.h"
 
@@ -143,15 +143,7 @@ TEST(TestMaxFlow, RunPrintsTheRankingAndTheVerdict)
 // and the file's report says which solver did what.
 TEST(TestMaxFlow, RefusedRunsAreReportedAndNotRanked)
 {
-    struct TinyMachine : kel::MemoryStatusProvider {
-        kel::MemoryStatus query() const override
-        {
-            kel::MemoryStatus m;
-            m.totalPhys = m.availPhys = uint64_t(1) << 30;
-            return m;
-        }
-    };
-    kel::setMemoryStatusProvider(std::make_shared<TinyMachine>());
+    FixedMemory::installOneGiB();
     const auto dir = std::filesystem::temp_directory_path() / "testmaxflow_refused";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
