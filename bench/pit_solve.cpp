@@ -1,6 +1,8 @@
 // The pit solve on the bauxite block model (120 x 120 x 26, cubic blocks, 45 degree
-// slopes) and, in the same run, Boost.Graph's Boykov-Kolmogorov maximum flow on the same
-// precedence graph. Both must find the same maximum flow.
+// slopes) and, in the same run, Boost.Graph's Boykov-Kolmogorov maximum flow on the
+// precedence graph of the whole slope pattern (every block, every offset) and on the
+// graph the solve builds. All must find the same maximum flow, and Boost's minimum cut
+// the same pit as the solve. Times: wall (manual time) and process CPU (cpu_s).
 #include "maxflow/DinicBlockingFlow.h"
 #include "pit/OpenPit.h"
 
@@ -9,7 +11,10 @@
 #include <boost/graph/boykov_kolmogorov_max_flow.hpp>
 
 #include <chrono>
+#include <ctime>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +94,19 @@ struct PeakMeter {
     double used() const { return statusMiB("VmHWM:") - base; }
 };
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Gives the bench the pattern offsets of a block.
+class PatternPit : public OpenPit {
+public:
+    using OpenPit::translatePattern;
+};
+
 const std::vector<double>& values()
 {
     static const std::vector<double> v = loadValues();
@@ -96,8 +114,12 @@ const std::vector<double>& values()
 }
 
 struct Shared {
-    ArcRecorder graph;
+    ArcRecorder graph; // every block, every offset of the pattern
+    ArcRecorder solveGraph; // what the solve builds
     int32_t blocks = 0;
+    std::vector<int32_t> pit; // the blocks the solve mines
+    long long pitFlow = -1;
+    double pitSeconds = 0.0;
     long long dinicFlow = -1;
     double dinicSeconds = 0.0;
 };
@@ -106,10 +128,33 @@ Shared& shared()
 {
     static Shared s = [] {
         Shared x;
-        OpenPit pit;
+        PatternPit pit;
         fillPit(pit, values());
         x.blocks = pit.size();
-        pit.solve(&x.graph, nullptr, nullptr, nullptr, nullptr, nullptr);
+        pit.solve(&x.solveGraph, nullptr, nullptr, nullptr, nullptr, nullptr);
+        // The network of every block and offset: capacities scaled as the solve does.
+        double largest = 0;
+        for (double v : values())
+            largest = std::max(largest, std::fabs(v));
+        const double scale = std::pow(10.0, 10.0 - std::ceil(std::log10(largest)));
+        const int32_t n = x.blocks;
+        x.graph.resize(n + 2);
+        for (int32_t b = 1; b <= n; ++b) {
+            int32_t i, j, k;
+            double profit = 0;
+            pit.getBlock(b, &i, &j, &k, nullptr, &profit);
+            if (profit > 0)
+                x.graph.addEdge(b, n + 1, static_cast<long long>(std::floor(profit * scale + 0.5)));
+            else
+                x.graph.addEdge(0, b, -static_cast<long long>(std::ceil(profit * scale - 0.5)));
+            std::set<OpenPit::Block> above;
+            pit.translatePattern(0, i, j, k, &above);
+            for (const OpenPit::Block& o : above) {
+                const int32_t upper = pit.getBlockIndex(o.i, o.j, o.k);
+                if (upper > 0 && upper != b)
+                    x.graph.addEdge(upper, b, MaxFlow::INF);
+            }
+        }
         return x;
     }();
     return s;
@@ -123,22 +168,29 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 // The whole pit solve as the application runs it: pit model, arcs, flow, cut.
 void BM_PitSolveDinic(benchmark::State& state)
 {
+    Shared& s = shared();
     for (auto _ : state) {
         const PeakMeter meter;
+        const double cpu0 = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         OpenPit pit;
         fillPit(pit, values());
+        const auto filled = std::chrono::steady_clock::now();
         DinicBlockingFlow solver;
         std::vector<int32_t> sinkSide;
         long long maxFlow = 0, cutFlow = 0;
         const int32_t code = pit.solve(&solver, nullptr, nullptr, &sinkSide, &maxFlow, &cutFlow);
         const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(seconds(start, end));
+        state.counters["fill_s"] = seconds(start, filled);
+        const double cpu = cpuSeconds() - cpu0;
+        s.pitSeconds = seconds(start, end);
+        state.SetIterationTime(s.pitSeconds);
         if (code != 0)
             state.SkipWithError("the pit solve failed");
         const int32_t n = pit.size();
         double value = 0.0;
-        long long mined = 0;
+        long long mined = 0, valued = 0;
+        s.pit.clear();
         for (int32_t v : sinkSide) {
             if (v < 1 || v > n)
                 continue;
@@ -147,10 +199,16 @@ void BM_PitSolveDinic(benchmark::State& state)
             pit.getBlock(v, &i, &j, &k, nullptr, &profit);
             value += profit;
             ++mined;
+            valued += profit != 0 ? 1 : 0;
+            s.pit.push_back(v);
         }
+        s.pitFlow = maxFlow;
         state.counters["pit_value"] = value;
         state.counters["mined_blocks"] = static_cast<double>(mined);
+        state.counters["mined_valued"] = static_cast<double>(valued);
         state.counters["max_flow"] = static_cast<double>(maxFlow);
+        state.counters["arcs"] = static_cast<double>(s.solveGraph.arcs.size());
+        state.counters["cpu_s"] = cpu;
         state.counters["peak_MiB"] = meter.used();
     }
 }
@@ -162,13 +220,17 @@ void BM_MaxFlowDinic(benchmark::State& state)
     for (auto _ : state) {
         const PeakMeter meter;
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = cpuSeconds();
         DinicBlockingFlow solver;
         solver.resize(s.blocks + 2);
         for (const ArcRecorder::Arc& a : s.graph.arcs)
             solver.addEdge(a.from, a.to, a.capacity);
         const auto t1 = std::chrono::steady_clock::now();
+        const double cpu1 = cpuSeconds();
         s.dinicFlow = solver.getMaxFlow(0, s.blocks + 1);
         const auto t2 = std::chrono::steady_clock::now();
+        state.counters["cpu_s"] = cpuSeconds() - cpu1;
+        state.counters["build_cpu_s"] = cpu1 - cpu0;
         s.dinicSeconds = seconds(t1, t2);
         state.SetIterationTime(s.dinicSeconds);
         state.counters["build_s"] = seconds(t0, t1);
@@ -178,8 +240,9 @@ void BM_MaxFlowDinic(benchmark::State& state)
     }
 }
 
-// Boost.Graph's Boykov-Kolmogorov maximum flow on the same graph.
-void BM_MaxFlowBoostBK(benchmark::State& state)
+// Boost.Graph's Boykov-Kolmogorov maximum flow on a recorded graph. On a graph of every
+// block, its pit (every block outside the source tree it leaves) must be the solve's.
+void boostBK(benchmark::State& state, const ArcRecorder& arcs, bool everyBlock)
 {
     using Traits = boost::adjacency_list_traits<boost::vecS, boost::vecS, boost::directedS>;
     using Graph = boost::adjacency_list<
@@ -198,7 +261,7 @@ void BM_MaxFlowBoostBK(benchmark::State& state)
         Graph g(s.blocks + 2);
         auto capacity = boost::get(boost::edge_capacity, g);
         auto reverse = boost::get(boost::edge_reverse, g);
-        for (const ArcRecorder::Arc& a : s.graph.arcs) {
+        for (const ArcRecorder::Arc& a : arcs.arcs) {
             auto e = boost::add_edge(a.from, a.to, g).first;
             auto r = boost::add_edge(a.to, a.from, g).first;
             capacity[e] = a.capacity;
@@ -207,13 +270,32 @@ void BM_MaxFlowBoostBK(benchmark::State& state)
             reverse[r] = e;
         }
         const auto t1 = std::chrono::steady_clock::now();
+        const double cpu1 = cpuSeconds();
         const long long flow = boost::boykov_kolmogorov_max_flow(g, 0, s.blocks + 1);
+        const double cpu = cpuSeconds() - cpu1;
         const auto t2 = std::chrono::steady_clock::now();
         const double boostSeconds = seconds(t1, t2);
         state.SetIterationTime(boostSeconds);
         state.counters["build_s"] = seconds(t0, t1);
+        state.counters["cpu_s"] = cpu;
         state.counters["max_flow"] = static_cast<double>(flow);
+        state.counters["arcs"] = static_cast<double>(arcs.arcs.size());
         state.counters["peak_MiB"] = meter.used();
+        if (s.pitFlow >= 0) {
+            state.counters["pit_over_boost"] = s.pitSeconds / boostSeconds;
+            if (flow != s.pitFlow)
+                state.SkipWithError("the pit solve and Boost find different maximum flows");
+        }
+        // The solve's graph leaves out blocks whose side it settles itself.
+        if (s.pitFlow >= 0 && everyBlock) {
+            auto color = boost::get(boost::vertex_color, g);
+            std::vector<int32_t> pit;
+            for (int32_t b = 1; b <= s.blocks; ++b)
+                if (boost::get(color, b) != boost::black_color)
+                    pit.push_back(b);
+            if (pit != s.pit)
+                state.SkipWithError("the pit solve and Boost's cut mine different blocks");
+        }
         if (s.dinicFlow >= 0) {
             state.counters["dinic_over_boost"] = s.dinicSeconds / boostSeconds;
             if (flow != s.dinicFlow)
@@ -222,8 +304,19 @@ void BM_MaxFlowBoostBK(benchmark::State& state)
     }
 }
 
+void BM_MaxFlowBoostBK(benchmark::State& state)
+{
+    boostBK(state, shared().graph, true);
+}
+
+void BM_MaxFlowBoostBKSolveGraph(benchmark::State& state)
+{
+    boostBK(state, shared().solveGraph, false);
+}
+
 BENCHMARK(BM_PitSolveDinic)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxFlowDinic)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxFlowBoostBK)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaxFlowBoostBKSolveGraph)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "flow/Check.h"
 
 #include "flow/ErrorTracker.h"
+#include "flow/MemoryNeed.h"
 #include "flow/Reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -27,7 +29,21 @@ std::vector<std::string> capacityErrors(const Problem& problem)
 {
     std::vector<std::string> messages;
     const size_t n = static_cast<size_t>(std::max(problem.nodeCount, 0)) + 1;
-    std::vector<long long> in(n, 0), out(n, 0);
+    // Sums are kept for the nodes that arcs touch only: the node count may be far beyond
+    // what memory holds while the arcs are few.
+    std::vector<int32_t> touched;
+    touched.reserve(problem.arcs.size() * 2);
+    for (const Arc& a : problem.arcs) {
+        touched.push_back(a.tail);
+        touched.push_back(a.head);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    auto slot = [&](int32_t v) {
+        return static_cast<size_t>(std::lower_bound(touched.begin(), touched.end(), v) -
+                                   touched.begin());
+    };
+    std::vector<long long> in(touched.size(), 0), out(touched.size(), 0);
     std::map<std::pair<int32_t, int32_t>, long long> seen;
     for (const Arc& a : problem.arcs) {
         if (a.tail < 1 || a.head < 1 || static_cast<size_t>(a.tail) >= n ||
@@ -41,8 +57,8 @@ std::vector<std::string> capacityErrors(const Problem& problem)
                                std::to_string(a.head) + " is negative");
             continue;
         }
-        in[a.head] += a.capacity;
-        out[a.tail] += a.capacity;
+        in[slot(a.head)] += a.capacity;
+        out[slot(a.tail)] += a.capacity;
         auto back = seen.find({a.head, a.tail});
         if (back != seen.end() && back->second + a.capacity > kIntMax) {
             char buf[160];
@@ -53,11 +69,14 @@ std::vector<std::string> capacityErrors(const Problem& problem)
             seen[{a.tail, a.head}] = a.capacity;
         }
     }
-    for (size_t v = 1; v < n; ++v) {
-        if (in[v] > kIntMax)
+    for (size_t i = 0; i < touched.size(); ++i) {
+        const int32_t v = touched[i];
+        if (v < 1 || static_cast<size_t>(v) >= n)
+            continue;
+        if (in[i] > kIntMax)
             messages.push_back(printf1("the total incoming capacity at node %d is too large for an int",
                                        static_cast<long long>(v)));
-        if (out[v] > kIntMax)
+        if (out[i] > kIntMax)
             messages.push_back(printf1("the total outgoing capacity at node %d is too large for an int",
                                        static_cast<long long>(v)));
     }
@@ -79,6 +98,15 @@ void checkFlow(const std::string& name, const Problem& problem, bool isFlow,
     const int32_t n = problem.nodeCount;
     const size_t size = static_cast<size_t>(std::max(n, 0)) + 1;
     const std::vector<Arc>& arcs = problem.arcs;
+    // Per node: excess, predecessor, state and two lists; per arc: two list entries.
+    const std::string refusal =
+        memoryRefusal("checking a network of " + std::to_string(n) + " nodes",
+                      static_cast<double>(size) * 72.0 + static_cast<double>(arcs.size()) * 8.0);
+    if (!refusal.empty()) {
+        tracker.report(refusal);
+        tracker.finish();
+        return;
+    }
     auto flowOf = [&](size_t i) -> long long {
         return i < solution.flows.size() ? solution.flows[i] : 0;
     };
@@ -143,7 +171,7 @@ void checkFlow(const std::string& name, const Problem& problem, bool isFlow,
             continue;
         std::string path = "augmenting path:";
         for (int32_t x = v;; x = nextToSink[x]) {
-            path += " " + std::to_string(x);
+            path.append(" ").append(std::to_string(x));
             if (x == problem.sink)
                 break;
         }
@@ -176,9 +204,9 @@ void checkFlow(const std::string& name, const Problem& problem, bool isFlow,
                         std::string cycle = "flow cycle: " + std::to_string(x);
                         for (int32_t y = x, steps = 0; y != u && steps <= n; ++steps) {
                             y = pred[y];
-                            cycle += " " + std::to_string(y);
+                            cycle.append(" ").append(std::to_string(y));
                         }
-                        cycle += " " + std::to_string(x);
+                        cycle.append(" ").append(std::to_string(x));
                         tracker.report(cycle);
                     }
                 }

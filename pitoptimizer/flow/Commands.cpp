@@ -1,6 +1,8 @@
 #include "flow/Commands.h"
 
 #include "flow/Check.h"
+#include "flow/ErrorTracker.h"
+#include "flow/Network.h"
 #include "flow/PushRelabel.h"
 #include "flow/Reader.h"
 #include "flow/SendRelabel.h"
@@ -16,6 +18,12 @@ void solveAndWrite(const std::string& name, std::istream& input, PreflowSolver s
     Problem problem;
     if (!reader.readProblem(problem))
         std::exit(1);
+    const std::string refusal = networkRefusal(problem);
+    if (!refusal.empty()) {
+        ErrorTracker tracker(name);
+        tracker.report(refusal);
+        tracker.finish();
+    }
     checkCapacities(name, problem);
     Solution solution;
     solver(problem, solution);

@@ -1,9 +1,31 @@
 #include "flow/Network.h"
 
+#include "flow/MemoryNeed.h"
+
 #include <algorithm>
 #include <tuple>
 
 namespace flow {
+
+std::string networkRefusal(const Problem& p)
+{
+    const int32_t n = p.nodeCount;
+    if (n < 2 || p.source < 1 || p.source > n || p.sink < 1 || p.sink > n)
+        return "the terminals " + std::to_string(p.source) + " and " + std::to_string(p.sink) +
+               " are not both nodes of a network of " + std::to_string(n) + " nodes";
+    if (p.source == p.sink)
+        return "the source and the sink are the same node " + std::to_string(p.source);
+    // Per node: its record and four bucket heads; per problem arc: two residual arcs, two
+    // sort entries while building and the arc's index.
+    const double bytes = (static_cast<double>(n) + 1.0) * (sizeof(Network::Node) + 16.0) +
+                         static_cast<double>(p.arcs.size()) *
+                             (2.0 * sizeof(Network::ResidualArc) + 2.0 * 16.0 + 4.0);
+    if (bytes <= 64.0 * 1048576.0)
+        return std::string();
+    return memoryRefusal("a network of " + std::to_string(n) + " nodes and " +
+                             std::to_string(p.arcs.size()) + " arcs",
+                         bytes);
+}
 
 Network::Network(const Problem& p) : problem(p), n(p.nodeCount)
 {

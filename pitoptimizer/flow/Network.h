@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace flow {
@@ -68,5 +69,9 @@ public:
     void relabelAndGap(int32_t v);
     void readSolution(Solution& solution) const;
 };
+
+// Empty when the residual network of problem fits in the available memory and its
+// terminals are nodes of it; otherwise the message that refuses the solve.
+std::string networkRefusal(const Problem& problem);
 
 } // namespace flow

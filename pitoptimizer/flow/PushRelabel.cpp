@@ -40,7 +40,7 @@ void discharge(Network& net, int32_t v)
 
 bool pushRelabelPreflow(const Problem& problem, Solution& solution)
 {
-    if (!capacityErrors(problem).empty()) {
+    if (!networkRefusal(problem).empty() || !capacityErrors(problem).empty()) {
         solution.value = 0;
         solution.flows.assign(problem.arcs.size(), 0);
         return false;

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <map>
+#include <algorithm>
+#include <functional>
+#include <vector>
 #include <utility>
 
 namespace flow {
@@ -26,6 +28,26 @@ std::string format(const char* fmt, const std::string& a)
     return buf;
 }
 
+// The first arc (by position) that repeats the tail and head of an earlier one, as the
+// indexes of the earlier and the later arc; none: both -1. Sorting once costs far less
+// than looking every arc up as it comes.
+std::pair<int64_t, int64_t> firstParallelArc(const std::vector<Arc>& arcs)
+{
+    // (tail, head) packed, then the arc's index: sorting keeps equal arcs together in file order.
+    std::vector<std::pair<uint64_t, int64_t>> keys(arcs.size());
+    for (size_t i = 0; i < arcs.size(); ++i)
+        keys[i] = {(static_cast<uint64_t>(static_cast<uint32_t>(arcs[i].tail)) << 32) |
+                       static_cast<uint32_t>(arcs[i].head),
+                   static_cast<int64_t>(i)};
+    std::sort(keys.begin(), keys.end());
+    std::pair<int64_t, int64_t> first{-1, -1};
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (keys[i].first == keys[i - 1].first &&
+            (first.second < 0 || keys[i].second < first.second))
+            first = {keys[i - 1].second, keys[i].second};
+    return first;
+}
+
 } // namespace
 
 struct Reader::State {
@@ -43,10 +65,22 @@ struct Reader::State {
 
     // --- character layer ---
 
+    // Characters come straight from the stream's buffer: a sentry per character would
+    // cost more than the parsing.
     int rawGet()
     {
-        const int c = input.get();
+        std::streambuf* buffer = input.rdbuf();
+        int c = std::char_traits<char>::eof();
+        try {
+            c = buffer ? buffer->sbumpc() : c;
+        } catch (...) {
+            input.setstate(std::ios::badbit);
+        }
         if (c == std::char_traits<char>::eof()) {
+            if (!buffer)
+                input.setstate(std::ios::badbit);
+            else
+                input.setstate(std::ios::eofbit);
             if (input.bad() && !failed) {
                 errors.systemError(errno ? errno : EIO);
                 failed = true;
@@ -54,6 +88,12 @@ struct Reader::State {
             return kEnd;
         }
         return static_cast<unsigned char>(c);
+    }
+
+    int peekRaw()
+    {
+        std::streambuf* buffer = input.rdbuf();
+        return buffer ? buffer->sgetc() : std::char_traits<char>::eof();
     }
 
     int readChar()
@@ -67,8 +107,8 @@ struct Reader::State {
             if (c == '\r') {
                 // CR LF, a lone CR and a CR that ends the input all end a line, so that
                 // files with CR line ends read like the others.
-                if (input.peek() == '\n')
-                    input.get();
+                if (peekRaw() == '\n')
+                    input.rdbuf()->sbumpc();
                 c = kLineEnd;
             }
         }
@@ -98,23 +138,34 @@ struct Reader::State {
 
     // --- diagnostics ---
 
+    // Called before an error is reported; true when it reported an earlier error itself.
+    std::function<bool()> earlierError;
+
     bool errorAt(const Position& p, const std::string& message)
     {
-        errors.error(p.line, p.column, message);
+        if (!takeEarlierError())
+            errors.error(p.line, p.column, message);
         failed = true;
         return false;
     }
     bool error(const std::string& message) { return errorAt(next, message); }
     bool errorNoColumn(const std::string& message)
     {
-        errors.error(next.line, 0, message);
+        if (!takeEarlierError())
+            errors.error(next.line, 0, message);
         failed = true;
         return false;
+    }
+    bool takeEarlierError()
+    {
+        std::function<bool()> check = std::move(earlierError);
+        earlierError = nullptr;
+        return check && check();
     }
 
     // --- token layer ---
 
-    bool expectDesignator(const std::string& what, char designator)
+    bool expectDesignator(const char* what, char designator)
     {
         for (;;) {
             const int c = readChar();
@@ -131,18 +182,18 @@ struct Reader::State {
                 return true;
             char buf[256];
             if (c == kEnd) {
-                std::snprintf(buf, sizeof buf, "%s '%c' expected before end of file", what.c_str(),
+                std::snprintf(buf, sizeof buf, "%s '%c' expected before end of file", what,
                               designator);
                 return error(buf);
             }
             unreadChar(c);
-            std::snprintf(buf, sizeof buf, "%s '%c' or comment line 'c' expected", what.c_str(),
+            std::snprintf(buf, sizeof buf, "%s '%c' or comment line 'c' expected", what,
                           designator);
             return error(buf);
         }
     }
 
-    bool expectBlank(const std::string& what)
+    bool expectBlank(const char* what)
     {
         int c = readChar();
         if (!isBlank(c)) {
@@ -164,14 +215,17 @@ struct Reader::State {
         return true;
     }
 
-    bool readInt(const std::string& what, int32_t low, int32_t high, int32_t* value)
+    bool readInt(const char* what, int32_t low, int32_t high, int32_t* value)
     {
         if (!expectBlank(what))
             return false;
         const Position token = next;
-        char buf[256];
-        std::snprintf(buf, sizeof buf, "%s: integer between %d and %d expected", what.c_str(), low,
-                      high);
+        auto fail = [&] {
+            char buf[256];
+            std::snprintf(buf, sizeof buf, "%s: integer between %d and %d expected", what,
+                          low, high);
+            return errorAt(token, buf);
+        };
         long long v = 0;
         for (;;) {
             const int c = readChar();
@@ -182,14 +236,14 @@ struct Reader::State {
                 break;
             }
             if (c < '0' || c > '9')
-                return errorAt(token, buf);
+                return fail();
             const int digit = c - '0';
             if (v > high / 10 || (v == high / 10 && digit > high % 10))
-                return errorAt(token, buf);
+                return fail();
             v = v * 10 + digit;
         }
         if (v < low)
-            return errorAt(token, buf);
+            return fail();
         *value = static_cast<int32_t>(v);
         return true;
     }
@@ -208,7 +262,7 @@ struct Reader::State {
         return error("end of line expected");
     }
 
-    bool expectWord(const std::string& what, const char* word)
+    bool expectWord(const char* what, const char* word)
     {
         if (!expectBlank(what))
             return false;
@@ -217,13 +271,13 @@ struct Reader::State {
             const int c = readChar();
             if (c != *w) {
                 unreadChar(c);
-                return errorAt(token, what + " \"" + word + "\" expected");
+                return errorAt(token, std::string(what) + " \"" + word + "\" expected");
             }
         }
         const int c = readChar();
         unreadChar(c);
         if (!(isBlank(c) || c == kLineEnd || c == kEnd))
-            return errorAt(token, what + " \"" + word + "\" expected");
+            return errorAt(token, std::string(what) + " \"" + word + "\" expected");
         return true;
     }
 };
@@ -292,8 +346,21 @@ bool Reader::readProblem(Problem& problem)
     p.source = roleNode[0];
     p.sink = roleNode[1];
 
-    std::map<std::pair<int32_t, int32_t>, unsigned> seen; // arc -> line of its descriptor
+    // Parallel arcs are found once the arcs are read, or when another error stops the
+    // reading: whichever came first in the file is reported.
+    std::vector<unsigned> lines; // of every arc's descriptor
+    auto parallelArc = [&] {
+        const auto [earlier, later] = firstParallelArc(p.arcs);
+        if (later < 0)
+            return false;
+        s.errors.error(lines[static_cast<size_t>(later)], 0, "parallel arc");
+        s.errors.note(lines[static_cast<size_t>(earlier)], 0, "previous arc descriptor was here");
+        s.failed = true;
+        return true;
+    };
+    s.earlierError = parallelArc;
     p.arcs.reserve(static_cast<size_t>(std::min<int32_t>(arcs, 1 << 24)));
+    lines.reserve(p.arcs.capacity());
     for (int32_t i = 0; i < arcs; ++i) {
         Arc a;
         if (!s.expectDesignator("arc descriptor", 'a'))
@@ -305,16 +372,14 @@ bool Reader::readProblem(Problem& problem)
             return s.errorNoColumn("self-loop");
         if (!s.readInt("arc capacity", 0, 2147483647, &a.capacity))
             return false;
-        auto [it, added] = seen.emplace(std::make_pair(a.tail, a.head), line);
-        if (!added) {
-            s.errorNoColumn("parallel arc");
-            s.errors.note(it->second, 0, "previous arc descriptor was here");
-            return false;
-        }
+        p.arcs.push_back(a);
+        lines.push_back(line);
         if (!s.expectEndOfLine())
             return false;
-        p.arcs.push_back(a);
     }
+    s.earlierError = nullptr;
+    if (parallelArc())
+        return false;
     problem = std::move(p);
     return true;
 }

@@ -261,7 +261,7 @@ void discharge(Network& net, Forest& forest, int32_t v)
 
 bool sendRelabelPreflow(const Problem& problem, Solution& solution)
 {
-    if (!capacityErrors(problem).empty()) {
+    if (!networkRefusal(problem).empty() || !capacityErrors(problem).empty()) {
         solution.value = 0;
         solution.flows.assign(problem.arcs.size(), 0);
         return false;

@@ -1,5 +1,7 @@
 #include "maxflow/DinicBlockingFlow.h"
 
+#include "flow/MemoryNeed.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -43,6 +45,7 @@ void DinicBlockingFlow::resize(int32_t n)
 
 void DinicBlockingFlow::clear()
 {
+    sizeRefusal.clear();
     pending.clear();
     firstEdge.clear();
     Array<int32_t>().swap(head);
@@ -53,6 +56,11 @@ void DinicBlockingFlow::clear()
 
 void DinicBlockingFlow::addEdge(int32_t from, int32_t to, long long capacity)
 {
+    if (from < 0 || to < 0) {
+        sizeRefusal = "the arc " + std::to_string(from) + " to " + std::to_string(to) +
+                      " names a negative vertex";
+        return;
+    }
     vertexCount = std::max({vertexCount, from + 1, to + 1});
     if (pending.empty() || pending.back().size() == pending.back().capacity()) {
         // Chunks double up to a limit; filled chunks are never copied.
@@ -65,12 +73,33 @@ void DinicBlockingFlow::addEdge(int32_t from, int32_t to, long long capacity)
 
 // Gathers the edges into per-vertex arrays: the lists already gathered keep their edges
 // (and flows) in front, the pending arcs follow in the order they were added.
-void DinicBlockingFlow::compile()
+bool DinicBlockingFlow::compile()
 {
+    if (!sizeRefusal.empty()) {
+        refusal = sizeRefusal;
+        return false;
+    }
     const size_t n = static_cast<size_t>(vertexCount);
     const bool grown = firstEdge.size() != n + 1;
     if (pending.empty() && !grown)
-        return;
+        return true;
+    size_t added = 0;
+    for (const auto& chunk : pending)
+        added += chunk.size();
+    // Edge halves: head, pair, residual, flags; per vertex: the list bounds, the next free
+    // slot while gathering, then distance, queue and current edge while solving.
+    const double halves = static_cast<double>(head.size()) + 2.0 * static_cast<double>(added);
+    const double bytes = halves * 17.0 + static_cast<double>(n + 1) * 32.0;
+    const std::string graph = "a graph of " + std::to_string(n) + " vertices and " +
+                              std::to_string(static_cast<long long>(halves / 2)) + " arcs";
+    if (halves >= 4294967295.0)
+        sizeRefusal = graph + " has more edges than the solver numbers";
+    else if (bytes > 64.0 * 1048576.0)
+        sizeRefusal = flow::memoryRefusal(graph, bytes);
+    if (!sizeRefusal.empty()) {
+        refusal = sizeRefusal;
+        return false;
+    }
 
     std::vector<int64_t> oldFirst = std::move(firstEdge);
     oldFirst.resize(n + 1, oldFirst.empty() ? 0 : oldFirst.back());
@@ -135,14 +164,57 @@ void DinicBlockingFlow::compile()
     residual = std::move(newResidual);
     flags = std::move(newFlags);
     pending.clear();
+    return true;
+}
+
+bool DinicBlockingFlow::load(int32_t vertices, const std::function<bool(Loader&)>& generate)
+{
+    clear();
+    refusal.clear();
+    vertexCount = std::max(vertices, 0);
+    const size_t n = static_cast<size_t>(vertexCount);
+    std::vector<int64_t> first(n + 1, 0);
+    Loader loader;
+    loader.m_first = first.data();
+    if (!generate(loader)) {
+        firstEdge.assign(n + 1, 0);
+        return false;
+    }
+    for (size_t v = 0; v < n; ++v)
+        first[v + 1] += first[v];
+    const size_t m = static_cast<size_t>(first[n]);
+    const double bytes = static_cast<double>(m) * 17.0 + static_cast<double>(n + 1) * 24.0;
+    if (m >= 4294967295u)
+        sizeRefusal = "a graph of " + std::to_string(m / 2) +
+                      " arcs has more edges than the solver numbers";
+    else if (bytes > 64.0 * 1048576.0)
+        sizeRefusal = flow::memoryRefusal("a graph of " + std::to_string(n) + " vertices and " +
+                                              std::to_string(m / 2) + " arcs",
+                                          bytes);
+    if (!sizeRefusal.empty()) {
+        refusal = sizeRefusal;
+        return false;
+    }
+    head.resize(m);
+    pair.resize(m);
+    residual.resize(m);
+    flags.resize(m);
+    std::vector<int64_t> next(first.begin(), first.end() - 1);
+    loader.m_next = next.data();
+    loader.m_head = head.data();
+    loader.m_pair = pair.data();
+    loader.m_residual = residual.data();
+    loader.m_flags = flags.data();
+    generate(loader);
+    firstEdge = std::move(first);
+    return true;
 }
 
 void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
 {
     out->clear();
-    if (v < 0 || v >= vertexCount)
+    if (v < 0 || v >= vertexCount || !compile())
         return;
-    compile();
     const int64_t begin = firstEdge[v], end = firstEdge[v + 1];
     out->reserve(static_cast<size_t>(end - begin));
     // The paired halves lie anywhere: ask for all of them before reading any.
@@ -155,7 +227,8 @@ void DinicBlockingFlow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
         else
             out->push_back({head[e], false, capacity, -residual[e]});
     }
-    std::sort(out->begin(), out->end());
+    if (!std::is_sorted(out->begin(), out->end()))
+        std::sort(out->begin(), out->end());
 }
 
 // Distances to the sink through residual edges, up to the source's distance.
@@ -241,9 +314,11 @@ long long DinicBlockingFlow::BlockingFlow(int32_t source, int32_t sink)
 long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
 {
     stopped = false;
-    if (source < 0 || sink < 0 || source >= vertexCount || sink >= vertexCount || source == sink)
+    const Terminals terminals = checkTerminals(source, sink, vertexCount);
+    if (terminals == Terminals::Invalid || !compile())
+        return -1;
+    if (terminals == Terminals::Unconnected)
         return 0;
-    compile();
     distance.assign(vertexCount, -1);
     queue.assign(vertexCount, 0);
     currentEdge.assign(vertexCount, 0);

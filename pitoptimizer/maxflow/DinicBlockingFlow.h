@@ -2,7 +2,9 @@
 #include "maxflow/MaxFlow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The solver of the pit. Each phase labels the vertices by their residual distance to
@@ -23,10 +25,52 @@ public:
     int32_t getNbVertices() override;
     void addEdge(int32_t from, int32_t to, long long capacity) override;
     // Runs phases until no path is left, or until the stop flag is raised between two
-    // phases (wasStopped() then tells); returns the flow added.
+    // phases (wasStopped() then tells); returns the flow added. A graph whose arrays do
+    // not fit in the available memory, or invalid terminals, are refused: -1.
     long long getMaxFlow(int32_t source, int32_t sink) override;
     void resize(int32_t n) override;
     void clear() override;
+
+    bool hasArcs() const { return !pending.empty() || !head.empty(); }
+
+    // Writes generated arcs straight into the edge arrays. A generator adds its arcs
+    // twice through add, the same arcs in the same order: the first round counts them, the
+    // second writes them in place.
+    class Loader {
+    public:
+        void add(int32_t from, int32_t to, long long capacity)
+        {
+            if (!m_head) {
+                ++m_first[from + 1];
+                ++m_first[to + 1];
+                return;
+            }
+            const int64_t a = m_next[from]++;
+            const int64_t b = m_next[to]++;
+            m_head[a] = to;
+            m_pair[a] = static_cast<uint32_t>(b);
+            m_residual[a] = capacity;
+            m_flags[a] = kForward;
+            m_head[b] = from;
+            m_pair[b] = static_cast<uint32_t>(a);
+            m_residual[b] = 0;
+            m_flags[b] = capacity > 0 ? kPairOpen : 0;
+        }
+
+    private:
+        friend class DinicBlockingFlow;
+        int64_t* m_first = nullptr;
+        int64_t* m_next = nullptr;
+        int32_t* m_head = nullptr; // null while counting
+        uint32_t* m_pair = nullptr;
+        long long* m_residual = nullptr;
+        uint8_t* m_flags = nullptr;
+    };
+    // Replaces every arc by those that generate adds to the loader (vertices 0 to
+    // vertices - 1, as after resize(vertices - 1)). generate returns false in the first
+    // round to give up; the graph is then empty. False when given up, or when the arrays
+    // would not fit in memory (refused: refusalText says why).
+    bool load(int32_t vertices, const std::function<bool(Loader&)>& generate);
 
 private:
     // Allocator of the edge arrays: new elements stay uninitialised (the arrays are
@@ -67,11 +111,13 @@ private:
     static constexpr uint8_t kPairOpen = 1; // the paired half has residual capacity
     static constexpr uint8_t kForward = 2;  // the half that leaves the arc's tail
 
-    void compile();
+    // False (and the refusal set) when the arrays would not fit in memory.
+    bool compile();
     bool label(int32_t source, int32_t sink);
     long long BlockingFlow(int32_t source, int32_t sink);
 
     int32_t vertexCount = 0;
+    std::string sizeRefusal; // why compile refused the graph; empty while it fits
     // Arcs added since the graph was last gathered, in chunks that never move.
     struct PendingArc {
         int32_t from;

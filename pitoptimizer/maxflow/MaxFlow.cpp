@@ -41,6 +41,19 @@ void MaxFlow::setProgressMessage(const std::string& text)
     std::atomic_ref<char>(progressText[n]).store('\0', std::memory_order_relaxed);
 }
 
+MaxFlow::Terminals MaxFlow::checkTerminals(int32_t source, int32_t sink, int32_t vertices)
+{
+    refusal.clear();
+    if (source < 0 || sink < 0)
+        refusal = "the terminals " + std::to_string(source) + " and " + std::to_string(sink) +
+                  " are not both vertices";
+    else if (source == sink)
+        refusal = "the source and the sink are the same vertex " + std::to_string(source);
+    if (!refusal.empty())
+        return Terminals::Invalid;
+    return source >= vertices || sink >= vertices ? Terminals::Unconnected : Terminals::Valid;
+}
+
 bool MaxFlow::stopRequested() const
 {
     return stopFlag && std::atomic_ref<bool>(*stopFlag).load(std::memory_order_relaxed);
@@ -94,6 +107,8 @@ void MaxFlow::visitVertex(int32_t v, int32_t sink, std::set<int32_t>* visited)
 long long MaxFlow::getMinCut(int32_t source, int32_t sink, std::vector<int32_t>* sourceSide,
                              std::vector<int32_t>* sinkSide)
 {
+    if (wasRefused())
+        return 0;
     const int32_t n = getNbVertices();
     std::vector<char> inSource(static_cast<size_t>(std::max(n, 0)), 0);
     reach(source, sink, inSource, nullptr);
@@ -127,7 +142,7 @@ std::string MaxFlow::dotGraph(int32_t source, int32_t sink, const std::vector<in
             return std::string("s");
         if (v == sink)
             return std::string("t");
-        return "a" + std::to_string(v);
+        return std::string("a").append(std::to_string(v));
     };
 
     std::string out = "digraph G {\n";
@@ -165,11 +180,9 @@ std::string MaxFlow::printGraph()
     for (int32_t v = 0; v < n; ++v) {
         getNeighbors(v, &entries);
         for (const Neighbors& e : entries) {
-            out += std::to_string(v) + "-" + std::to_string(e.to);
-            if (e.forward)
-                out += " " + std::to_string(e.flow) + "/" + std::to_string(e.capacity) + "\n";
-            else
-                out += " (" + std::to_string(e.flow) + "/" + std::to_string(e.capacity) + ")\n";
+            out.append(std::to_string(v)).append("-").append(std::to_string(e.to));
+            out.append(e.forward ? " " : " (").append(std::to_string(e.flow)).append("/");
+            out.append(std::to_string(e.capacity)).append(e.forward ? "\n" : ")\n");
         }
     }
     return out;

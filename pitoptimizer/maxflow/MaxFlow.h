@@ -44,11 +44,16 @@ public:
     void setProgressPtr(int32_t* value, char* text, bool* stop = nullptr);
     // True when the last solve ended because the stop flag was raised.
     bool wasStopped() const { return stopped; }
+    // True when the last getMaxFlow refused the graph or its terminals (it then returned
+    // -1 and holds no flow); refusalText() says why.
+    bool wasRefused() const { return !refusal.empty(); }
+    const std::string& refusalText() const { return refusal; }
 
     // Splits the vertices at the minimum cut left by the last getMaxFlow: the source side
     // is every vertex reachable from the source through residual capacity (arcs with flow
     // below capacity, and arcs carrying flow into the side, backwards); the sink never
     // joins it. Appends both sides in increasing order; returns the flow across the cut.
+    // After a refused solve nothing is appended and the result is 0.
     long long getMinCut(int32_t source, int32_t sink, std::vector<int32_t>* sourceSide,
                         std::vector<int32_t>* sinkSide);
     // Graphviz text of the arcs that carry flow.
@@ -70,6 +75,13 @@ public:
                          std::string* error = nullptr);
 
 protected:
+    enum class Terminals { Valid, Unconnected, Invalid };
+    // Checks the terminals of a solve on the vertices 0 to vertices - 1 and clears the
+    // last refusal: Invalid (with the refusal set) for a negative terminal or a source
+    // equal to the sink; Unconnected when a terminal lies beyond every vertex, so that no
+    // arc touches it and the flow is 0.
+    Terminals checkTerminals(int32_t source, int32_t sink, int32_t vertices);
+
     void setProgressValue(double fraction);
     void setProgressMessage(const std::string& text);
     // True when the bound stop flag is raised.
@@ -85,6 +97,7 @@ protected:
     char* progressText = nullptr;
     bool* stopFlag = nullptr;
     bool stopped = false;
+    std::string refusal;
 
 private:
     // Marks (1) every vertex reached from start by the residual rule; fills order with

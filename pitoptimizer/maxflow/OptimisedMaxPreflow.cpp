@@ -1,6 +1,7 @@
 #include "maxflow/OptimisedMaxPreflow.h"
 
 #include "flow/Check.h"
+#include "flow/Network.h"
 #include "flow/PushRelabel.h"
 #include "flow/SendRelabel.h"
 #include "maxflow/DinicBlockingFlow.h"
@@ -46,14 +47,28 @@ void OptimisedMaxPreflow::getNeighbors(int32_t v, std::vector<Neighbors>* out)
 long long OptimisedMaxPreflow::getMaxFlow(int32_t source, int32_t sink)
 {
     stopped = false;
+    solution.value = 0;
+    solution.flows.assign(problem.arcs.size(), 0);
+    const Terminals terminals = checkTerminals(source, sink, vertexBound);
+    if (terminals == Terminals::Invalid)
+        return -1;
+    if (capacityOutOfRange) {
+        refusal = "the 32-bit solver cannot hold a capacity outside 0 to 2147483647";
+        return -1;
+    }
+    if (terminals == Terminals::Unconnected)
+        return 0;
     problem.nodeCount = vertexBound;
     problem.source = source + 1;
     problem.sink = sink + 1;
-    if (capacityOutOfRange || !flow::capacityErrors(problem).empty()) {
-        solution.value = 0;
-        solution.flows.assign(problem.arcs.size(), 0);
-        return -1;
+    refusal = flow::networkRefusal(problem);
+    if (refusal.empty()) {
+        const std::vector<std::string> errors = flow::capacityErrors(problem);
+        if (!errors.empty())
+            refusal = "the 32-bit solver cannot hold the graph: " + errors.front();
     }
+    if (!refusal.empty())
+        return -1;
     if (mode == 1)
         flow::pushRelabelPreflow(problem, solution);
     else

@@ -11,7 +11,9 @@
 // highest-label push-relabel, any other mode send-relabel with dynamic trees. Vertex v is
 // node v + 1 of the flow layer, whose arithmetic is 32-bit: a graph with a capacity
 // outside 0 to 2147483647, or whose capacity sums do not fit in 32 bits, is refused
-// (getMaxFlow returns -1 and every flow reads 0). The preflow found is turned into a
+// before solving (getMaxFlow returns -1, every flow reads 0 and refusalText() says why),
+// as are networks beyond the available memory and invalid terminals. A terminal that no
+// arc touches gives the flow 0. The preflow found is turned into a
 // flow of the same value, so that the minimum cut can be read from it.
 class OptimisedMaxPreflow : public MaxFlow {
 public:

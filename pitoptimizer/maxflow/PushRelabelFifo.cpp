@@ -1,5 +1,7 @@
 #include "maxflow/PushRelabelFifo.h"
 
+#include "flow/MemoryNeed.h"
+
 #include <algorithm>
 
 void PushRelabelFifo::getNeighbors(int32_t v, std::vector<Neighbors>* out)
@@ -20,7 +22,22 @@ int32_t PushRelabelFifo::getNbVertices()
 
 void PushRelabelFifo::addEdge(int32_t from, int32_t to, long long capacity)
 {
-    vertexCount = std::max({vertexCount, from + 1, to + 1});
+    if (!sizeRefusal.empty())
+        return;
+    if (from < 0 || to < 0) {
+        sizeRefusal = "the arc " + std::to_string(from) + " to " + std::to_string(to) +
+                      " names a negative vertex";
+        return;
+    }
+    const int32_t count = std::max({vertexCount, from + 1, to + 1});
+    // Per vertex: the edge list, excess, label, active flag and two label counters.
+    const double grown = (static_cast<double>(count) - static_cast<double>(adjacency.size())) * 48.0;
+    if (grown > 64.0 * 1048576.0) {
+        sizeRefusal = flow::memoryRefusal(std::to_string(count) + " vertices", grown);
+        if (!sizeRefusal.empty())
+            return;
+    }
+    vertexCount = count;
     if (adjacency.size() < static_cast<size_t>(vertexCount)) {
         adjacency.resize(vertexCount);
         excess.resize(vertexCount, 0);
@@ -99,7 +116,14 @@ void PushRelabelFifo::Discharge(int32_t v)
 long long PushRelabelFifo::getMaxFlow(int32_t source, int32_t sink)
 {
     stopped = false;
-    if (vertexCount == 0)
+    const Terminals terminals = checkTerminals(source, sink, vertexCount);
+    if (terminals == Terminals::Invalid)
+        return -1;
+    if (!sizeRefusal.empty()) {
+        refusal = sizeRefusal;
+        return -1;
+    }
+    if (terminals == Terminals::Unconnected)
         return 0;
     labelCount[0] = vertexCount - 1;
     labelCount[vertexCount] = 1;

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 // Push-relabel with a first-in first-out queue of active vertices, exact label counts
-// and the gap heuristic. One object serves one getMaxFlow.
+// and the gap heuristic. One object serves one getMaxFlow. Arcs whose vertices would not
+// fit in the available memory are refused, and so is the solve that follows (-1), as are
+// invalid terminals.
 class PushRelabelFifo : public MaxFlow {
 public:
     // One half of an arc's residual pair; the paired edge always holds the negated flow.
@@ -41,4 +44,5 @@ private:
     std::vector<int32_t> active;
     std::vector<int32_t> labelCount;
     std::deque<int32_t> fifo;
+    std::string sizeRefusal; // why an arc was refused; empty while the graph fits
 };

@@ -106,12 +106,19 @@ TestMaxFlow::Outcome TestMaxFlow::runCode(const std::string& file, int32_t code,
         return Outcome::BadFile;
     const long long value = solver->getMaxFlow(source, sink);
     const auto end = std::chrono::steady_clock::now();
+    if (solver->wasRefused()) {
+        if (error)
+            *error = solver->refusalText();
+        return Outcome::Refused;
+    }
+    std::vector<int32_t> sourceSide, sinkSide;
+    const long long cut = solver->getMinCut(source, sink, &sourceSide, &sinkSide);
+    if (value != cut)
+        return Outcome::Failed;
     if (ms)
         *ms = static_cast<int32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
-    std::vector<int32_t> sourceSide, sinkSide;
-    const long long cut = solver->getMinCut(source, sink, &sourceSide, &sinkSide);
-    return value == cut ? Outcome::Passed : Outcome::Failed;
+    return Outcome::Passed;
 }
 
 bool TestMaxFlow::runAlgo(const std::string& file, int32_t code, int32_t* ms)
@@ -144,13 +151,18 @@ bool TestMaxFlow::runFile(const std::string& file, const std::string& display,
                 *badFile = error;
             return true;
         }
-        r.milliseconds += ms;
-        r.runs += 1;
         if (outcome == Outcome::Failed) {
             r.errors += 1;
             failed = true;
             *report << code << " : (ERROR) " << getAlgorithmName(code) << "\n";
+        } else if (outcome == Outcome::Refused) {
+            r.refused += 1;
+            failed = true;
+            *report << code << " : (REFUSED) " << getAlgorithmName(code) << "\n    " << error
+                    << "\n";
         } else {
+            r.milliseconds += ms;
+            r.runs += 1;
             *report << code << " : (" << ms << " ms)" << getAlgorithmName(code) << "\n";
         }
     }
@@ -181,6 +193,7 @@ void TestMaxFlow::run(const std::string& pattern, const std::vector<int32_t>& co
         std::string badFile;
         failed = runFile((folder / name).string(), name, codes, &report, &runtimes, &badFile) ||
                  failed;
+        std::cout << report.str();
         if (!badFile.empty()) {
             std::cout.flush();
             std::fputs(badFile.c_str(), stderr);
@@ -192,17 +205,31 @@ void TestMaxFlow::run(const std::string& pattern, const std::vector<int32_t>& co
         if (r.runs > 0)
             r.milliseconds /= r.runs;
     std::cout << kLine32 << "\n";
-    // Timed algorithms first, fastest first; those that never ran at the end.
-    std::stable_sort(runtimes.begin(), runtimes.end(), [](const Runtime& a, const Runtime& b) {
-        if ((a.runs > 0) != (b.runs > 0))
-            return a.runs > 0;
-        return a.milliseconds < b.milliseconds;
+    // Ranked: codes that passed every file they ran, fastest first; then the codes that
+    // failed or refused somewhere; then those that never ran.
+    auto group = [](const Runtime& r) {
+        if (r.errors > 0 || r.refused > 0)
+            return 1;
+        return r.runs > 0 ? 0 : 2;
+    };
+    std::stable_sort(runtimes.begin(), runtimes.end(), [&](const Runtime& a, const Runtime& b) {
+        if (group(a) != group(b))
+            return group(a) < group(b);
+        return group(a) == 0 && a.milliseconds < b.milliseconds;
     });
     for (const Runtime& r : runtimes) {
-        if (r.runs > 0)
-            std::cout << "(" << r.milliseconds << " ms) " << getAlgorithmName(r.algorithm) << "\n";
-        else
-            std::cout << "(no run) " << getAlgorithmName(r.algorithm) << "\n";
+        const std::string name = getAlgorithmName(r.algorithm);
+        switch (group(r)) {
+        case 0:
+            std::cout << "(" << r.milliseconds << " ms) " << name << "\n";
+            break;
+        case 1:
+            std::cout << "(not ranked: " << r.errors << " failed, " << r.refused << " refused) "
+                      << name << "\n";
+            break;
+        default:
+            std::cout << "(no run) " << name << "\n";
+        }
     }
     std::cout << kLine32 << "\n";
     std::cout << (failed ? "Some errors occurred." : "All is ok.") << "\n";

@@ -16,8 +16,9 @@ public:
     struct Runtime {
         int32_t algorithm = 0;
         double milliseconds = 0.0; // sum of the runs, then their average
-        int32_t runs = 0;
-        int32_t errors = 0;
+        int32_t runs = 0;    // passed runs, the only ones timed
+        int32_t errors = 0;  // runs whose flow and cut differ
+        int32_t refused = 0; // runs whose solver refused the graph
     };
 
     TestMaxFlow() = default;
@@ -36,18 +37,21 @@ public:
     static std::string getAlgorithmName(int32_t code);
 
     // True when the solve of file with the code passed; *ms receives the time taken to
-    // create the solver, load the file and solve.
+    // create the solver, load the file and solve (0 unless it passed).
     bool runAlgo(const std::string& file, int32_t code, int32_t* ms);
-    // Runs every code on file, writes the per-file report and adds to the runtimes;
-    // true when any code failed.
+    // Runs every code on file, writes the per-file report (one status per code: its time,
+    // ERROR, REFUSED with the solver's reason, or unavailable) and adds to the runtimes;
+    // true when any code failed or refused.
     bool runAlgos(const std::string& file, const std::vector<int32_t>& codes, std::ostream* report,
                   std::vector<Runtime>* runtimes);
-    // The benchmark over every file matching pattern, printed on standard output. A file
-    // that cannot be read stops the run after its message on standard error.
+    // The benchmark over every file matching pattern, printed on standard output with
+    // each file's report. Only codes that passed on every file they ran are ranked; the
+    // others follow with their failure counts. A file that cannot be read stops the run
+    // after its message on standard error.
     void run(const std::string& pattern, const std::vector<int32_t>& codes);
 
 private:
-    enum class Outcome { Passed, Failed, Unavailable, BadFile };
+    enum class Outcome { Passed, Failed, Refused, Unavailable, BadFile };
     struct StoredEdge {
         int32_t from = 0;
         int32_t to = 0;

@@ -1,6 +1,7 @@
 #include "pit/OpenPit.h"
 
 #include "kelplat/MemoryStatus.h"
+#include "maxflow/DinicBlockingFlow.h"
 #include "maxflow/MaxFlow.h"
 #include "objects/ScriptObject.h"
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -243,6 +246,16 @@ int32_t OpenPit::addBlock(int32_t i, int32_t j, int32_t k, long long key, double
     b.sequence = sequence;
     b.skin = skin;
     b.refinable = refinable;
+    // Blocks usually come in position order: then each one goes at the end of both maps.
+    if (blocksByPosition.empty() || blocksByPosition.rbegin()->first < b) {
+        b.index = size() + 1;
+        blocksByPosition.emplace_hint(blocksByPosition.end(), b, b.index);
+        if (blocksByIndex.empty() || blocksByIndex.rbegin()->first < b.index)
+            blocksByIndex.emplace_hint(blocksByIndex.end(), b.index, b);
+        else
+            blocksByIndex[b.index] = b;
+        return b.index;
+    }
     auto found = blocksByPosition.find(b);
     b.index = found != blocksByPosition.end() ? found->second : size() + 1;
     if (found != blocksByPosition.end())
@@ -425,12 +438,50 @@ void OpenPit::buildPattern(BenchFilter& filter, int32_t benchCount)
     int32_t count = levelCount;
     if (benchCount != -1 && benchCount <= count)
         count = benchCount;
+
+    // When every offset but (0, 0, 0) lies on a higher level, closure(pattern, lv) at
+    // level lv is the set of sums of pattern offsets that end on level lv. Those sums are
+    // kept level by level (reach[k]: the (i, j) of every sum ending on level k, the empty
+    // sum on level 0), so each level costs one pass instead of a whole closure.
+    bool upward = true;
+    for (const Block& b : filter.pattern)
+        upward = upward && (b.k > 0 || (b.i == 0 && b.j == 0 && b.k == 0));
+    std::vector<std::unordered_set<int64_t>> reach;
+    auto reachLevel = [&](int32_t lv) {
+        std::unordered_set<int64_t>& sums = reach[lv];
+        for (const Block& p : filter.pattern) {
+            if (p.k < 1 || p.k > lv)
+                continue;
+            for (int64_t q : reach[lv - p.k]) {
+                const int32_t qi = static_cast<int32_t>(q >> 32) + p.i;
+                const int32_t qj = static_cast<int32_t>(q & 0xffffffff) + p.j;
+                sums.insert((static_cast<int64_t>(qi) << 32) | static_cast<uint32_t>(qj));
+            }
+        }
+    };
+    if (upward && count > 3) {
+        reach.resize(static_cast<size_t>(count));
+        reach[0].insert(0);
+        for (int32_t lv = 1; lv < 3; ++lv)
+            reachLevel(lv);
+    }
     for (int32_t lv = 3; lv < count; ++lv) {
         filter.setProgressFraction(static_cast<double>(lv) / count);
-        const std::set<Block> closed = closure(filter.pattern, lv);
-        for (const Block& b : filter.levels[lv])
-            if (!closed.count(b))
+        if (!upward) {
+            const std::set<Block> closed = closure(filter.pattern, lv);
+            for (const Block& b : filter.levels[lv])
+                if (!closed.count(b))
+                    filter.pattern.insert(b);
+            continue;
+        }
+        reachLevel(lv);
+        for (const Block& b : filter.levels[lv]) {
+            const int64_t key = (static_cast<int64_t>(b.i) << 32) | static_cast<uint32_t>(b.j);
+            if (!reach[lv].count(key)) {
                 filter.pattern.insert(b);
+                reach[lv].insert(key);
+            }
+        }
     }
 }
 
@@ -729,6 +780,76 @@ std::string numberText(double v)
     return s.str();
 }
 
+// One precedence offset of a slope pattern as the solve uses it. An offset that is the
+// sum of a kept offset and another offset of the pattern needs no arc of its own where
+// the chain of blocks between holds: chainBegin to chainEnd name the chain's
+// intermediate offsets, each of which must be a block of the same pattern.
+struct PitArcOffset {
+    int32_t di = 0, dj = 0, dk = 0;
+    int32_t chainBegin = 0, chainEnd = 0; // empty: the offset always gets its arc
+};
+
+struct PitArcPattern {
+    std::vector<PitArcOffset> offsets; // in position order, without (0, 0, 0)
+    std::vector<std::array<int32_t, 3>> chain;
+    bool upward = true; // every offset lies on a higher level
+};
+
+// True when a lies in the box between the origin and o (same signs, no larger).
+bool insideBox(const OpenPit::Block& a, const OpenPit::Block& o)
+{
+    auto within = [](int32_t x, int32_t limit) {
+        return limit >= 0 ? x >= 0 && x <= limit : x <= 0 && x >= limit;
+    };
+    return within(a.i, o.i) && within(a.j, o.j) && within(a.k, o.k);
+}
+
+// The arcs of a reduced pattern. Chains stay inside the box between a block and the
+// block its offset names, so a full grid always holds them; elsewhere (holes, air, other
+// patterns) the solve falls back to the direct arc. Patterns with an offset that is not
+// higher than its block keep every offset.
+PitArcPattern buildArcPattern(const std::set<OpenPit::Block>& pattern)
+{
+    PitArcPattern result;
+    std::vector<OpenPit::Block> list;
+    for (const OpenPit::Block& o : pattern) {
+        if (o.i == 0 && o.j == 0 && o.k == 0)
+            continue;
+        result.upward = result.upward && o.k > 0;
+        list.push_back(o);
+    }
+    // Offset (by packed position) -> its entry, for those already placed.
+    std::unordered_map<int64_t, size_t> placed;
+    for (const OpenPit::Block& o : list) {
+        PitArcOffset entry;
+        entry.di = o.i;
+        entry.dj = o.j;
+        entry.dk = o.k;
+        entry.chainBegin = entry.chainEnd = static_cast<int32_t>(result.chain.size());
+        if (result.upward) {
+            for (const PitArcOffset& a : result.offsets) {
+                if (a.chainBegin != a.chainEnd || a.dk >= o.k ||
+                    !insideBox(offset(a.di, a.dj, a.dk), o))
+                    continue;
+                auto rest = placed.find(pack(o.i - a.di, o.j - a.dj, o.k - a.dk));
+                if (rest == placed.end())
+                    continue;
+                const PitArcOffset& c = result.offsets[rest->second];
+                std::vector<std::array<int32_t, 3>> links{{a.di, a.dj, a.dk}};
+                for (int32_t x = c.chainBegin; x < c.chainEnd; ++x)
+                    links.push_back({a.di + result.chain[x][0], a.dj + result.chain[x][1],
+                                     a.dk + result.chain[x][2]});
+                result.chain.insert(result.chain.end(), links.begin(), links.end());
+                entry.chainEnd = static_cast<int32_t>(result.chain.size());
+                break;
+            }
+        }
+        placed.emplace(pack(o.i, o.j, o.k), result.offsets.size());
+        result.offsets.push_back(entry);
+    }
+    return result;
+}
+
 } // namespace
 
 int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sourceSide,
@@ -748,74 +869,225 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     setProgressFraction(0.0);
     const double available0 = static_cast<double>(kel::memoryStatus().availPhys);
 
-    const PositionIndex positions(blocksByPosition, minI, minJ, minK, maxI, maxJ, maxK);
-    std::vector<int32_t> slopeOf(blocksByIndex.empty() ? 1 : blocksByIndex.rbegin()->first + 1, -1);
-    std::vector<double> profitOf(slopeOf.size(), 0.0);
-    for (const auto& [index, b] : blocksByIndex) {
-        if (index >= 0) {
-            slopeOf[index] = b.slope;
-            profitOf[index] = b.profit;
-        }
-    }
-    std::vector<std::vector<std::array<int32_t, 3>>> offsets(patterns.size());
-    for (size_t p = 0; p < patterns.size(); ++p)
-        for (const Block& o : patterns[p].pattern)
-            offsets[p].push_back({o.i, o.j, o.k});
-
-    // Reading the memory status costs more than adding a block's arcs: large pits look
-    // at it on a sample of blocks (at most about 4096 per solve).
-    const int32_t memoryStep = std::max<int32_t>(1, n / 4096);
-    bool asked = false;
-    int32_t processed = 0;
+    // Blocks by index: position, pattern and capacity (positive: to the sink; negative:
+    // from the source, negated); order: the indexes in position order.
+    const size_t slots = blocksByIndex.empty() ? 1 : static_cast<size_t>(blocksByIndex.rbegin()->first) + 1;
+    std::vector<std::array<int32_t, 3>> at(slots, {0, 0, 0});
+    std::vector<int32_t> slopeOf(slots, -1);
+    std::vector<long long> capacity(slots, 0);
+    std::vector<int32_t> order;
+    order.reserve(blocksByPosition.size());
     for (const auto& [b, index] : blocksByPosition) {
-        if (getProgressStop())
-            break;
-        if (processed % memoryStep == 0) {
-            const kel::MemoryStatus status = kel::memoryStatus();
-            const double total = static_cast<double>(status.totalPhys);
-            const double available = static_cast<double>(status.availPhys);
-            setProgressText("Memory :" +
-                            std::to_string((status.totalPhys - std::min(status.availPhys,
-                                                                        status.totalPhys)) >> 20) +
-                            " / " + std::to_string(status.totalPhys >> 20));
-            if (!asked && total > 0 && (total - available) / total > 0.95) {
-                asked = true;
-                const double grown = available0 - available;
-                // Without a block handled yet there is nothing to extrapolate from.
-                const double needed = processed > 0 ? grown * n / processed : grown;
-                const std::string text =
-                    "If you continue you will run out of memory and optimization will probably "
-                    "never finish.\nTotal memory needed " +
-                    numberText(needed / 1048576000.0) + " Gb\nYou need another " +
-                    numberText((needed - grown) / 1048576000.0) +
-                    " Gb of memory to be able to complete this estimation.\nDo you wish to "
-                    "continue anyway ?";
-                if (ScriptObject().messageBox("Out of memory", text, ScriptObject::BU_CONTINUE_ABORT,
-                                              ScriptObject::IC_ERROR, "") == ScriptObject::RT_ABORT)
-                    return STOPPED;
-            }
-        }
-        ++processed;
-        setProgressFraction(static_cast<double>(processed) / n);
+        if (index < 0 || static_cast<size_t>(index) >= slots)
+            continue;
+        order.push_back(index);
+        at[index] = {b.i, b.j, b.k};
+        slopeOf[index] = b.slope;
+        capacity[index] = b.profit > 0 ? static_cast<long long>(std::floor(b.profit * scale + 0.5))
+                                       : static_cast<long long>(std::ceil(b.profit * scale - 0.5));
+    }
+    std::vector<PitArcPattern> arcPatterns;
+    bool upward = true;
+    int32_t reachI = 0, reachJ = 0, below = 0, above = 0; // of every offset and chain link
+    auto widen = [&](int32_t di, int32_t dj, int32_t dk) {
+        reachI = std::max(reachI, std::abs(di));
+        reachJ = std::max(reachJ, std::abs(dj));
+        below = std::max(below, -dk);
+        above = std::max(above, dk);
+    };
+    for (const BenchFilter& p : patterns) {
+        arcPatterns.push_back(buildArcPattern(p.pattern));
+        upward = upward && arcPatterns.back().upward;
+        for (const PitArcOffset& o : arcPatterns.back().offsets)
+            widen(o.di, o.dj, o.dk);
+    }
 
-        const int32_t slope = slopeOf[index];
-        if (slope < 0)
-            continue;
-        const double profit = profitOf[index];
-        if (profit > 0)
-            solver->addEdge(index, n + 1, static_cast<long long>(std::floor(profit * scale + 0.5)));
-        else
-            solver->addEdge(0, index, -static_cast<long long>(std::ceil(profit * scale - 0.5)));
-        if (slope >= getNbSlopes())
-            continue;
-        for (const auto& o : offsets[slope]) {
-            const int32_t upper = positions.find(b.i + o[0], b.j + o[1], b.k + o[2]);
-            if (upper < 0 || upper == index || slopeOf[upper] < 0)
-                continue;
-            solver->addEdge(upper, index, MaxFlow::INF);
+    // Block indexes on a grid padded by the reach of the patterns, so that the block at
+    // any offset of a block is one read away (-1: none); the position map when the grid
+    // would be much larger than the pit.
+    const int64_t sx = static_cast<int64_t>(maxI) - minI + 1 + 2 * reachI;
+    const int64_t sy = static_cast<int64_t>(maxJ) - minJ + 1 + 2 * reachJ;
+    const int64_t sz = static_cast<int64_t>(maxK) - minK + 1 + below + above;
+    const bool dense = !order.empty() && static_cast<double>(sx) * static_cast<double>(sy) *
+                                                 static_cast<double>(sz) <=
+                                             8.0 * static_cast<double>(order.size()) + (1 << 20);
+    std::vector<int32_t> grid;
+    std::vector<int64_t> cellOf;
+    auto delta = [&](int32_t di, int32_t dj, int32_t dk) { return (dk * sy + dj) * sx + di; };
+    if (dense) {
+        grid.assign(static_cast<size_t>(sx * sy * sz), -1);
+        cellOf.assign(slots, 0);
+        for (int32_t b : order) {
+            const auto& p = at[b];
+            cellOf[b] = delta(p[0] - minI + reachI, p[1] - minJ + reachJ, p[2] - minK + below);
+            grid[static_cast<size_t>(cellOf[b])] = b;
         }
     }
-    if (processed < n)
+    const std::map<Block, int32_t> none;
+    const PositionIndex positions(dense ? none : blocksByPosition, minI, minJ, minK, maxI, maxJ,
+                                  maxK);
+    struct Step {
+        int64_t delta;
+        int32_t di, dj, dk;
+    };
+    // Per pattern: the offsets, then the chain links, as steps.
+    std::vector<std::vector<Step>> steps(arcPatterns.size()), links(arcPatterns.size());
+    for (size_t p = 0; p < arcPatterns.size(); ++p) {
+        for (const PitArcOffset& o : arcPatterns[p].offsets)
+            steps[p].push_back({delta(o.di, o.dj, o.dk), o.di, o.dj, o.dk});
+        for (const auto& c : arcPatterns[p].chain)
+            links[p].push_back({delta(c[0], c[1], c[2]), c[0], c[1], c[2]});
+    }
+    auto blockAt = [&](int32_t b, const Step& s) {
+        if (dense)
+            return grid[static_cast<size_t>(cellOf[b] + s.delta)];
+        const auto& p = at[b];
+        return positions.find(p[0] + s.di, p[1] + s.dj, p[2] + s.dk);
+    };
+
+    // The blocks that a block needs mined first, each once.
+    auto forEachUpper = [&](int32_t b, auto&& use) {
+        const int32_t slope = slopeOf[b];
+        if (slope < 0 || slope >= static_cast<int32_t>(arcPatterns.size()))
+            return;
+        const std::vector<PitArcOffset>& offsets = arcPatterns[slope].offsets;
+        const std::vector<Step>& step = steps[slope];
+        const std::vector<Step>& link = links[slope];
+        for (size_t x = 0; x < offsets.size(); ++x) {
+            const int32_t upper = blockAt(b, step[x]);
+            if (upper < 0 || upper == b || slopeOf[upper] < 0)
+                continue;
+            const PitArcOffset& o = offsets[x];
+            bool chained = o.chainBegin != o.chainEnd;
+            for (int32_t c = o.chainBegin; chained && c < o.chainEnd; ++c) {
+                const int32_t between = blockAt(b, link[c]);
+                chained = between >= 0 && slopeOf[between] == slope;
+            }
+            if (!chained)
+                use(upper);
+        }
+    };
+
+    // Blocks that need no arc. Free: worth nothing, like everything they need, so always
+    // in the largest pit. Dead: no block of positive value needs them (nor are they
+    // one), so no flow passes them and their side follows from the blocks they need.
+    // Both ask for every pattern to point upward, so that levels order the blocks.
+    enum : uint8_t { kLive = 0, kAir = 1, kFree = 2, kDead = 3 };
+    std::vector<uint8_t> state(slots, kLive);
+    for (int32_t b : order)
+        if (slopeOf[b] < 0)
+            state[b] = kAir;
+    if (upward) {
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const int32_t b = *it;
+            if (state[b] != kLive || capacity[b] != 0)
+                continue;
+            bool free = true;
+            forEachUpper(b, [&](int32_t upper) { free = free && state[upper] == kFree; });
+            if (free)
+                state[b] = kFree;
+        }
+        std::vector<uint8_t> feedsValue(slots, 0);
+        for (int32_t b : order) {
+            if (state[b] != kLive)
+                continue;
+            if (capacity[b] > 0)
+                feedsValue[b] = 1;
+            if (!feedsValue[b]) {
+                state[b] = kDead;
+                continue;
+            }
+            forEachUpper(b, [&](int32_t upper) { feedsValue[upper] = 1; });
+        }
+    }
+
+    // The arcs, added through add(from, to, capacity): the sources' arcs, the precedence
+    // arcs block by block in position order, then the arcs to the sink. With indexes in
+    // position order every vertex then lists its neighbours in increasing order. The
+    // first round watches the stop flag and the memory; false: stopped or aborted.
+    // Reading the memory status costs more than a block's arcs: large pits look at it on
+    // a sample of blocks (about 64 per solve).
+    const int32_t memoryStep = std::max<int32_t>(1, n / 64);
+    int32_t processed = 0;
+    auto generate = [&](auto& sink, bool watch) {
+        for (int32_t b : order)
+            if (state[b] == kLive && capacity[b] < 0)
+                sink.add(0, b, -capacity[b]);
+        bool asked = false;
+        for (int32_t b : order) {
+            if (watch) {
+                if (getProgressStop())
+                    return false;
+                if (processed % memoryStep == 0) {
+                    const kel::MemoryStatus status = kel::memoryStatus();
+                    const double total = static_cast<double>(status.totalPhys);
+                    const double available = static_cast<double>(status.availPhys);
+                    setProgressText("Memory :" +
+                                    std::to_string((status.totalPhys -
+                                                    std::min(status.availPhys, status.totalPhys)) >>
+                                                   20) +
+                                    " / " + std::to_string(status.totalPhys >> 20));
+                    if (!asked && total > 0 && (total - available) / total > 0.95) {
+                        asked = true;
+                        const double grown = available0 - available;
+                        // Without a block handled yet there is nothing to extrapolate from.
+                        const double needed = processed > 0 ? grown * n / processed : grown;
+                        const std::string text =
+                            "If you continue you will run out of memory and optimization will "
+                            "probably never finish.\nTotal memory needed " +
+                            numberText(needed / 1048576000.0) + " Gb\nYou need another " +
+                            numberText((needed - grown) / 1048576000.0) +
+                            " Gb of memory to be able to complete this estimation.\nDo you wish "
+                            "to continue anyway ?";
+                        if (ScriptObject().messageBox("Out of memory", text,
+                                                      ScriptObject::BU_CONTINUE_ABORT,
+                                                      ScriptObject::IC_ERROR,
+                                                      "") == ScriptObject::RT_ABORT)
+                            return false;
+                    }
+                }
+                ++processed;
+                setProgressFraction(static_cast<double>(processed) / n);
+            }
+            if (state[b] != kLive)
+                continue;
+            forEachUpper(b, [&](int32_t upper) {
+                if (state[upper] == kLive)
+                    sink.add(upper, b, MaxFlow::INF);
+            });
+        }
+        for (int32_t b : order)
+            if (state[b] == kLive && capacity[b] > 0)
+                sink.add(b, n + 1, capacity[b]);
+        return true;
+    };
+
+    // A plain Dinic solver without arcs takes them straight into its arrays; any other
+    // solver through addEdge.
+    bool generated = false;
+    DinicBlockingFlow* dinic = typeid(*solver) == typeid(DinicBlockingFlow)
+                                   ? static_cast<DinicBlockingFlow*>(solver)
+                                   : nullptr;
+    if (dinic && !dinic->hasArcs()) {
+        bool first = true;
+        generated = dinic->load(std::max(dinic->getNbVertices(), n + 2),
+                                [&](DinicBlockingFlow::Loader& loader) {
+                                    const bool watch = first;
+                                    first = false;
+                                    return generate(loader, watch);
+                                });
+        if (!generated && dinic->wasRefused()) {
+            setProgressText("Optimization failed : " + dinic->refusalText());
+            return SOLVER_REFUSED;
+        }
+    } else {
+        struct Adder {
+            MaxFlow* solver;
+            void add(int32_t from, int32_t to, long long c) { solver->addEdge(from, to, c); }
+        } adder{solver};
+        generated = generate(adder, true);
+    }
+    if (!generated)
         return STOPPED;
 
     setProgressTitle("Generating Pit Optimization 6/8");
@@ -824,9 +1096,38 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     const long long maxFlow = solver->getMaxFlow(0, n + 1);
     if (solver->wasStopped())
         return STOPPED;
+    if (solver->wasRefused()) {
+        setProgressText("Optimization failed : " + solver->refusalText());
+        return SOLVER_REFUSED;
+    }
     setProgressFraction(0.5);
     std::vector<int32_t> sources, sinks;
     const long long cutFlow = solver->getMinCut(0, n + 1, &sources, &sinks);
+
+    // Dead blocks lie on the source side when the source feeds them or a block they need
+    // lies there; free blocks and air stay on the sink side.
+    const int32_t vertices = std::max(solver->getNbVertices(), n + 2);
+    std::vector<uint8_t> inSource(static_cast<size_t>(vertices), 0);
+    for (int32_t v : sources)
+        if (v >= 0 && v < vertices)
+            inSource[v] = 1;
+    bool anyDead = false;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const int32_t b = *it;
+        if (state[b] != kDead)
+            continue;
+        anyDead = true;
+        bool fed = capacity[b] < 0;
+        if (!fed)
+            forEachUpper(b, [&](int32_t upper) { fed = fed || inSource[upper]; });
+        inSource[b] = fed ? 1 : 0;
+    }
+    if (anyDead || static_cast<int32_t>(sources.size() + sinks.size()) != vertices) {
+        sources.clear();
+        sinks.clear();
+        for (int32_t v = 0; v < vertices; ++v)
+            (inSource[v] ? sources : sinks).push_back(v);
+    }
     if (sourceSide)
         *sourceSide = std::move(sources);
     if (sinkSide)

@@ -165,9 +165,16 @@ public:
     static constexpr int32_t STOPPED = 1;
     static constexpr int32_t CUT_DIFFERS = 2;
     static constexpr int32_t VALUES_TOO_LARGE = 3;
+    // The solver refused the graph (capacities it cannot hold, more than memory holds);
+    // the progress text gives its reason and no pit is reported.
+    static constexpr int32_t SOLVER_REFUSED = 4;
 
     // Builds the flow network of the blocks (source 0, block b, sink n + 1) in solver and
-    // solves it; the pit is the blocks of the sink side. See the result codes.
+    // solves it; the pit is the blocks of the sink side (the largest pit of best value).
+    // See the result codes. The network leaves out what cannot change the result: arcs of
+    // capacity 0, precedence offsets that a chain of other offsets implies, and the blocks
+    // that are always mined (worth nothing, like all they need) or never carry flow (no
+    // block of positive value needs them); the sides still hold every block.
     int32_t solve(MaxFlow* solver, std::ostream* out, std::vector<int32_t>* sourceSide,
                   std::vector<int32_t>* sinkSide, long long* maxFlow, long long* cutFlow);
 

@@ -1,10 +1,12 @@
 #include "flow/Check.h"
+#include "flow/FixedMemory.h"
 
 #include "FlowTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -57,6 +59,20 @@ TEST(FlowCheck, SinkValueMismatch)
     const flow::Problem p = problem(3, 1, 3, {{1, 2, 5}, {2, 3, 5}});
     EXPECT_EXIT(flow::checkFlow("in", p, true, solution(5, {4, 4})), ::testing::ExitedWithCode(1),
                 "in: error: the flow excess at the sink is 4, but the objective value is 5\n");
+}
+
+// A node count beyond the memory of the machine ends the check with a message, and the
+// capacity test, which sums only the nodes that arcs touch, still passes.
+TEST(FlowCheck, NodeCountBeyondMemoryIsReported)
+{
+    const flow::Problem p = problem(2147483646, 1, 2147483646, {{1, 2147483646, 5}});
+    EXPECT_EXIT(
+        {
+            FixedMemory::installOneGiB();
+            flow::checkFlow("in", p, true, solution(5, {5}));
+        },
+        ::testing::ExitedWithCode(1), "in: error: checking a network of 2147483646 nodes needs .* MiB of memory");
+    EXPECT_TRUE(flow::capacityErrors(p).empty());
 }
 
 TEST(FlowCheck, UnsaturatedPathIsAnAugmentingPath)

@@ -1,3 +1,4 @@
+#include "flow/FixedMemory.h"
 #include "maxflow/DinicBlockingFlow.h"
 #include "maxflow/TestMaxFlow.h"
 
@@ -97,16 +98,28 @@ TEST(TestMaxFlow, RunPrintsTheRankingAndTheVerdict)
     harness.run(kData + "/*.max", {1, 2, 3, 4, 12});
     const std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
     const std::string dashes(32, '-');
-    ASSERT_EQ(out.size(), 2u + 3u + 1u + 5u + 2u);
+    // Per file: its name, then its report (a framed name and one status per code).
+    constexpr size_t perFile = 1 + 3 + 5;
+    ASSERT_EQ(out.size(), 2u + 3u * perFile + 1u + 5u + 2u);
     EXPECT_EQ(out[0], "Running test on files :");
     EXPECT_EQ(out[1], dashes);
-    std::vector<std::string> files(out.begin() + 2, out.begin() + 5);
+    std::vector<std::string> files;
+    for (size_t f = 0; f < 3; ++f) {
+        const size_t at = 2 + f * perFile;
+        files.push_back(out[at]);
+        EXPECT_EQ(out[at + 1], std::string(43, '-'));
+        EXPECT_EQ(out[at + 2], out[at]);
+        for (int32_t code = 1; code <= 4; ++code)
+            EXPECT_EQ(out[at + 3 + code].rfind(std::to_string(code) + " : (", 0), 0u) << out[at + 3 + code];
+        EXPECT_EQ(out[at + 8], "12 : (unavailable) " + TestMaxFlow::getAlgorithmName(12));
+    }
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"chain.max", "random40.max", "routes.max"}));
-    EXPECT_EQ(out[5], dashes);
+    const size_t ranking = 2 + 3 * perFile;
+    EXPECT_EQ(out[ranking], dashes);
     std::vector<double> averages;
     std::vector<std::string> names;
-    for (size_t i = 6; i < 10; ++i) {
+    for (size_t i = ranking + 1; i < ranking + 5; ++i) {
         // "(<average> ms) <name>"
         ASSERT_EQ(out[i].front(), '(') << out[i];
         size_t used = 0;
@@ -121,9 +134,40 @@ TEST(TestMaxFlow, RunPrintsTheRankingAndTheVerdict)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(std::is_sorted(averages.begin(), averages.end()));
-    EXPECT_EQ(out[10], "(no run) " + TestMaxFlow::getAlgorithmName(12));
-    EXPECT_EQ(out[11], dashes);
-    EXPECT_EQ(out[12], "All is ok.");
+    EXPECT_EQ(out[ranking + 5], "(no run) " + TestMaxFlow::getAlgorithmName(12));
+    EXPECT_EQ(out[ranking + 6], dashes);
+    EXPECT_EQ(out[ranking + 7], "All is ok.");
+}
+
+// A code that failed or refused on any file is listed apart, never among the timed ones,
+// and the file's report says which solver did what.
+TEST(TestMaxFlow, RefusedRunsAreReportedAndNotRanked)
+{
+    FixedMemory::installOneGiB();
+    const auto dir = std::filesystem::temp_directory_path() / "testmaxflow_refused";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a_small.max") << "p max 3 2\nn 1 s\nn 3 t\na 1 2 4\na 2 3 3\n";
+    std::ofstream(dir / "b_huge.max")
+        << "p max 2000000000 2\nn 1 s\nn 2000000000 t\na 1 2 5\na 2 2000000000 3\n";
+    TestMaxFlow harness;
+    testing::internal::CaptureStdout();
+    harness.run((dir / "*.max").string(), {2, 3});
+    const std::string out = testing::internal::GetCapturedStdout();
+    kel::setMemoryStatusProvider(nullptr);
+    std::filesystem::remove_all(dir);
+
+    const std::string dinic = TestMaxFlow::getAlgorithmName(2), preflow = TestMaxFlow::getAlgorithmName(3);
+    const size_t huge = out.find("b_huge.max\n");
+    ASSERT_NE(huge, std::string::npos) << out;
+    EXPECT_NE(out.find("2 : (REFUSED) " + dinic + "\n    ", huge), std::string::npos) << out;
+    EXPECT_NE(out.find("3 : (REFUSED) " + preflow + "\n    ", huge), std::string::npos) << out;
+    EXPECT_NE(out.find("(not ranked: 0 failed, 1 refused) " + dinic + "\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("(not ranked: 0 failed, 1 refused) " + preflow + "\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find(" ms) " + dinic), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - 22), "Some errors occurred.\n");
 }
 
 TEST(TestMaxFlow, BadFileStopsTheRunWithItsMessage)

@@ -217,6 +217,51 @@ TEST(OpenPitPatterns, ReductionAddsOnlyWhatTheClosureMisses)
     }
 }
 
+// The reduced pattern, rebuilt here by its definition: levels 0 to 2, then level by level
+// the offsets that the closure of the pattern so far misses.
+struct PatternCase {
+    double slope;       // a simple cone; 0: the slope table below
+    double dz;
+    int32_t benchCount;
+};
+
+class ReducedPattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(ReducedPattern, FollowsTheClosureLevelByLevel)
+{
+    const PatternCase& c = GetParam();
+    PitProbe pit;
+    pit.setMatrix(24, 20, 14, 10, 10, c.dz);
+    if (c.slope > 0) {
+        pit.addCone(simple(c.slope), c.benchCount);
+    } else {
+        auto* table = new OpenPit::ComplexCone();
+        table->addSlope(0, 35);
+        table->addSlope(90, 50);
+        table->addSlope(200, 42);
+        pit.addCone(table, c.benchCount);
+    }
+    const int32_t count = c.benchCount == -1 ? 14 : std::min(c.benchCount, 14);
+    std::set<OpenPit::Block> expected;
+    for (int32_t lv = 0; lv < 3; ++lv) {
+        const std::set<OpenPit::Block> level = pit.level(0, lv);
+        expected.insert(level.begin(), level.end());
+    }
+    for (int32_t lv = 3; lv < count; ++lv) {
+        const std::set<OpenPit::Block> closed = PitProbe::closure(expected, lv);
+        for (const auto& b : pit.level(0, lv))
+            if (!closed.count(b))
+                expected.insert(b);
+    }
+    EXPECT_EQ(pit.pattern(0), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cones, ReducedPattern,
+                         ::testing::Values(PatternCase{30, 10, -1}, PatternCase{37.5, 10, -1},
+                                           PatternCase{45, 10, -1}, PatternCase{52.5, 7.5, -1},
+                                           PatternCase{60, 10, -1}, PatternCase{45, 20, 6},
+                                           PatternCase{0, 10, -1}, PatternCase{0, 5, 9}));
+
 TEST(OpenPitPatterns, FewerThanThreeLevelsWithABenchCount)
 {
     PitProbe pit;

@@ -1,5 +1,6 @@
 #include "kelplat/MemoryStatus.h"
 #include "maxflow/DinicBlockingFlow.h"
+#include "maxflow/OptimisedMaxPreflow.h"
 #include "maxflow/PushRelabelFifo.h"
 #include "pit/OpenPit.h"
 #include "kelui/MessageBoxCodes.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <random>
 
 namespace {
@@ -118,19 +122,26 @@ TEST_F(PitSolve, StackedBlocksAreMinedWhenTheyPay)
 
 TEST_F(PitSolve, ScalesProfitsToTenDigits)
 {
+    // The waste block lies above the two ore blocks, which need it; the block worth
+    // nothing is needed by nothing and gets no arc (an arc of capacity 0 carries nothing).
     OpenPit pit;
-    pit.setMatrix(3, 1, 1, 1, 1, 1);
+    pit.setMatrix(3, 1, 2, 1, 1, 1);
     pit.addCone(cone45(), -1);
     add(pit, 0, 0, 0, 5000);
     add(pit, 1, 0, 0, 0.25);
-    add(pit, 2, 0, 0, -1234.5);
-    add(pit, 3, 0, 0, 0);
+    add(pit, 2, 0, 0, 0);
+    add(pit, 1, 0, 1, -1234.5);
     Recorder solver;
     ASSERT_EQ(pit.solve(&solver, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(solver.arcs, (std::vector<Recorder::Arc>{{1, 5, 5000000000LL},
-                                                       {2, 5, 250000},
-                                                       {0, 3, 1234500000},
-                                                       {0, 4, 0}}));
+    std::vector<Recorder::Arc> arcs = solver.arcs;
+    std::sort(arcs.begin(), arcs.end(), [](const Recorder::Arc& a, const Recorder::Arc& b) {
+        return std::tie(a.from, a.to) < std::tie(b.from, b.to);
+    });
+    EXPECT_EQ(arcs, (std::vector<Recorder::Arc>{{0, 4, 1234500000},
+                                                {1, 5, 5000000000LL},
+                                                {2, 5, 250000},
+                                                {4, 1, MaxFlow::INF},
+                                                {4, 2, MaxFlow::INF}}));
 }
 
 TEST_F(PitSolve, PrecedenceArcsComeFromTheReducedPattern)
@@ -157,6 +168,25 @@ TEST_F(PitSolve, PrecedenceArcsComeFromTheReducedPattern)
         }
     }
     EXPECT_EQ(intoTwo, 3);
+}
+
+// Blocks millions of columns apart: too sparse for a grid, found through the position map.
+TEST_F(PitSolve, FarApartColumnsAreSolvedEachOnItsOwn)
+{
+    for (int32_t far : {3, 5000000}) {
+        OpenPit pit;
+        pit.setMatrix(3, 3, 2, 1, 1, 1);
+        pit.addCone(cone45(), 1);
+        const int32_t paying[2] = {add(pit, 1, 1, 1, -5), add(pit, 1, 1, 0, 10)};
+        add(pit, far, 1, 1, -15);
+        add(pit, far, 1, 0, 10);
+        DinicBlockingFlow solver;
+        std::vector<int32_t> sink;
+        ASSERT_EQ(pit.solve(&solver, nullptr, nullptr, &sink, nullptr, nullptr), 0) << far;
+        std::vector<int32_t> expected(paying, paying + 2);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(pitOf(sink, 4), expected) << far;
+    }
 }
 
 TEST_F(PitSolve, AirBlocksEndOnTheSinkSide)
@@ -324,9 +354,102 @@ TEST_F(PitSolve, MemoryQuestionAtTheFirstBlockHasFiniteNumbers)
     EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
+// For every block 1 to n of pit (slope[b] its pattern, negative for air), the non-air
+// blocks that its whole slope pattern places above it.
+std::vector<std::set<int32_t>> neededByPattern(PitProbe& pit, const std::vector<int32_t>& slope)
+{
+    const int32_t n = pit.size();
+    std::vector<std::set<int32_t>> needs(n + 1);
+    for (int32_t b = 1; b <= n; ++b) {
+        if (slope[b] < 0)
+            continue;
+        int32_t i, j, k;
+        pit.getBlock(b, &i, &j, &k);
+        std::set<OpenPit::Block> above;
+        pit.translatePattern(slope[b], i, j, k, &above);
+        for (const OpenPit::Block& p : above) {
+            const int32_t o = pit.getBlockIndex(p.i, p.j, p.k);
+            if (o > 0 && o != b && slope[o] >= 0)
+                needs[b].insert(o);
+        }
+    }
+    return needs;
+}
+
 // Every slope-closed set of a small pit, by enumeration: the best value, and the union of
 // the sets that reach it (the largest optimal pit, which the solve returns). A block must
 // come after every non-air block that its slope pattern places above it; air is free.
+// Both the Dinic solver (arcs loaded in place) and the FIFO solver (through addEdge) must
+// return exactly that pit. Returns whether the best pit is worth something.
+bool expectEnumeratedPit(PitProbe& pit, const std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t>& slopeAt)
+{
+    const int32_t n = pit.size();
+    std::vector<double> profit(n + 1, 0);
+    std::vector<int32_t> slope(n + 1, 0);
+    std::vector<uint32_t> needs(n + 1, 0);
+    for (int32_t b = 1; b <= n; ++b) {
+        int32_t i, j, k;
+        pit.getBlock(b, &i, &j, &k, nullptr, &profit[b]);
+        slope[b] = slopeAt.at({i, j, k});
+    }
+    const std::vector<std::set<int32_t>> needed = neededByPattern(pit, slope);
+    for (int32_t b = 1; b <= n; ++b)
+        for (int32_t o : needed[b])
+            needs[b] |= 1u << (o - 1);
+
+    double best = 0;
+    uint32_t unionOfBest = 0;
+    for (uint32_t set = 0; set < (1u << n); ++set) {
+        bool closed = true;
+        double value = 0;
+        for (int32_t b = 1; b <= n && closed; ++b) {
+            if (!(set >> (b - 1) & 1) || slope[b] < 0)
+                continue;
+            closed = (needs[b] & set) == needs[b];
+            value += profit[b];
+        }
+        if (!closed)
+            continue;
+        if (value > best + 1e-9) {
+            best = value;
+            unionOfBest = set;
+        } else if (std::fabs(value - best) <= 1e-9) {
+            unionOfBest |= set;
+        }
+    }
+    std::vector<int32_t> expected;
+    for (int32_t b = 1; b <= n; ++b)
+        if ((unionOfBest >> (b - 1) & 1) || slope[b] < 0)
+            expected.push_back(b);
+
+    for (int32_t code = 0; code < 2; ++code) {
+        std::unique_ptr<MaxFlow> solver;
+        if (code == 0)
+            solver = std::make_unique<DinicBlockingFlow>();
+        else
+            solver = std::make_unique<PushRelabelFifo>();
+        std::vector<int32_t> source, sink;
+        long long maxFlow = 0, cutFlow = 0;
+        EXPECT_EQ(pit.solve(solver.get(), nullptr, &source, &sink, &maxFlow, &cutFlow), 0);
+        EXPECT_EQ(pitOf(sink, n), expected) << "solver " << code;
+        // Both sides together hold the source, every block and the sink, once each.
+        std::vector<int32_t> all = source;
+        all.insert(all.end(), sink.begin(), sink.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+        EXPECT_EQ(all.size() >= static_cast<size_t>(n + 2) ? all[n + 1] : -1, n + 1);
+        EXPECT_TRUE(std::is_sorted(source.begin(), source.end()));
+        EXPECT_TRUE(std::is_sorted(sink.begin(), sink.end()));
+        double value = 0;
+        for (int32_t b : pitOf(sink, n))
+            if (slope[b] >= 0)
+                value += profit[b];
+        EXPECT_NEAR(value, best, 1e-9);
+        EXPECT_EQ(maxFlow, cutFlow);
+    }
+    return best > 0;
+}
+
 TEST_F(PitSolve, MatchesEnumerationOfEverySlopeClosedSet)
 {
     std::mt19937 rng(7);
@@ -352,76 +475,214 @@ TEST_F(PitSolve, MatchesEnumerationOfEverySlopeClosedSet)
                     add(pit, i, j, k, static_cast<double>(static_cast<int>(rng() % 41) - 25), slope);
                     slopeAt[{i, j, k}] = slope;
                 }
-        const int32_t n = pit.size();
-        std::vector<double> profit(n + 1, 0);
-        std::vector<int32_t> slope(n + 1, 0);
-        std::vector<uint32_t> needs(n + 1, 0);
-        for (int32_t b = 1; b <= n; ++b) {
-            int32_t i, j, k;
-            pit.getBlock(b, &i, &j, &k, nullptr, &profit[b]);
-            slope[b] = slopeAt.at({i, j, k});
-        }
-        for (int32_t b = 1; b <= n; ++b) {
-            if (slope[b] < 0)
-                continue;
-            int32_t i, j, k;
-            pit.getBlock(b, &i, &j, &k);
-            std::set<OpenPit::Block> above;
-            pit.translatePattern(slope[b], i, j, k, &above);
-            for (const OpenPit::Block& p : above) {
-                const int32_t o = pit.getBlockIndex(p.i, p.j, p.k);
-                if (o > 0 && o != b && slope[o] >= 0)
-                    needs[b] |= 1u << (o - 1);
-            }
-        }
-
-        double best = 0;
-        uint32_t unionOfBest = 0;
-        for (uint32_t set = 0; set < (1u << n); ++set) {
-            bool closed = true;
-            double value = 0;
-            for (int32_t b = 1; b <= n && closed; ++b) {
-                if (!(set >> (b - 1) & 1) || slope[b] < 0)
-                    continue;
-                closed = (needs[b] & set) == needs[b];
-                value += profit[b];
-            }
-            if (!closed)
-                continue;
-            if (value > best + 1e-9) {
-                best = value;
-                unionOfBest = set;
-            } else if (std::fabs(value - best) <= 1e-9) {
-                unionOfBest |= set;
-            }
-        }
-        std::vector<int32_t> expected;
-        for (int32_t b = 1; b <= n; ++b)
-            if ((unionOfBest >> (b - 1) & 1) || slope[b] < 0)
-                expected.push_back(b);
-
-        paying += best > 0 ? 1 : 0;
-        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(n) + " blocks");
-        for (int32_t code = 0; code < 2; ++code) {
-            std::unique_ptr<MaxFlow> solver;
-            if (code == 0)
-                solver = std::make_unique<DinicBlockingFlow>();
-            else
-                solver = std::make_unique<PushRelabelFifo>();
-            std::vector<int32_t> sink;
-            long long maxFlow = 0, cutFlow = 0;
-            ASSERT_EQ(pit.solve(solver.get(), nullptr, nullptr, &sink, &maxFlow, &cutFlow), 0);
-            EXPECT_EQ(pitOf(sink, n), expected) << "solver " << code;
-            double value = 0;
-            for (int32_t b : pitOf(sink, n))
-                if (slope[b] >= 0)
-                    value += profit[b];
-            EXPECT_NEAR(value, best, 1e-9);
-            EXPECT_EQ(maxFlow, cutFlow);
-        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(pit.size()) +
+                     " blocks");
+        paying += expectEnumeratedPit(pit, slopeAt) ? 1 : 0;
     }
     EXPECT_GT(paying, 10);
     EXPECT_LT(paying, 40);
+}
+
+// Models shaped like real ones: zero-valued air layers on top (sometimes with a zero
+// or air block lower down), waste below, ore in between, a barren floor. The blocks that
+// are always mined or never carry flow get no arcs; the pit must not change.
+TEST_F(PitSolve, MatchesEnumerationWithZeroTopsAndBarrenFloors)
+{
+    std::mt19937 rng(11);
+    int paying = 0, withZeroPit = 0;
+    for (int round = 0; round < 40; ++round) {
+        PitProbe pit;
+        const int32_t nx = 3 + static_cast<int32_t>(rng() % 3);
+        const int32_t ny = 1 + static_cast<int32_t>(rng() % 2);
+        const int32_t nz = 3 + static_cast<int32_t>(rng() % 2);
+        pit.setMatrix(nx, ny, nz, 1, 1, 1);
+        pit.addCone(cone45(), -1);
+        pit.addCone(cone45(), 1); // levels 0 to 2 only
+        std::map<std::tuple<int32_t, int32_t, int32_t>, int32_t> slopeAt;
+        const int32_t zeroFrom = nz - 1 - static_cast<int32_t>(rng() % 2);
+        for (int32_t k = 0; k < nz; ++k)
+            for (int32_t j = 0; j < ny; ++j)
+                for (int32_t i = 0; i < nx; ++i) {
+                    if (pit.size() == 20 || rng() % 11 == 0)
+                        continue;
+                    int32_t slope = static_cast<int32_t>(rng() % 2);
+                    double value;
+                    if (k >= zeroFrom)
+                        value = rng() % 6 == 0 ? -1 : 0;
+                    else if (k == 0)
+                        value = rng() % 5 == 0 ? 0 : -static_cast<double>(rng() % 4);
+                    else
+                        value = rng() % 4 == 0 ? static_cast<double>(rng() % 30)
+                                               : -static_cast<double>(rng() % 8);
+                    if (rng() % 10 == 0) {
+                        slope = -1; // air
+                        value = 0;
+                    }
+                    add(pit, i, j, k, value, slope);
+                    slopeAt[{i, j, k}] = slope;
+                }
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(pit.size()) +
+                     " blocks");
+        const bool pays = expectEnumeratedPit(pit, slopeAt);
+        paying += pays ? 1 : 0;
+        withZeroPit += pays ? 0 : 1;
+    }
+    EXPECT_GT(paying, 10);
+    EXPECT_GT(withZeroPit, 3);
+}
+
+// Transitive closure of "needs" over the blocks 1 to n; needs[b] lists what b needs.
+std::vector<std::set<int32_t>> closures(const std::vector<std::set<int32_t>>& needs)
+{
+    std::vector<std::set<int32_t>> result(needs.size());
+    for (size_t b = 1; b < needs.size(); ++b) {
+        std::vector<int32_t> stack(needs[b].begin(), needs[b].end());
+        while (!stack.empty()) {
+            const int32_t o = stack.back();
+            stack.pop_back();
+            if (result[b].insert(o).second)
+                stack.insert(stack.end(), needs[o].begin(), needs[o].end());
+        }
+    }
+    return result;
+}
+
+struct ClosureCase {
+    double slope;
+    int32_t benchCount;
+    bool holes; // holes, air and a second pattern in the model
+};
+
+class PitArcs : public ::testing::TestWithParam<ClosureCase> {
+protected:
+    void SetUp() override
+    {
+        kel::setMemoryStatusProvider(
+            std::make_shared<ScriptedMemory>(std::vector{memory(64 * kGiB, 60 * kGiB)}));
+    }
+    void TearDown() override { kel::setMemoryStatusProvider(nullptr); }
+};
+
+// The solve leaves out the offsets that other offsets imply: every block must still need,
+// through the arcs it gets, exactly the blocks that the whole pattern makes it need.
+TEST_P(PitArcs, KeepTheClosureOfThePattern)
+{
+    const ClosureCase& c = GetParam();
+    constexpr int32_t nx = 9, ny = 8, nz = 6;
+    std::mt19937 rng(static_cast<uint32_t>(c.slope * 10 + c.benchCount + 3));
+    PitProbe pit;
+    pit.setMatrix(nx, ny, nz, 10, 10, c.holes ? 7.5 : 10);
+    auto* cone = new OpenPit::SimpleCone();
+    cone->setSlope(c.slope);
+    pit.addCone(cone, c.benchCount);
+    pit.addCone(cone45(), -1);
+    std::map<int32_t, int32_t> slopeOf; // by block index
+    for (int32_t k = 0; k < nz; ++k)
+        for (int32_t j = 0; j < ny; ++j)
+            for (int32_t i = 0; i < nx; ++i) {
+                if (c.holes && rng() % 9 == 0)
+                    continue;
+                const int32_t slope = !c.holes ? 0 : rng() % 12 == 0 ? -1 : rng() % 5 == 0 ? 1 : 0;
+                // Every block pays, so that every block takes part in the network.
+                slopeOf[add(pit, i, j, k, 1 + static_cast<double>(rng() % 5), slope)] = slope;
+            }
+    const int32_t n = pit.size();
+
+    std::vector<int32_t> slopes(n + 1, 0);
+    for (int32_t b = 1; b <= n; ++b)
+        slopes[b] = slopeOf[b];
+    const std::vector<std::set<int32_t>> byPattern = neededByPattern(pit, slopes);
+    std::vector<std::set<int32_t>> byArcs(n + 1);
+    Recorder solver;
+    ASSERT_EQ(pit.solve(&solver, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    size_t arcs = 0, patternArcs = 0;
+    for (const auto& a : solver.arcs) {
+        if (a.capacity != MaxFlow::INF)
+            continue;
+        ASSERT_TRUE(byPattern[a.to].count(a.from)) << a.from << " -> " << a.to;
+        byArcs[a.to].insert(a.from);
+        ++arcs;
+    }
+    for (int32_t b = 1; b <= n; ++b)
+        patternArcs += byPattern[b].size();
+    EXPECT_EQ(arcs, [&] {
+        size_t distinct = 0;
+        for (int32_t b = 1; b <= n; ++b)
+            distinct += byArcs[b].size();
+        return distinct;
+    }()) << "an arc was added twice";
+    const std::vector<std::set<int32_t>> expected = closures(byPattern);
+    const std::vector<std::set<int32_t>> actual = closures(byArcs);
+    for (int32_t b = 1; b <= n; ++b)
+        ASSERT_EQ(actual[b], expected[b]) << "block " << b;
+    // Levels 0 to 2 of a cone always hold offsets that others imply.
+    if (c.benchCount != 0) {
+        EXPECT_LT(arcs, patternArcs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slopes, PitArcs,
+    ::testing::Values(ClosureCase{30, -1, false}, ClosureCase{35, 3, false},
+                      ClosureCase{40, 4, false}, ClosureCase{45, -1, false},
+                      ClosureCase{45, 1, false}, ClosureCase{50, -1, false},
+                      ClosureCase{55, 4, false}, ClosureCase{60, -1, false},
+                      ClosureCase{30, 4, true}, ClosureCase{45, -1, true},
+                      ClosureCase{52.5, 3, true}, ClosureCase{60, 1, true}));
+
+TEST_F(PitSolve, ThirtyTwoBitSolversSolveWhatTheyHoldAndRefuseTheRest)
+{
+    struct Case {
+        const char* what;
+        int32_t benchCount; // 0: no precedence arcs
+        double ore, waste;  // scaled, the largest value becomes 2e9 here
+        bool holds;
+    };
+    const Case cases[] = {
+        {"precedence arcs", -1, 2, -1, false},
+        {"no precedence, small capacities", 0, 2, -1, true},
+        {"capacities beyond 32 bits", 0, 9, -1, false},
+    };
+    for (const Case& c : cases) {
+        for (int32_t mode : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", mode " + std::to_string(mode));
+            auto fill = [&](OpenPit& pit) {
+                pit.setMatrix(3, 3, 3, 1, 1, 1);
+                pit.addCone(cone45(), c.benchCount);
+                for (int32_t k = 0; k < 3; ++k)
+                    for (int32_t j = 0; j < 3; ++j)
+                        for (int32_t i = 0; i < 3; ++i)
+                            add(pit, i, j, k, i == 1 && j == 1 && k == 0 ? c.ore : c.waste);
+            };
+            OpenPit pit;
+            fill(pit);
+            OptimisedMaxPreflow solver(mode);
+            std::vector<int32_t> source{9}, sink{9};
+            long long maxFlow = 9, cutFlow = 9;
+            const int32_t code = pit.solve(&solver, nullptr, &source, &sink, &maxFlow, &cutFlow);
+            if (!c.holds) {
+                EXPECT_EQ(code, OpenPit::SOLVER_REFUSED);
+                EXPECT_EQ(pit.getProgressText().rfind("Optimization failed : ", 0), 0u)
+                    << pit.getProgressText();
+                EXPECT_EQ(source, std::vector<int32_t>{9});
+                EXPECT_EQ(sink, std::vector<int32_t>{9});
+                EXPECT_EQ(maxFlow, 9);
+                EXPECT_EQ(cutFlow, 9);
+                continue;
+            }
+            ASSERT_EQ(code, OpenPit::SOLVED);
+            OpenPit again;
+            fill(again);
+            DinicBlockingFlow dinic;
+            std::vector<int32_t> dinicSink;
+            long long dinicFlow = 0;
+            ASSERT_EQ(again.solve(&dinic, nullptr, nullptr, &dinicSink, &dinicFlow, nullptr), 0);
+            EXPECT_EQ(pitOf(sink, 27), pitOf(dinicSink, 27));
+            EXPECT_EQ(pitOf(sink, 27), std::vector<int32_t>{again.getBlockIndex(1, 1, 0)});
+            EXPECT_EQ(maxFlow, dinicFlow);
+            EXPECT_EQ(maxFlow, cutFlow);
+        }
+    }
 }
 
 } // namespace
