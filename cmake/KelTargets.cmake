@@ -27,6 +27,21 @@ set(KEL_PCH_STD <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <
 set(KEL_UNITY_ALONE_REGEX
     "^#[ \t]*include[ \t]*[<\"](CGAL|dlib|boost|flann|spatialindex|gsf|glib|gdk|gtk|wx|webkit|X11|gdal|cpl_|ogr|clipper|sqlext|sql\\.h|angelscript|libxml|openssl|cairo|pango)")
 
+# One precompiled header for all libraries and one for all test binaries, each built by a
+# target of its own that defines no macros: GCC refuses a precompiled header in a source
+# that lacks a macro the header was built with.
+if(KEL_PRECOMPILED_HEADERS)
+  set(KEL_PCH_SOURCE ${CMAKE_BINARY_DIR}/kel_pch_owner.cpp)
+  file(CONFIGURE OUTPUT ${KEL_PCH_SOURCE} CONTENT "// Builds a shared precompiled header.\n")
+  add_library(kel_pch_LIBRARIES OBJECT ${KEL_PCH_SOURCE})
+  target_link_libraries(kel_pch_LIBRARIES PRIVATE Threads::Threads)
+  target_precompile_headers(kel_pch_LIBRARIES PRIVATE ${KEL_PCH_STD})
+  add_library(kel_pch_TESTS OBJECT ${KEL_PCH_SOURCE})
+  target_link_libraries(kel_pch_TESTS PRIVATE Threads::Threads GTest::gtest GTest::gmock)
+  target_compile_options(kel_pch_TESTS PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  target_precompile_headers(kel_pch_TESTS PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${KEL_PCH_STD})
+endif()
+
 function(kel_speed_up target)
   cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
   set(kind LIBRARIES)
@@ -37,18 +52,7 @@ function(kel_speed_up target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
   if(KEL_PRECOMPILED_HEADERS)
-    # One precompiled header for all libraries and one for all test binaries: the first
-    # target of each kind builds it, the others reuse it.
-    get_property(owner GLOBAL PROPERTY KEL_PCH_OWNER_${kind})
-    if(owner)
-      target_precompile_headers(${target} REUSE_FROM ${owner})
-    elseif(ARG_TESTS)
-      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${KEL_PCH_STD})
-      set_property(GLOBAL PROPERTY KEL_PCH_OWNER_${kind} ${target})
-    else()
-      target_precompile_headers(${target} PRIVATE ${KEL_PCH_STD})
-      set_property(GLOBAL PROPERTY KEL_PCH_OWNER_${kind} ${target})
-    endif()
+    target_precompile_headers(${target} REUSE_FROM kel_pch_${kind})
   endif()
   if(KEL_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KEL_UNITY_BATCH})
