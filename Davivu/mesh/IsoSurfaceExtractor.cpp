@@ -131,23 +131,7 @@ void IsoSurfaceExtractor::polygonizeLayer(const std::vector<double>& lower,
 
 bool IsoSurfaceExtractor::appendCell(const GridCell& c)
 {
-    double v[12][3];
-    int vertexCount = 0;
-    int local[5][3];
-    const int count = polygonizeCell(c, v, &vertexCount, local);
-    if (count == 0) {
-        return false;
-    }
-    const auto base = static_cast<uint32_t>(vertices.size());
-    for (int m = 0; m < count; ++m) {
-        triangles.push_back({base + static_cast<uint32_t>(local[m][0]),
-                             base + static_cast<uint32_t>(local[m][1]),
-                             base + static_cast<uint32_t>(local[m][2])});
-    }
-    for (int m = 0; m < vertexCount; ++m) {
-        vertices.push_back({v[m][0], v[m][1], v[m][2]});
-    }
-    return true;
+    return appendCellTriangles(c, vertices, triangles) > 0;
 }
 
 void IsoSurfaceExtractor::addToMesh(BMMesh* mesh) const

@@ -192,22 +192,7 @@ void MarchingModel::marchBlock(double t, Vertices& vertices, Triangles& triangle
         cell.val[n] = getBlock(t, blocks, i + kCorners[n][0], j + kCorners[n][1], k + kCorners[n][2],
                                &cell.p[n][0], &cell.p[n][1], &cell.p[n][2], &value);
     }
-    double v[12][3];
-    int vertexCount = 0;
-    int local[5][3];
-    const int count = polygonizeCell(cell, v, &vertexCount, local);
-    if (count == 0) {
-        return;
-    }
-    const auto base = static_cast<uint32_t>(vertices.size());
-    for (int m = 0; m < count; ++m) {
-        triangles.push_back({base + static_cast<uint32_t>(local[m][0]),
-                             base + static_cast<uint32_t>(local[m][1]),
-                             base + static_cast<uint32_t>(local[m][2])});
-    }
-    for (int m = 0; m < vertexCount; ++m) {
-        vertices.push_back({v[m][0], v[m][1], v[m][2]});
-    }
+    appendCellTriangles(cell, vertices, triangles);
 }
 
 void MarchingModel::makeMesh(double cutoff, bool over, BMMesh* mesh)

@@ -36,17 +36,12 @@ std::string LinearRegression::learn()
             x(j) = static_cast<size_t>(j) < s.first.size() ? s.first[static_cast<size_t>(j)] : 0.0;
         data.emplace_back(x, s.second);
     }
-    // The residual compares squared model output with the squared label.
-    auto residual = [](const Datum& s, const Column& p) {
-        const double m = modelOf(s.first, p);
-        return m * m - s.second * s.second;
-    };
-    auto derivative = [d](const Datum& s, const Column& p) {
-        const double m = modelOf(s.first, p);
+    auto residual = [](const Datum& s, const Column& p) { return modelOf(s.first, p) - s.second; };
+    auto derivative = [d](const Datum& s, const Column&) {
         Column g(d + 1);
         for (long j = 0; j < d; ++j)
-            g(j) = 2 * m * s.first(j);
-        g(d) = 2 * m;
+            g(j) = s.first(j);
+        g(d) = 1.0;
         return g;
     };
     Column p(d + 1);

@@ -458,9 +458,12 @@ bool LineParser::isNumeric(const std::string& text)
 {
     if (text.empty())
         return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-'))
+    // A minus sign only as the first character: 5 - -3 leaves the leaf "5-", no number.
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || c == '.' || (c == '-' && i == 0)))
             return false;
+    }
     return true;
 }
 

@@ -18,15 +18,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// A real converted to a 64-bit integer toward zero; out of range (or NaN) gives the
-// smallest 64-bit integer, as the hardware conversion does.
-long long toInt64(double v)
-{
-    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
-        return INT64_MIN;
-    return static_cast<long long>(v);
-}
-
 bool isNull(sqlite3_value* v)
 {
     return sqlite3_value_type(v) == SQLITE_NULL;
@@ -333,6 +324,8 @@ void squareFunc(sqlite3_context* context, int, sqlite3_value** argv)
 
 namespace {
 
+// An INTEGER argument as it is; a real rounded by f, as an integer when it fits in 64
+// bits and as the real it is otherwise.
 template <typename F>
 void integral(sqlite3_context* context, sqlite3_value* v, F f)
 {
@@ -343,8 +336,13 @@ void integral(sqlite3_context* context, sqlite3_value* v, F f)
     case SQLITE_INTEGER:
         sqlite3_result_int64(context, sqlite3_value_int64(v));
         return;
-    default:
-        sqlite3_result_int64(context, toInt64(f(sqlite3_value_double(v))));
+    default: {
+        const double r = f(sqlite3_value_double(v));
+        if (r >= -9223372036854775808.0 && r < 9223372036854775808.0)
+            sqlite3_result_int64(context, static_cast<long long>(r));
+        else
+            sqlite3_result_double(context, r);
+    }
     }
 }
 
@@ -362,8 +360,8 @@ void floorFunc(sqlite3_context* context, int, sqlite3_value** argv)
 
 void roundFunc(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    integral(context, argv[0],
-             [](double x) { return x < 0 ? std::ceil(x - 0.5) : std::floor(x + 0.5); });
+    // Halves away from zero; adding 0.5 first would carry 0.49999999999999994 up to 1.
+    integral(context, argv[0], [](double x) { return std::round(x); });
 }
 
 void piFunc(sqlite3_context* context, int, sqlite3_value**)

@@ -31,6 +31,8 @@ double sampleVariance(sqlite3_context* context)
 
 // ---- mode, median, quartiles: distinct values with their counts, in order ----
 
+// A group is an integer group while every value is an integer; its first other value
+// turns it into a real group for good.
 struct OrderState {
     bool kindSet = false;
     bool integers = false;
@@ -38,6 +40,14 @@ struct OrderState {
     std::map<long long, long long> integerValues;
     std::map<double, long long> realValues;
 };
+
+void becomeReal(OrderState& s)
+{
+    for (const auto& [value, count] : s.integerValues)
+        s.realValues[static_cast<double>(value)] += count;
+    s.integerValues.clear();
+    s.integers = false;
+}
 
 struct OrderSlot {
     OrderState* state;
@@ -196,6 +206,8 @@ void orderStep(sqlite3_context* context, int, sqlite3_value** argv)
             s.kindSet = true;
             s.integers = type == SQLITE_INTEGER;
         }
+        if (s.integers && type != SQLITE_INTEGER)
+            becomeReal(s);
         ++s.n;
         if (s.integers)
             ++s.integerValues[sqlite3_value_int64(argv[0])];

@@ -1,4 +1,5 @@
 #include "SqlTestSupport.h"
+#include "sql/NumpyReference.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,6 +53,29 @@ TEST_F(SqlLearningFunctions, LinearRegressReportsTheFitAndItsErrors)
     EXPECT_EQ(figures[1], 20);
     EXPECT_NEAR(figures[5], 0.0, 1e-3);
     EXPECT_NEAR(figures[6], 1.0, 1e-6);
+}
+
+TEST_F(SqlLearningFunctions, LinearRegressGivesTheLeastSquaresLine)
+{
+    std::string output;
+    std::string errors;
+    ASSERT_TRUE(kel::test::runNumpyReference({"polyfit", "1", "3", "2", "5", "3", "7", "4", "9.5"}, output, errors))
+        << errors << "\npython3-numpy is in scripts/install-deps.sh";
+    std::istringstream numpy(output);
+    double expectedSlope = 0;
+    double expectedIntercept = 0;
+    ASSERT_TRUE(numpy >> expectedSlope >> expectedIntercept) << output;
+
+    exec("CREATE TABLE four(x, v); INSERT INTO four VALUES(1, 3), (2, 5), (3, 7), (4, 9.5)");
+    std::istringstream in(value("SELECT Linear_Regress(x, v) FROM four"));
+    double slope = 0;
+    double intercept = 0;
+    std::string name;
+    std::string plus;
+    in >> slope >> name >> plus >> intercept;
+    // The report shows six significant digits.
+    EXPECT_NEAR(slope, expectedSlope, 1e-5);
+    EXPECT_NEAR(intercept, expectedIntercept, 1e-5);
 }
 
 TEST_F(SqlLearningFunctions, KernelRidgeLearnsRunsAndTestsByName)

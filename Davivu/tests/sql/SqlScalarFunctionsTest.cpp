@@ -71,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(Mathematics, SqlScalarFunctions, ::testing::Values(
     Case{"square(NULL)", "null", "<NULL>"},
     Case{"sign(NULL)", "null", "<NULL>"}));
 
+// Integral results beyond the 64-bit range stay reals; halves round away from zero.
+INSTANTIATE_TEST_SUITE_P(Rounding, SqlScalarFunctions, ::testing::Values(
+    Case{"round(1e19)", "real", "1.0e+19"},
+    Case{"round(-1e19)", "real", "-1.0e+19"},
+    Case{"ceil(1e19)", "real", "1.0e+19"},
+    Case{"floor(-1e19)", "real", "-1.0e+19"},
+    Case{"ceil(9223372036854775807.0)", "real", "9.22337203685478e+18"},
+    Case{"round(-9223372036854775808.0)", "integer", "-9223372036854775808"},
+    Case{"floor(9.2e18)", "integer", "9200000000000000000"},
+    Case{"round(0.49999999999999994)", "integer", "0"},
+    Case{"round(-0.49999999999999994)", "integer", "0"},
+    Case{"round(0.5)", "integer", "1"},
+    Case{"round(-0.5)", "integer", "-1"},
+    Case{"round(4503599627370497.0)", "integer", "4503599627370497"},
+    Case{"ceil(-0.5)", "integer", "0"}));
+
 INSTANTIATE_TEST_SUITE_P(Text, SqlScalarFunctions, ::testing::Values(
     Case{"charindex('b', 'abcb')", "integer", "2"},
     Case{"charindex('b', 'abcb', 3)", "integer", "4"},
