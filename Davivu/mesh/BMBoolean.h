@@ -8,9 +8,19 @@
 
 class BMSegment;
 
+namespace booleanparts {
+// +1 when the triangle lies on a face of `other` with the same normal, -1 with the
+// opposite normal, 0 otherwise.
+int coplanarSide(const BMTriangle& triangle, const BMMesh& other);
+// Welds the corners of a result and splits triangles at the vertices that land on
+// their unmatched edges, so that every edge is shared by two triangles.
+void closeSeams(BMMesh& mesh);
+} // namespace booleanparts
+
 // Union, intersection and subtraction of two closed meshes, and their intersection
 // lines. Every triangle of each source is first cut along the other source; each piece
-// is then kept or dropped by testing its centroid against the other source. Results
+// is then kept or dropped by testing its centroid against the other source, or, when it
+// lies on a face of the other source, by comparing the two normals. Results
 // keep the sources' orientation: outward normals in, outward normals out.
 class BMBoolean : public KelProgress {
 public:
@@ -32,11 +42,16 @@ public:
 private:
     void split();
     void split(const BMMesh& mesh, const BMMesh& other, BMMesh& result);
-    void split(const BMTriangle& triangle, const BMMesh& other, BMMesh& result, int32_t depth);
+    void split(const BMTriangle& triangle, const BMMesh& other, BMMesh& result);
     void split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSegment>* segments);
     void split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments);
+    // What becomes of pieces lying on a face of the other solid, by the two normals.
+    struct Shared {
+        bool keepSame;
+        bool keepOpposite;
+    };
     void combine(const BMMesh& split, const BMMesh& other, BMMesh& result, bool keepInside,
-                 double tolerance, bool turn);
+                 double tolerance, bool turn, Shared shared);
     double createChain(std::vector<BMSegment>& segments, std::deque<double>& chain);
     bool makeChain(std::vector<BMSegment>& segments, std::deque<double>& chain);
 

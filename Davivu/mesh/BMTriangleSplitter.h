@@ -38,6 +38,9 @@ private:
     std::vector<BMSegment> refinedSegments(const double origin[3], const double u[3],
                                            const double v[3]) const;
     void frame(double origin[3], double u[3], double v[3]) const;
+    // The part of segment pq, dropped onto the held triangle's plane, that lies in the
+    // closed triangle; false when it is shorter than the split tolerance.
+    bool clipToTriangle(const double p[3], const double q[3], double a[3], double b[3]) const;
     // Where the edges of each triangle meet the other one, closed triangles included.
     void contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const;
 
