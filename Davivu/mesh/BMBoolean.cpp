@@ -6,16 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
+#include <thread>
 #include <utility>
 
-BMBoolean::BMBoolean() : splitA(0.1), splitB(0.1) {}
+BMBoolean::BMBoolean() = default;
 
 BMBoolean::BMBoolean(const BMBoolean& other)
     : KelProgress(other), sourceA(other.sourceA), sourceB(other.sourceB), splitA(other.splitA),
-      splitB(other.splitB), splitDone(other.splitDone)
+      splitB(other.splitB), splitDone(other.splitDone), threadCount(other.threadCount)
 {
 }
 
@@ -28,6 +30,7 @@ BMBoolean& BMBoolean::operator=(const BMBoolean& other)
         splitA = other.splitA;
         splitB = other.splitB;
         splitDone = other.splitDone;
+        threadCount = other.threadCount;
     }
     return *this;
 }
@@ -88,7 +91,7 @@ bool unitNormal(const BMTriangle& t, double n[3])
     return true;
 }
 
-int coplanarSide(const BMTriangle& piece, const BMMesh& other)
+int coplanarSide(const BMTriangle& piece, const BMMesh& other, const std::vector<int32_t>& candidates)
 {
     double n[3];
     if (!unitNormal(piece, n)) {
@@ -105,8 +108,6 @@ int coplanarSide(const BMTriangle& piece, const BMMesh& other)
         }
     }
     const double near = 1e-9 * (1.0 + size) + 1e-9 * std::sqrt(dot3(c, c));
-    std::vector<int32_t> candidates;
-    other.findTriangles(piece, nullptr, &candidates, false);
     for (int32_t index : candidates) {
         BMTriangle t;
         other.getTriangle(index, t);
@@ -149,6 +150,21 @@ struct Corner {
 };
 
 using CellKey = std::array<long long, 3>;
+
+} // namespace
+
+struct EdgeHash {
+    size_t operator()(const std::array<double, 6>& e) const
+    {
+        size_t h = 1469598103934665603ULL;
+        for (double x : e) {
+            h = (h ^ std::hash<double>()(x)) * 1099511628211ULL;
+        }
+        return h;
+    }
+};
+
+namespace {
 
 struct CellHash {
     size_t operator()(const CellKey& k) const
@@ -230,16 +246,73 @@ void splitAtEdgePoints(int32_t a, int32_t b, int32_t c, std::vector<int32_t> ab,
     splitAtEdgePoints(p, b, c, std::move(after), std::move(bc), {}, out);
 }
 
+// Two triangles on the same three vertices with opposite windings bound a sheet of no
+// thickness: both go. Of two with the same winding, one goes.
+void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
+{
+    struct KeyHash {
+        size_t operator()(const std::array<int32_t, 3>& k) const
+        {
+            return (static_cast<size_t>(k[0]) * 73856093u) ^ (static_cast<size_t>(k[1]) * 19349663u)
+                   ^ (static_cast<size_t>(k[2]) * 83492791u);
+        }
+    };
+    // Sorted corners, with the winding as the parity of the sort.
+    auto canonical = [](const std::array<int32_t, 3>& t, bool& even) {
+        std::array<int32_t, 3> k = t;
+        even = true;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < 2; ++i) {
+                if (k[i] > k[i + 1]) {
+                    std::swap(k[i], k[i + 1]);
+                    even = !even;
+                }
+            }
+        }
+        return k;
+    };
+    std::unordered_map<std::array<int32_t, 3>, std::vector<size_t>, KeyHash> seen;
+    std::vector<char> drop(triangles.size(), 0);
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        bool even = true;
+        const auto key = canonical(triangles[i], even);
+        auto& list = seen[key];
+        bool matched = false;
+        for (size_t j : list) {
+            if (drop[j]) {
+                continue;
+            }
+            bool otherEven = true;
+            canonical(triangles[j], otherEven);
+            if (otherEven != even) {
+                drop[i] = drop[j] = 1;
+            } else {
+                drop[i] = 1;
+            }
+            matched = true;
+            break;
+        }
+        if (!matched) {
+            list.push_back(i);
+        }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        if (!drop[i]) {
+            triangles[kept++] = triangles[i];
+        }
+    }
+    triangles.resize(kept);
+}
+
 } // namespace
 
-void closeSeams(BMMesh& mesh)
+void closeSeams(std::vector<BMTriangle>& mesh)
 {
     Welder welder;
     std::vector<std::array<int32_t, 3>> triangles;
-    triangles.reserve(static_cast<size_t>(mesh.size()));
-    for (int32_t i = 0; i < mesh.size(); ++i) {
-        BMTriangle t;
-        mesh.getTriangle(i, t);
+    triangles.reserve(mesh.size());
+    for (const BMTriangle& t : mesh) {
         double c[3][3];
         t.getPoints(c[0], c[1], c[2]);
         const std::array<int32_t, 3> w = {welder.add(c[0]), welder.add(c[1]), welder.add(c[2])};
@@ -247,6 +320,7 @@ void closeSeams(BMMesh& mesh)
             triangles.push_back(w);
         }
     }
+    cancelSheets(triangles);
     std::unordered_set<uint64_t> directed;
     for (const auto& t : triangles) {
         for (int k = 0; k < 3; ++k) {
@@ -263,9 +337,6 @@ void closeSeams(BMMesh& mesh)
                 ends.push_back(t[(k + 1) % 3]);
             }
         }
-    }
-    if (ends.empty()) {
-        return;
     }
     std::sort(ends.begin(), ends.end(),
               [&](int32_t i, int32_t j) { return welder.at(i)[0] < welder.at(j)[0] || (welder.at(i)[0] == welder.at(j)[0] && i < j); });
@@ -318,53 +389,278 @@ void closeSeams(BMMesh& mesh)
         splitAtEdgePoints(t[0], t[1], t[2], std::move(lists[0]), std::move(lists[1]),
                           std::move(lists[2]), closed);
     }
+    cancelSheets(closed);
     mesh.clear();
     for (const auto& t : closed) {
         BMTriangle piece;
         piece.setPoints(welder.at(t[0]), welder.at(t[1]), welder.at(t[2]));
-        mesh.addTriangle(piece);
+        mesh.push_back(piece);
     }
 }
 
 } // namespace booleanparts
 
-void BMBoolean::split(const BMTriangle& triangle, const BMMesh& other, BMMesh& result)
-{
-    BMTriangleSplitter splitter;
-    splitter.setOriginal(triangle);
-    std::vector<int32_t> candidates;
-    other.findTriangles(triangle, nullptr, &candidates, false);
-    for (int32_t index : candidates) {
-        BMTriangle candidate;
-        other.getTriangle(index, candidate);
-        splitter.addIntersector(candidate, -1);
+namespace booleanparts {
+
+// A bounding-volume tree over the triangles of one mesh, built once per cut, with
+// boxes widened by a small margin; read by several threads at once.
+class BoxTree {
+public:
+    BoxTree(const BMMesh& mesh, double margin)
+    {
+        const auto n = static_cast<size_t>(mesh.size());
+        boxes.resize(n);
+        items.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            BMTriangle t;
+            mesh.getTriangle(static_cast<int32_t>(i), t);
+            const double* c = t.data();
+            for (int k = 0; k < 3; ++k) {
+                boxes[i][k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
+                boxes[i][3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+            }
+            items[i] = static_cast<int32_t>(i);
+        }
+        if (n > 0) {
+            nodes.reserve(2 * n / kLeaf + 2);
+            build(0, n);
+        }
     }
-    // All crossing segments go into one constrained triangulation: the pieces meet the
-    // neighbouring triangles' pieces at the same points, with no fan split in between.
-    std::vector<BMTriangle> pieces;
-    if (splitter.getTriangulation(&pieces)) {
-        for (const BMTriangle& piece : pieces) {
-            if (colinearity(piece) > 0.001) {
-                result.addTriangle(piece);
+
+    // Every triangle whose box meets [low, high], in ascending order.
+    void query(const double low[3], const double high[3], std::vector<int32_t>& out) const
+    {
+        out.clear();
+        if (nodes.empty()) {
+            return;
+        }
+        int32_t stack[128];
+        int depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const Node& node = nodes[static_cast<size_t>(stack[--depth])];
+            if (!meets(node.box, low, high)) {
+                continue;
+            }
+            if (node.left < 0) {
+                for (size_t i = node.first; i < node.first + node.count; ++i) {
+                    if (meets(boxes[static_cast<size_t>(items[i])], low, high)) {
+                        out.push_back(items[i]);
+                    }
+                }
+            } else {
+                stack[depth++] = node.left;
+                stack[depth++] = node.left + 1;
             }
         }
-    } else if (colinearity(triangle) > 0.001) {
-        result.addTriangle(triangle);
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    static constexpr size_t kLeaf = 4;
+    using Box = std::array<double, 6>;
+    struct Node {
+        Box box;
+        size_t first = 0;
+        size_t count = 0;
+        int32_t left = -1; // children at left and left + 1
+    };
+
+    static bool meets(const Box& b, const double low[3], const double high[3])
+    {
+        return b[0] <= high[0] && low[0] <= b[3] && b[1] <= high[1] && low[1] <= b[4]
+               && b[2] <= high[2] && low[2] <= b[5];
+    }
+
+    void build(size_t first, size_t count)
+    {
+        // Breadth of work is bounded by the tree depth; iterate with an explicit queue.
+        std::vector<std::pair<size_t, std::pair<size_t, size_t>>> work{{0, {first, count}}};
+        nodes.emplace_back();
+        while (!work.empty()) {
+            const auto [at, range] = work.back();
+            work.pop_back();
+            const auto [from, size] = range;
+            Box box{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+            double lo[3] = {1e300, 1e300, 1e300};
+            double hi[3] = {-1e300, -1e300, -1e300};
+            for (size_t i = from; i < from + size; ++i) {
+                const Box& b = boxes[static_cast<size_t>(items[i])];
+                for (int k = 0; k < 3; ++k) {
+                    box[k] = std::min(box[k], b[k]);
+                    box[3 + k] = std::max(box[3 + k], b[3 + k]);
+                    const double mid = 0.5 * (b[k] + b[3 + k]);
+                    lo[k] = std::min(lo[k], mid);
+                    hi[k] = std::max(hi[k], mid);
+                }
+            }
+            nodes[at].box = box;
+            nodes[at].first = from;
+            nodes[at].count = size;
+            if (size <= kLeaf) {
+                continue;
+            }
+            int axis = 0;
+            for (int k = 1; k < 3; ++k) {
+                if (hi[k] - lo[k] > hi[axis] - lo[axis]) {
+                    axis = k;
+                }
+            }
+            const size_t half = size / 2;
+            std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(from),
+                             items.begin() + static_cast<std::ptrdiff_t>(from + half),
+                             items.begin() + static_cast<std::ptrdiff_t>(from + size),
+                             [&](int32_t x, int32_t y) {
+                                 const Box& bx = boxes[static_cast<size_t>(x)];
+                                 const Box& by = boxes[static_cast<size_t>(y)];
+                                 const double mx = bx[axis] + bx[3 + axis];
+                                 const double my = by[axis] + by[3 + axis];
+                                 return mx < my || (mx == my && x < y);
+                             });
+            const auto left = static_cast<int32_t>(nodes.size());
+            nodes[at].left = left;
+            nodes.emplace_back();
+            nodes.emplace_back();
+            work.push_back({static_cast<size_t>(left), {from, half}});
+            work.push_back({static_cast<size_t>(left) + 1, {from + half, size - half}});
+        }
+    }
+
+    std::vector<Box> boxes;
+    std::vector<int32_t> items;
+    std::vector<Node> nodes;
+};
+
+namespace {
+
+// True when segment pq runs along segment ab (both ends on it, within a tolerance).
+bool alongSegment(const double p[3], const double q[3], const double a[3], const double b[3])
+{
+    const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double len2 = dot3(e, e);
+    if (!(len2 > 0.0)) {
+        return false;
+    }
+    const double len = std::sqrt(len2);
+    const double tolerance = 1e-7 * (1.0 + len);
+    for (const double* x : {p, q}) {
+        const double f[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
+        const double t = dot3(f, e) / len2;
+        if (t * len < -tolerance || (t - 1.0) * len > tolerance) {
+            return false;
+        }
+        const double g[3] = {f[0] - t * e[0], f[1] - t * e[1], f[2] - t * e[2]};
+        if (dot3(g, g) > tolerance * tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+} // namespace booleanparts
+
+using booleanparts::Piece;
+
+void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
+                      const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
+                      std::vector<Piece>& out)
+{
+    const double* c = triangle.data();
+    double low[3];
+    double high[3];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = std::min({c[k], c[3 + k], c[6 + k]});
+        high[k] = std::max({c[k], c[3 + k], c[6 + k]});
+    }
+    tree.query(low, high, candidates);
+    BMTriangleSplitter splitter;
+    splitter.setOriginal(triangle);
+    for (int32_t candidate : candidates) {
+        BMTriangle t;
+        other.getTriangle(candidate, t);
+        splitter.addIntersector(t, -1);
+    }
+    if (!splitter.isTouched()) {
+        if (colinearity(triangle) > 0.001) {
+            out.push_back({triangle, index, 0, 0});
+        }
+        return;
+    }
+    // All crossing segments go into one constrained triangulation.
+    std::vector<BMTriangle> pieces;
+    splitter.getTriangulation(&pieces);
+    for (const BMTriangle& t : pieces) {
+        if (!(colinearity(t) > 0.001)) {
+            continue;
+        }
+        Piece piece{t, index, 0, 0};
+        double p[3][3];
+        t.getPoints(p[0], p[1], p[2]);
+        for (int k = 0; k < 3; ++k) {
+            for (int32_t s = 3; s < splitter.sizeSegments(); ++s) {
+                const BMSegment segment = splitter.getSegment(s);
+                if (booleanparts::alongSegment(p[k], p[(k + 1) % 3], segment.getHead(),
+                                               segment.getTail())) {
+                    piece.barriers |= static_cast<uint8_t>(1u << k);
+                    break;
+                }
+            }
+        }
+        if (splitter.hasCoplanar()) {
+            piece.side = static_cast<int8_t>(booleanparts::coplanarSide(t, other, candidates));
+        }
+        out.push_back(piece);
     }
 }
 
-void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, BMMesh& result)
+void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece>& result)
 {
     result.clear();
     const int32_t count = mesh.size();
-    for (int32_t i = 0; i < count; ++i) {
-        if (getProgressStop()) {
-            return;
+    const booleanparts::BoxTree tree(other, 1e-3);
+    constexpr int32_t kBlock = 256;
+    const int32_t blocks = (count + kBlock - 1) / kBlock;
+    std::vector<std::vector<Piece>> parts(static_cast<size_t>(blocks));
+    std::atomic<int32_t> next{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&](bool reports) {
+        std::vector<int32_t> candidates;
+        for (;;) {
+            const int32_t block = next.fetch_add(1);
+            if (block >= blocks || stopped.load()) {
+                return;
+            }
+            if (reports) {
+                if (getProgressStop()) {
+                    stopped = true;
+                    return;
+                }
+                setProgressValue(static_cast<int32_t>(static_cast<double>(block) / blocks * 1000.0));
+            }
+            std::vector<Piece>& part = parts[static_cast<size_t>(block)];
+            const int32_t end = std::min(count, (block + 1) * kBlock);
+            for (int32_t i = block * kBlock; i < end; ++i) {
+                BMTriangle t;
+                mesh.getTriangle(i, t);
+                split(t, i, other, tree, candidates, part);
+            }
         }
-        setProgressValue(static_cast<int32_t>(static_cast<double>(i) / count * 1000.0));
-        BMTriangle t;
-        mesh.getTriangle(i, t);
-        split(t, other, result);
+    };
+    std::vector<std::thread> workers;
+    for (int32_t k = 1; k < std::min(threadCount, blocks); ++k) {
+        workers.emplace_back(work, false);
+    }
+    work(true);
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    if (stopped) {
+        return;
+    }
+    for (std::vector<Piece>& part : parts) {
+        result.insert(result.end(), part.begin(), part.end());
     }
 }
 
@@ -380,34 +676,127 @@ void BMBoolean::split()
     splitDone = true;
 }
 
-void BMBoolean::combine(const BMMesh& pieces, const BMMesh& other, BMMesh& result, bool keepInside,
-                        double tolerance, bool turnKept, Shared shared)
+std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BMMesh& other,
+                                      double tolerance) const
 {
-    const int32_t count = pieces.size();
-    for (int32_t i = 0; i < count; ++i) {
-        if (getProgressStop()) {
-            return;
+    const size_t n = pieces.size();
+    // Groups of pieces joined across edges that do not run along the other surface.
+    std::vector<size_t> parent(n);
+    for (size_t i = 0; i < n; ++i) {
+        parent[i] = i;
+    }
+    auto root = [&](size_t i) {
+        while (parent[i] != i) {
+            parent[i] = parent[parent[i]];
+            i = parent[i];
         }
-        setProgressValue(static_cast<int32_t>(static_cast<double>(i) / count * 1000.0));
-        BMTriangle t;
-        pieces.getTriangle(i, t);
+        return i;
+    };
+    std::unordered_map<std::array<double, 6>, size_t, booleanparts::EdgeHash> open;
+    open.reserve(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.side != 0) {
+            continue;
+        }
+        const double* c = piece.triangle.data();
+        for (int k = 0; k < 3; ++k) {
+            if (piece.barriers & (1u << k)) {
+                continue;
+            }
+            const double* a = c + 3 * k;
+            const double* b = c + 3 * ((k + 1) % 3);
+            const auto reverse = open.find({b[0], b[1], b[2], a[0], a[1], a[2]});
+            if (reverse != open.end()) {
+                parent[root(i)] = root(reverse->second);
+                open.erase(reverse);
+            } else {
+                open.emplace(std::array<double, 6>{a[0], a[1], a[2], b[0], b[1], b[2]}, i);
+            }
+        }
+    }
+    // Each group is tested at the centroids of its largest pieces (away from the seam)
+    // and of pieces spread over it. A group whose samples disagree holds a crossing that
+    // the cut missed: its pieces are then tested one by one.
+    std::unordered_map<size_t, std::vector<size_t>> groups;
+    for (size_t i = 0; i < n; ++i) {
+        if (pieces[i].side == 0) {
+            groups[root(i)].push_back(i);
+        }
+    }
+    std::vector<char> inside(n, 0);
+    auto test = [&](size_t i) {
+        double centroid[3];
+        pieces[i].triangle.getRadius(centroid);
+        return other.isInsideVector(centroid, tolerance) ? char(1) : char(0);
+    };
+    for (auto& [group, members] : groups) {
+        std::vector<size_t> samples;
+        const size_t largest = std::min<size_t>(3, members.size());
+        std::vector<size_t> byArea = members;
+        std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
+                          byArea.end(), [&](size_t x, size_t y) {
+                              const double ax = pieces[x].triangle.getArea();
+                              const double ay = pieces[y].triangle.getArea();
+                              return ax > ay || (ax == ay && x < y);
+                          });
+        samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
+        for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
+            samples.push_back(members[k * (members.size() - 1) / 6]);
+        }
+        size_t votes = 0;
+        for (size_t i : samples) {
+            votes += static_cast<size_t>(test(i));
+        }
+        if (votes == 0 || votes == samples.size()) {
+            for (size_t i : members) {
+                inside[i] = votes == 0 ? 0 : 1;
+            }
+        } else {
+            for (size_t i : members) {
+                inside[i] = test(i);
+            }
+        }
+    }
+    return inside;
+}
+
+void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
+                        std::vector<BMTriangle>& result, bool keepInside, double tolerance,
+                        bool turnKept, Shared shared)
+{
+    if (getProgressStop()) {
+        return;
+    }
+    const std::vector<char> inside = classify(pieces, other, tolerance);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
         bool keep = false;
-        const int side = booleanparts::coplanarSide(t, other);
-        if (side != 0) {
+        if (piece.side != 0) {
             // The piece lies on a face of the other solid, where the inside test cannot
             // decide: the two normals do.
-            keep = side > 0 ? shared.keepSame : shared.keepOpposite;
+            keep = piece.side > 0 ? shared.keepSame : shared.keepOpposite;
         } else {
-            double centroid[3];
-            t.getRadius(centroid);
-            keep = other.isInsideVector(centroid, tolerance) == keepInside;
+            keep = (inside[i] != 0) == keepInside;
         }
         if (keep) {
+            BMTriangle t = piece.triangle;
             if (turnKept) {
                 turn(t);
             }
-            result.addTriangle(t);
+            result.push_back(t);
         }
+    }
+}
+
+void BMBoolean::finish(std::vector<BMTriangle>& triangles, BMMesh* result) const
+{
+    if (getProgressStop()) {
+        return;
+    }
+    booleanparts::closeSeams(triangles);
+    for (const BMTriangle& t : triangles) {
+        result->addTriangle(t);
     }
 }
 
@@ -417,45 +806,48 @@ void BMBoolean::makeUnion(BMMesh* result, double tolerance)
 {
     split();
     result->clear();
+    std::vector<BMTriangle> kept;
     setProgressText("3/4 : Combining");
-    combine(splitA, *sourceB, *result, false, tolerance, false, {true, false});
+    combine(splitA, *sourceB, kept, false, tolerance, false, {true, false});
     setProgressText("4/4 : Combining");
-    combine(splitB, *sourceA, *result, false, tolerance, false, {false, false});
-    booleanparts::closeSeams(*result);
+    combine(splitB, *sourceA, kept, false, tolerance, false, {false, false});
+    finish(kept, result);
 }
 
 void BMBoolean::makeSubstract(BMMesh* result, double tolerance)
 {
     split();
     result->clear();
+    std::vector<BMTriangle> kept;
     setProgressText("3/4 : Combining");
-    combine(splitA, *sourceB, *result, false, tolerance, false, {false, true});
+    combine(splitA, *sourceB, kept, false, tolerance, false, {false, true});
     setProgressText("4/4 : Combining");
     // The kept pieces of B bound the result from the other side: turn them.
-    combine(splitB, *sourceA, *result, true, tolerance, true, {false, false});
-    booleanparts::closeSeams(*result);
+    combine(splitB, *sourceA, kept, true, tolerance, true, {false, false});
+    finish(kept, result);
 }
 
 void BMBoolean::makeIntersect(BMMesh* result, double tolerance)
 {
     split();
     result->clear();
+    std::vector<BMTriangle> kept;
     const bool aFirst = sourceB->size() < sourceA->size();
     const Shared ofA{true, false};
     const Shared ofB{false, false};
     setProgressText("3/4 : Combining");
     if (aFirst) {
-        combine(splitA, *sourceB, *result, true, tolerance, false, ofA);
+        combine(splitA, *sourceB, kept, true, tolerance, false, ofA);
     } else {
-        combine(splitB, *sourceA, *result, true, tolerance, false, ofB);
+        combine(splitB, *sourceA, kept, true, tolerance, false, ofB);
     }
     setProgressText("4/4 : Combining");
     if (aFirst) {
-        combine(splitB, *sourceA, *result, true, tolerance, false, ofB);
+        combine(splitB, *sourceA, kept, true, tolerance, false, ofB);
     } else {
-        combine(splitA, *sourceB, *result, true, tolerance, false, ofA);
+        combine(splitA, *sourceB, kept, true, tolerance, false, ofA);
     }
-    booleanparts::closeSeams(*result);
+    finish(kept, result);
 }
 
 void BMBoolean::split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments)

@@ -23,6 +23,7 @@ void BMTriangleSplitter::setOriginal(const BMTriangle& t)
     segments.clear();
     intersectors.clear();
     touches.clear();
+    coplanarMet = false;
     triangle = t;
     double c[3][3];
     t.getPoints(c[0], c[1], c[2]);
@@ -196,6 +197,7 @@ bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
         return true;
     }
     if (coplanar) {
+        coplanarMet = true;
         // Every edge of the other triangle, clipped to the closed held triangle: the
         // overlap's outline, also where an edge runs along or out of the held triangle.
         double c[3][3];

@@ -155,6 +155,57 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Op::Union, Op::Intersection, Op::Difference)),
     touchName);
 
+// Two overlapping latitude-longitude spheres: the union's volume is the two solids' volumes
+// less their lens, whose analytic volume stands for that of the meshed lens.
+TEST(BMBoolean, UnionOfTwoSpheresIsClosedAndKeepsTheLens)
+{
+    const double r = 10.0;
+    const double d = 7.0;
+    const double ca[3] = {0, 0, 0};
+    const double cb[3] = {d, 1e-3, 2e-3};
+    const BMMesh a = meshshapes::mesh(meshshapes::sphere(ca, r, 60, 120));
+    const BMMesh b = meshshapes::mesh(meshshapes::sphere(cb, r, 60, 120));
+    const double distance = std::hypot(cb[0], cb[1], cb[2]);
+    const double lens = std::numbers::pi * (2 * r - distance) * (2 * r - distance)
+                        * (distance * distance + 4 * distance * r) / (12 * distance);
+    const double expected = volume(a) + volume(b) - lens;
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    BMMesh result(0.1);
+    boolean.makeUnion(&result, 0.001);
+    EXPECT_NEAR(volume(result), expected, 1e-3 * expected);
+    const meshtest::EdgeReport report = edges(result);
+    EXPECT_EQ(report.badUndirected, 0);
+    EXPECT_EQ(report.badDirected, 0);
+}
+
+TEST(BMBoolean, ThreadsGiveTheSameTrianglesInTheSameOrder)
+{
+    const double ca[3] = {0, 0, 0};
+    const double cb[3] = {7, 1e-3, 2e-3};
+    const BMMesh a = meshshapes::mesh(meshshapes::sphere(ca, 10.0, 30, 60));
+    const BMMesh b = meshshapes::mesh(meshshapes::sphere(cb, 10.0, 30, 60));
+    auto run = [&](int32_t threads) {
+        BMBoolean boolean;
+        boolean.setThreadCount(threads);
+        boolean.setSources(a, b);
+        BMMesh result(0.1);
+        boolean.makeSubstract(&result, 0.001);
+        std::vector<BMTriangle> out;
+        result.getTriangles(out);
+        return out;
+    };
+    const std::vector<BMTriangle> one = run(1);
+    const std::vector<BMTriangle> four = run(4);
+    ASSERT_EQ(one.size(), four.size());
+    ASSERT_GT(one.size(), 0u);
+    for (size_t i = 0; i < one.size(); ++i) {
+        for (int k = 0; k < 9; ++k) {
+            ASSERT_EQ(one[i].data()[k], four[i].data()[k]) << "triangle " << i;
+        }
+    }
+}
+
 TEST(BMBoolean, OperationsReuseTheCutSources)
 {
     const BMMesh a = box(0, 0, 0, 2, 2, 2);
