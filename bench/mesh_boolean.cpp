@@ -110,9 +110,11 @@ Surface toSurface(const BMMesh& mesh)
         mesh.getTriangle(i, t);
         const double* c = t.data();
         std::array<size_t, 3> face{};
+        // Corners snapped to a grid of 1e-9 so that the soup's repair joins the poles.
+        auto snap = [](double x) { return std::round(x * 1e9) / 1e9; };
         for (int k = 0; k < 3; ++k) {
             face[static_cast<size_t>(k)] = points.size();
-            points.emplace_back(c[3 * k], c[3 * k + 1], c[3 * k + 2]);
+            points.emplace_back(snap(c[3 * k]), snap(c[3 * k + 1]), snap(c[3 * k + 2]));
         }
         faces.push_back(face);
     }
@@ -135,8 +137,9 @@ void BM_SphereUnionCgal(benchmark::State& state)
         state.ResumeTiming();
         const double start = processSeconds();
         Surface result;
-        CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, result);
+        const bool valid = CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, result);
         cpu += processSeconds() - start;
+        state.counters["valid"] = valid ? 1 : 0;
         state.counters["triangles_out"] = static_cast<double>(result.number_of_faces());
     }
     state.counters["triangles_in"] = meshes[0].size() + meshes[1].size();

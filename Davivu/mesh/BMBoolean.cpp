@@ -173,7 +173,8 @@ struct CellHash {
     }
 };
 
-// Vertices welded within kWeld, found through a grid of cells of that size.
+// Vertices welded within kWeld, found through a grid of cells of that size; each cell
+// holds the head of a list of its vertices.
 class Welder {
 public:
     int32_t add(const double p[3])
@@ -186,7 +187,7 @@ public:
                     if (it == cells.end()) {
                         continue;
                     }
-                    for (int32_t i : it->second) {
+                    for (int32_t i = it->second; i >= 0; i = next[static_cast<size_t>(i)]) {
                         const double* q = points[static_cast<size_t>(i)].p;
                         if (std::fabs(q[0] - p[0]) <= kWeld && std::fabs(q[1] - p[1]) <= kWeld
                             && std::fabs(q[2] - p[2]) <= kWeld) {
@@ -198,10 +199,18 @@ public:
         }
         const auto index = static_cast<int32_t>(points.size());
         points.push_back({{p[0], p[1], p[2]}});
-        cells[key].push_back(index);
+        const auto [it, fresh] = cells.try_emplace(key, index);
+        next.push_back(fresh ? -1 : it->second);
+        it->second = index;
         return index;
     }
     const double* at(int32_t i) const { return points[static_cast<size_t>(i)].p; }
+    void reserve(size_t n)
+    {
+        points.reserve(n);
+        next.reserve(n);
+        cells.reserve(n);
+    }
 
 private:
     static CellKey cell(const double p[3])
@@ -211,7 +220,8 @@ private:
                 static_cast<long long>(std::floor(p[2] / kWeld))};
     }
     std::vector<Corner> points;
-    std::unordered_map<CellKey, std::vector<int32_t>, CellHash> cells;
+    std::vector<int32_t> next;
+    std::unordered_map<CellKey, int32_t, CellHash> cells;
 };
 
 uint64_t edgeKey(int32_t a, int32_t b)
@@ -250,51 +260,53 @@ void splitAtEdgePoints(int32_t a, int32_t b, int32_t c, std::vector<int32_t> ab,
 // thickness: both go. Of two with the same winding, one goes.
 void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
 {
-    struct KeyHash {
-        size_t operator()(const std::array<int32_t, 3>& k) const
-        {
-            return (static_cast<size_t>(k[0]) * 73856093u) ^ (static_cast<size_t>(k[1]) * 19349663u)
-                   ^ (static_cast<size_t>(k[2]) * 83492791u);
-        }
-    };
     // Sorted corners, with the winding as the parity of the sort.
-    auto canonical = [](const std::array<int32_t, 3>& t, bool& even) {
-        std::array<int32_t, 3> k = t;
-        even = true;
+    struct Keyed {
+        std::array<int32_t, 3> key;
+        bool even;
+        size_t index;
+    };
+    std::vector<Keyed> keyed(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        std::array<int32_t, 3> k = triangles[i];
+        bool even = true;
         for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < 2; ++i) {
-                if (k[i] > k[i + 1]) {
-                    std::swap(k[i], k[i + 1]);
+            for (int j = 0; j < 2; ++j) {
+                if (k[j] > k[j + 1]) {
+                    std::swap(k[j], k[j + 1]);
                     even = !even;
                 }
             }
         }
-        return k;
-    };
-    std::unordered_map<std::array<int32_t, 3>, std::vector<size_t>, KeyHash> seen;
+        keyed[i] = {k, even, i};
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        return x.key < y.key || (x.key == y.key && x.index < y.index);
+    });
     std::vector<char> drop(triangles.size(), 0);
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        bool even = true;
-        const auto key = canonical(triangles[i], even);
-        auto& list = seen[key];
-        bool matched = false;
-        for (size_t j : list) {
-            if (drop[j]) {
+    for (size_t from = 0; from < keyed.size();) {
+        size_t to = from + 1;
+        while (to < keyed.size() && keyed[to].key == keyed[from].key) {
+            ++to;
+        }
+        // In order of appearance: a triangle cancels against the first one still
+        // standing; with the same winding only the earlier one stays.
+        std::vector<size_t> standing;
+        for (size_t i = from; i < to; ++i) {
+            if (standing.empty()) {
+                standing.push_back(i);
                 continue;
             }
-            bool otherEven = true;
-            canonical(triangles[j], otherEven);
-            if (otherEven != even) {
-                drop[i] = drop[j] = 1;
+            const size_t j = standing.back();
+            standing.pop_back();
+            drop[keyed[i].index] = 1;
+            if (keyed[i].even != keyed[j].even) {
+                drop[keyed[j].index] = 1;
             } else {
-                drop[i] = 1;
+                standing.push_back(j);
             }
-            matched = true;
-            break;
         }
-        if (!matched) {
-            list.push_back(i);
-        }
+        from = to;
     }
     size_t kept = 0;
     for (size_t i = 0; i < triangles.size(); ++i) {
@@ -310,6 +322,7 @@ void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
 void closeSeams(std::vector<BMTriangle>& mesh)
 {
     Welder welder;
+    welder.reserve(mesh.size() / 2 + 16);
     std::vector<std::array<int32_t, 3>> triangles;
     triangles.reserve(mesh.size());
     for (const BMTriangle& t : mesh) {
