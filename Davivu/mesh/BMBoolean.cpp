@@ -151,21 +151,6 @@ struct Corner {
 
 using CellKey = std::array<long long, 3>;
 
-} // namespace
-
-struct EdgeHash {
-    size_t operator()(const std::array<double, 6>& e) const
-    {
-        size_t h = 1469598103934665603ULL;
-        for (double x : e) {
-            h = (h ^ std::hash<double>()(x)) * 1099511628211ULL;
-        }
-        return h;
-    }
-};
-
-namespace {
-
 struct CellHash {
     size_t operator()(const CellKey& k) const
     {
@@ -705,7 +690,11 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
         }
         return i;
     };
-    std::unordered_map<std::array<double, 6>, size_t, booleanparts::EdgeHash> open;
+    // Corners are welded, so that pieces of neighbouring triangles meet at crossing points
+    // computed on either side.
+    booleanparts::Welder welder;
+    welder.reserve(n / 2 + 16);
+    std::unordered_map<uint64_t, size_t> open;
     open.reserve(3 * n);
     for (size_t i = 0; i < n; ++i) {
         const Piece& piece = pieces[i];
@@ -713,18 +702,19 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
             continue;
         }
         const double* c = piece.triangle.data();
+        const int32_t w[3] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
         for (int k = 0; k < 3; ++k) {
             if (piece.barriers & (1u << k)) {
                 continue;
             }
-            const double* a = c + 3 * k;
-            const double* b = c + 3 * ((k + 1) % 3);
-            const auto reverse = open.find({b[0], b[1], b[2], a[0], a[1], a[2]});
+            const int32_t a = w[k];
+            const int32_t b = w[(k + 1) % 3];
+            const auto reverse = open.find(booleanparts::edgeKey(b, a));
             if (reverse != open.end()) {
                 parent[root(i)] = root(reverse->second);
                 open.erase(reverse);
             } else {
-                open.emplace(std::array<double, 6>{a[0], a[1], a[2], b[0], b[1], b[2]}, i);
+                open.emplace(booleanparts::edgeKey(a, b), i);
             }
         }
     }
