@@ -557,6 +557,62 @@ bool alongSegment(const double p[3], const double q[3], const double a[3], const
 
 } // namespace
 
+// The inside test of `other` in its normal mode (three axis lines, lenient vote), with
+// the candidates of each line taken from a tree of the triangles' own boxes rather than
+// of boxes widened by 1.0: the crossings, and so the answer, are the same.
+bool insideByAxes(const BMMesh& other, const BoxTree& tree, const double p[3], double tolerance,
+                  std::vector<int32_t>& candidates)
+{
+    if (other.isSurface() || other.isUltraRobust()) {
+        return other.isInsideVector(p, tolerance);
+    }
+    if (!other.isInsideBox(p)) {
+        return false;
+    }
+    double low[3];
+    double high[3];
+    other.getBox(low, high);
+    const double epsilon = other.getEpsilon();
+    std::vector<double> list;
+    for (int axis = 0; axis < 3; ++axis) {
+        double a[3] = {p[0], p[1], p[2]};
+        double b[3] = {p[0], p[1], p[2]};
+        a[axis] = low[axis] - epsilon;
+        b[axis] = high[axis] + 0.317 * epsilon;
+        double from[3];
+        double to[3];
+        for (int k = 0; k < 3; ++k) {
+            from[k] = p[k] - epsilon;
+            to[k] = p[k] + epsilon;
+        }
+        from[axis] = a[axis];
+        to[axis] = b[axis];
+        tree.query(from, to, candidates);
+        list.clear();
+        for (int32_t i : candidates) {
+            BMTriangle t;
+            other.getTriangle(i, t);
+            double q[3];
+            if (t.cross(a, b, q, 0.001)) {
+                list.push_back(q[axis]);
+            }
+        }
+        std::sort(list.begin(), list.end());
+        // Crossings closer than epsilon / 100 to the one before them merge.
+        size_t kept = list.empty() ? 0 : 1;
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (std::fabs(list[i] - list[i - 1]) > epsilon / 100.0) {
+                list[kept++] = list[i];
+            }
+        }
+        list.resize(kept);
+        if (BMMesh::isInsideVector(p[axis], list, tolerance)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace booleanparts
 
 using booleanparts::Piece;
@@ -728,10 +784,12 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
         }
     }
     std::vector<char> inside(n, 0);
+    const booleanparts::BoxTree tree(other, 1e-3);
+    std::vector<int32_t> candidates;
     auto test = [&](size_t i) {
         double centroid[3];
         pieces[i].triangle.getRadius(centroid);
-        return other.isInsideVector(centroid, tolerance) ? char(1) : char(0);
+        return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
     };
     for (auto& [group, members] : groups) {
         std::vector<size_t> samples;
