@@ -1,10 +1,21 @@
-// Union of two overlapping closed spheres of 50,000 triangles each.
+// Booleans of two overlapping closed spheres from 4,000 to 1,000,000 triangles in, with
+// CGAL's corefinement union of the same meshes as the outside reference.
 #include "mesh/BMBoolean.h"
 #include "mesh/BMMesh.h"
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>
+#include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <ctime>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,21 +51,126 @@ BMMesh sphere(double cx, double cy, double cz, double r, int slices, int stacks)
     return mesh;
 }
 
-void BM_UnionOfTwoSpheres(benchmark::State& state)
+// The two spheres of about `total` triangles together.
+std::array<BMMesh, 2> spheres(int64_t total)
 {
-    const BMMesh a = sphere(0.0, 0.0, 0.0, 10.0, 250, 101);
-    const BMMesh b = sphere(7.0, 1.3, 0.7, 10.0, 250, 101);
+    const int stacks = static_cast<int>(std::lround(std::sqrt(static_cast<double>(total) / 8.0))) + 1;
+    const int slices = 2 * (stacks - 1);
+    return {sphere(0.0, 0.0, 0.0, 10.0, slices, stacks), sphere(7.0, 1.3, 0.7, 10.0, slices, stacks)};
+}
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+enum Operation { Union = 0, Intersection = 1, Subtraction = 2 };
+
+// Arguments: triangles in, operation, threads (0: all cores).
+void BM_SphereBoolean(benchmark::State& state)
+{
+    const auto meshes = spheres(state.range(0));
+    const auto op = static_cast<Operation>(state.range(1));
+    const int32_t threads = state.range(2) == 0 ? static_cast<int32_t>(std::thread::hardware_concurrency())
+                                                : static_cast<int32_t>(state.range(2));
+    double cpu = 0.0;
     for (auto _ : state) {
+        const double start = processSeconds();
         BMBoolean boolean;
-        boolean.setSources(a, b);
+        boolean.setThreadCount(threads);
+        boolean.setSources(meshes[0], meshes[1]);
         BMMesh result(0.1);
-        boolean.makeUnion(&result, 0.001);
+        if (op == Union) {
+            boolean.makeUnion(&result, 0.001);
+        } else if (op == Intersection) {
+            boolean.makeIntersect(&result, 0.001);
+        } else {
+            boolean.makeSubstract(&result, 0.001);
+        }
+        cpu += processSeconds() - start;
         benchmark::DoNotOptimize(result.size());
-        state.counters["triangles_in"] = a.size() + b.size();
         state.counters["triangles_out"] = result.size();
+    }
+    state.counters["triangles_in"] = meshes[0].size() + meshes[1].size();
+    state.counters["threads"] = threads;
+    state.counters["process_cpu_s"] = cpu / static_cast<double>(state.iterations());
+}
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Surface = CGAL::Surface_mesh<Kernel::Point_3>;
+
+Surface toSurface(const BMMesh& mesh)
+{
+    std::vector<Kernel::Point_3> points;
+    std::vector<std::array<size_t, 3>> faces;
+    for (int32_t i = 0; i < mesh.size(); ++i) {
+        BMTriangle t;
+        mesh.getTriangle(i, t);
+        const double* c = t.data();
+        std::array<size_t, 3> face{};
+        // Corners snapped to a grid of 1e-9 so that the soup's repair joins the poles.
+        auto snap = [](double x) { return std::round(x * 1e9) / 1e9; };
+        for (int k = 0; k < 3; ++k) {
+            face[static_cast<size_t>(k)] = points.size();
+            points.emplace_back(snap(c[3 * k]), snap(c[3 * k + 1]), snap(c[3 * k + 2]));
+        }
+        faces.push_back(face);
+    }
+    namespace PMP = CGAL::Polygon_mesh_processing;
+    PMP::repair_polygon_soup(points, faces);
+    PMP::orient_polygon_soup(points, faces);
+    Surface out;
+    PMP::polygon_soup_to_polygon_mesh(points, faces, out);
+    return out;
+}
+
+void BM_SphereUnionCgal(benchmark::State& state)
+{
+    const auto meshes = spheres(state.range(0));
+    double cpu = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Surface a = toSurface(meshes[0]);
+        Surface b = toSurface(meshes[1]);
+        state.ResumeTiming();
+        const double start = processSeconds();
+        Surface result;
+        const bool valid = CGAL::Polygon_mesh_processing::corefine_and_compute_union(a, b, result);
+        cpu += processSeconds() - start;
+        state.counters["valid"] = valid ? 1 : 0;
+        state.counters["triangles_out"] = static_cast<double>(result.number_of_faces());
+    }
+    state.counters["triangles_in"] = meshes[0].size() + meshes[1].size();
+    state.counters["process_cpu_s"] = cpu / static_cast<double>(state.iterations());
+}
+
+void sizes(benchmark::internal::Benchmark* b, bool operations)
+{
+    for (const int64_t n : {4000, 16000, 64000, 100000, 256000, 1000000}) {
+        if (operations) {
+            for (int op = 0; op < 3; ++op) {
+                b->Args({n, op, 1});
+            }
+            b->Args({n, Union, 0});
+        } else {
+            b->Args({n});
+        }
     }
 }
 
-BENCHMARK(BM_UnionOfTwoSpheres)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_SphereBoolean)
+    ->Apply([](benchmark::internal::Benchmark* b) { sizes(b, true); })
+    ->ArgNames({"in", "op", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_SphereUnionCgal)
+    ->Apply([](benchmark::internal::Benchmark* b) { sizes(b, false); })
+    ->ArgNames({"in"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

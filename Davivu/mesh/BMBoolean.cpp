@@ -4,13 +4,20 @@
 #include "mesh/BMSegment.h"
 #include "mesh/BMTriangleSplitter.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <thread>
+#include <utility>
 
-BMBoolean::BMBoolean() : splitA(0.1), splitB(0.1) {}
+BMBoolean::BMBoolean() = default;
 
 BMBoolean::BMBoolean(const BMBoolean& other)
     : KelProgress(other), sourceA(other.sourceA), sourceB(other.sourceB), splitA(other.splitA),
-      splitB(other.splitB), splitDone(other.splitDone)
+      splitB(other.splitB), splitDone(other.splitDone), threadCount(other.threadCount)
 {
 }
 
@@ -23,6 +30,7 @@ BMBoolean& BMBoolean::operator=(const BMBoolean& other)
         splitA = other.splitA;
         splitB = other.splitB;
         splitDone = other.splitDone;
+        threadCount = other.threadCount;
     }
     return *this;
 }
@@ -50,18 +58,6 @@ double colinearity(const BMTriangle& t)
     return GeometryShapes::points_colin_3d(a, b, c);
 }
 
-// Turns the triangle so that its normal agrees with the reference normal.
-void orientLike(BMTriangle& t, const double reference[3])
-{
-    double n[3];
-    t.getNormal(n);
-    if (n[0] * reference[0] + n[1] * reference[1] + n[2] * reference[2] < 0.0) {
-        double a[3], b[3], c[3];
-        t.getPoints(a, b, c);
-        t.setPoints(a, c, b);
-    }
-}
-
 void turn(BMTriangle& t)
 {
     double a[3], b[3], c[3];
@@ -71,53 +67,654 @@ void turn(BMTriangle& t)
 
 } // namespace
 
-void BMBoolean::split(const BMTriangle& triangle, const BMMesh& other, BMMesh& result, int32_t depth)
+
+namespace booleanparts {
+
+// Corners closer than this are one vertex of the result.
+constexpr double kWeld = 1e-7;
+
+double dot3(const double a[3], const double b[3])
 {
-    BMTriangleSplitter splitter;
-    splitter.setOriginal(triangle);
-    std::vector<int32_t> candidates;
-    other.findTriangles(triangle, nullptr, &candidates, false);
-    for (int32_t index : candidates) {
-        BMTriangle candidate;
-        other.getTriangle(index, candidate);
-        splitter.addIntersector(candidate, -1);
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+bool unitNormal(const BMTriangle& t, double n[3])
+{
+    t.getNormal(n);
+    const double len = std::sqrt(dot3(n, n));
+    if (!(len > 0.0)) {
+        return false;
     }
-    const int32_t n = splitter.sizeSegments();
-    if (n <= 4 || depth > 10) {
-        std::vector<BMTriangle> pieces;
-        if (splitter.getTriangulation(&pieces)) {
-            for (const BMTriangle& piece : pieces) {
-                if (colinearity(piece) > 0.001) {
-                    result.addTriangle(piece);
+    for (int k = 0; k < 3; ++k) {
+        n[k] /= len;
+    }
+    return true;
+}
+
+int coplanarSide(const BMTriangle& piece, const BMMesh& other, const std::vector<int32_t>& candidates)
+{
+    double n[3];
+    if (!unitNormal(piece, n)) {
+        return 0;
+    }
+    double c[3];
+    piece.getRadius(c);
+    double pc[3][3];
+    piece.getPoints(pc[0], pc[1], pc[2]);
+    double size = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j) {
+            size = std::max(size, std::fabs(pc[k][j] - c[j]));
+        }
+    }
+    const double near = 1e-9 * (1.0 + size) + 1e-9 * std::sqrt(dot3(c, c));
+    for (int32_t index : candidates) {
+        BMTriangle t;
+        other.getTriangle(index, t);
+        double m[3];
+        if (!unitNormal(t, m)) {
+            continue;
+        }
+        const double cosine = dot3(n, m);
+        if (std::fabs(cosine) < 1.0 - 1e-9) {
+            continue;
+        }
+        double q[3][3];
+        t.getPoints(q[0], q[1], q[2]);
+        const double d[3] = {c[0] - q[0][0], c[1] - q[0][1], c[2] - q[0][2]};
+        if (std::fabs(dot3(d, m)) > near) {
+            continue;
+        }
+        // Inside the other triangle or on its border.
+        bool inside = true;
+        for (int k = 0; k < 3 && inside; ++k) {
+            const double* a = q[k];
+            const double* b = q[(k + 1) % 3];
+            const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double f[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double x[3] = {e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2],
+                                 e[0] * f[1] - e[1] * f[0]};
+            inside = dot3(x, m) >= -near * std::sqrt(dot3(e, e));
+        }
+        if (inside) {
+            return cosine > 0.0 ? 1 : -1;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+struct Corner {
+    double p[3];
+};
+
+using CellKey = std::array<long long, 3>;
+
+struct CellHash {
+    size_t operator()(const CellKey& k) const
+    {
+        return static_cast<size_t>(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+    }
+};
+
+// Vertices welded within kWeld, found through a grid of cells of that size; each cell
+// holds the head of a list of its vertices.
+class Welder {
+public:
+    int32_t add(const double p[3])
+    {
+        const CellKey key = cell(p);
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dy = -1; dy <= 1; ++dy) {
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    const auto it = cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
+                    if (it == cells.end()) {
+                        continue;
+                    }
+                    for (int32_t i = it->second; i >= 0; i = next[static_cast<size_t>(i)]) {
+                        const double* q = points[static_cast<size_t>(i)].p;
+                        if (std::fabs(q[0] - p[0]) <= kWeld && std::fabs(q[1] - p[1]) <= kWeld
+                            && std::fabs(q[2] - p[2]) <= kWeld) {
+                            return i;
+                        }
+                    }
                 }
             }
-        } else if (colinearity(triangle) > 0.001) {
-            result.addTriangle(triangle);
+        }
+        const auto index = static_cast<int32_t>(points.size());
+        points.push_back({{p[0], p[1], p[2]}});
+        const auto [it, fresh] = cells.try_emplace(key, index);
+        next.push_back(fresh ? -1 : it->second);
+        it->second = index;
+        return index;
+    }
+    const double* at(int32_t i) const { return points[static_cast<size_t>(i)].p; }
+    void reserve(size_t n)
+    {
+        points.reserve(n);
+        next.reserve(n);
+        cells.reserve(n);
+    }
+
+private:
+    static CellKey cell(const double p[3])
+    {
+        return {static_cast<long long>(std::floor(p[0] / kWeld)),
+                static_cast<long long>(std::floor(p[1] / kWeld)),
+                static_cast<long long>(std::floor(p[2] / kWeld))};
+    }
+    std::vector<Corner> points;
+    std::vector<int32_t> next;
+    std::unordered_map<CellKey, int32_t, CellHash> cells;
+};
+
+uint64_t edgeKey(int32_t a, int32_t b)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+// Splits triangle (a, b, c) at the points listed on its edges (each list ordered from
+// the edge's first corner to its second) into triangles of the same winding.
+void splitAtEdgePoints(int32_t a, int32_t b, int32_t c, std::vector<int32_t> ab,
+                       std::vector<int32_t> bc, std::vector<int32_t> ca,
+                       std::vector<std::array<int32_t, 3>>& out)
+{
+    if (ab.empty() && bc.empty() && ca.empty()) {
+        out.push_back({a, b, c});
+        return;
+    }
+    if (ab.empty()) {
+        // Turn the triangle so that the first edge holds points.
+        if (!bc.empty()) {
+            splitAtEdgePoints(b, c, a, std::move(bc), std::move(ca), {}, out);
+        } else {
+            splitAtEdgePoints(c, a, b, std::move(ca), {}, {}, out);
         }
         return;
     }
-    const BMSegment at = splitter.getSegment(41 % n);
-    double normal[3];
-    triangle.getNormal(normal);
-    for (BMTriangle piece : triangle.explode(at.getTail())) {
-        // Exploding lists one piece against the corner order; keep the original's.
-        orientLike(piece, normal);
-        split(piece, other, result, depth + 1);
+    const size_t mid = ab.size() / 2;
+    const int32_t p = ab[mid];
+    std::vector<int32_t> before(ab.begin(), ab.begin() + static_cast<std::ptrdiff_t>(mid));
+    std::vector<int32_t> after(ab.begin() + static_cast<std::ptrdiff_t>(mid) + 1, ab.end());
+    splitAtEdgePoints(a, p, c, std::move(before), {}, std::move(ca), out);
+    splitAtEdgePoints(p, b, c, std::move(after), std::move(bc), {}, out);
+}
+
+// Two triangles on the same three vertices with opposite windings bound a sheet of no
+// thickness: both go. Of two with the same winding, one goes.
+void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
+{
+    // Sorted corners, with the winding as the parity of the sort.
+    struct Keyed {
+        std::array<int32_t, 3> key;
+        bool even;
+        size_t index;
+    };
+    std::vector<Keyed> keyed(triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        std::array<int32_t, 3> k = triangles[i];
+        bool even = true;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int j = 0; j < 2; ++j) {
+                if (k[j] > k[j + 1]) {
+                    std::swap(k[j], k[j + 1]);
+                    even = !even;
+                }
+            }
+        }
+        keyed[i] = {k, even, i};
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        return x.key < y.key || (x.key == y.key && x.index < y.index);
+    });
+    std::vector<char> drop(triangles.size(), 0);
+    for (size_t from = 0; from < keyed.size();) {
+        size_t to = from + 1;
+        while (to < keyed.size() && keyed[to].key == keyed[from].key) {
+            ++to;
+        }
+        // In order of appearance: a triangle cancels against the first one still
+        // standing; with the same winding only the earlier one stays.
+        std::vector<size_t> standing;
+        for (size_t i = from; i < to; ++i) {
+            if (standing.empty()) {
+                standing.push_back(i);
+                continue;
+            }
+            const size_t j = standing.back();
+            standing.pop_back();
+            drop[keyed[i].index] = 1;
+            if (keyed[i].even != keyed[j].even) {
+                drop[keyed[j].index] = 1;
+            } else {
+                standing.push_back(j);
+            }
+        }
+        from = to;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        if (!drop[i]) {
+            triangles[kept++] = triangles[i];
+        }
+    }
+    triangles.resize(kept);
+}
+
+} // namespace
+
+void closeSeams(std::vector<BMTriangle>& mesh)
+{
+    Welder welder;
+    welder.reserve(mesh.size() / 2 + 16);
+    std::vector<std::array<int32_t, 3>> triangles;
+    triangles.reserve(mesh.size());
+    for (const BMTriangle& t : mesh) {
+        double c[3][3];
+        t.getPoints(c[0], c[1], c[2]);
+        const std::array<int32_t, 3> w = {welder.add(c[0]), welder.add(c[1]), welder.add(c[2])};
+        if (w[0] != w[1] && w[1] != w[2] && w[0] != w[2]) {
+            triangles.push_back(w);
+        }
+    }
+    cancelSheets(triangles);
+    std::unordered_set<uint64_t> directed;
+    for (const auto& t : triangles) {
+        for (int k = 0; k < 3; ++k) {
+            directed.insert(edgeKey(t[k], t[(k + 1) % 3]));
+        }
+    }
+    auto open = [&](int32_t a, int32_t b) { return directed.count(edgeKey(b, a)) == 0; };
+    // Ends of open edges, sorted by x, are the points that may lie on another open edge.
+    std::vector<int32_t> ends;
+    for (const auto& t : triangles) {
+        for (int k = 0; k < 3; ++k) {
+            if (open(t[k], t[(k + 1) % 3])) {
+                ends.push_back(t[k]);
+                ends.push_back(t[(k + 1) % 3]);
+            }
+        }
+    }
+    std::sort(ends.begin(), ends.end(),
+              [&](int32_t i, int32_t j) { return welder.at(i)[0] < welder.at(j)[0] || (welder.at(i)[0] == welder.at(j)[0] && i < j); });
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    auto onEdge = [&](int32_t a, int32_t b) {
+        std::vector<std::pair<double, int32_t>> found;
+        const double* pa = welder.at(a);
+        const double* pb = welder.at(b);
+        const double e[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
+        const double len2 = dot3(e, e);
+        const double len = std::sqrt(len2);
+        // Slivers dropped by the cut leave their corner this close to the long edge.
+        const double reach = kWeld + 5e-4 * len;
+        const double x0 = std::min(pa[0], pb[0]) - reach;
+        const double x1 = std::max(pa[0], pb[0]) + reach;
+        auto it = std::lower_bound(ends.begin(), ends.end(), x0,
+                                   [&](int32_t i, double x) { return welder.at(i)[0] < x; });
+        for (; it != ends.end() && welder.at(*it)[0] <= x1; ++it) {
+            const int32_t v = *it;
+            if (v == a || v == b) {
+                continue;
+            }
+            const double* p = welder.at(v);
+            const double f[3] = {p[0] - pa[0], p[1] - pa[1], p[2] - pa[2]};
+            const double t = dot3(f, e) / len2;
+            if (!(t * len > kWeld && (1.0 - t) * len > kWeld)) {
+                continue;
+            }
+            const double g[3] = {f[0] - t * e[0], f[1] - t * e[1], f[2] - t * e[2]};
+            if (dot3(g, g) <= reach * reach) {
+                found.push_back({t, v});
+            }
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<int32_t> out;
+        for (const auto& [t, v] : found) {
+            out.push_back(v);
+        }
+        return out;
+    };
+    std::vector<std::array<int32_t, 3>> closed;
+    closed.reserve(triangles.size());
+    for (const auto& t : triangles) {
+        std::vector<int32_t> lists[3];
+        for (int k = 0; k < 3; ++k) {
+            if (open(t[k], t[(k + 1) % 3])) {
+                lists[k] = onEdge(t[k], t[(k + 1) % 3]);
+            }
+        }
+        splitAtEdgePoints(t[0], t[1], t[2], std::move(lists[0]), std::move(lists[1]),
+                          std::move(lists[2]), closed);
+    }
+    cancelSheets(closed);
+    mesh.clear();
+    for (const auto& t : closed) {
+        BMTriangle piece;
+        piece.setPoints(welder.at(t[0]), welder.at(t[1]), welder.at(t[2]));
+        mesh.push_back(piece);
     }
 }
 
-void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, BMMesh& result)
+} // namespace booleanparts
+
+namespace booleanparts {
+
+// A bounding-volume tree over the triangles of one mesh, built once per cut, with
+// boxes widened by a small margin; read by several threads at once.
+class BoxTree {
+public:
+    BoxTree(const BMMesh& mesh, double margin)
+    {
+        const auto n = static_cast<size_t>(mesh.size());
+        boxes.resize(n);
+        items.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            BMTriangle t;
+            mesh.getTriangle(static_cast<int32_t>(i), t);
+            const double* c = t.data();
+            for (int k = 0; k < 3; ++k) {
+                boxes[i][k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
+                boxes[i][3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+            }
+            items[i] = static_cast<int32_t>(i);
+        }
+        if (n > 0) {
+            nodes.reserve(2 * n / kLeaf + 2);
+            build(0, n);
+        }
+    }
+
+    // Every triangle whose box meets [low, high], in ascending order.
+    void query(const double low[3], const double high[3], std::vector<int32_t>& out) const
+    {
+        out.clear();
+        if (nodes.empty()) {
+            return;
+        }
+        int32_t stack[128];
+        int depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const Node& node = nodes[static_cast<size_t>(stack[--depth])];
+            if (!meets(node.box, low, high)) {
+                continue;
+            }
+            if (node.left < 0) {
+                for (size_t i = node.first; i < node.first + node.count; ++i) {
+                    if (meets(boxes[static_cast<size_t>(items[i])], low, high)) {
+                        out.push_back(items[i]);
+                    }
+                }
+            } else {
+                stack[depth++] = node.left;
+                stack[depth++] = node.left + 1;
+            }
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    static constexpr size_t kLeaf = 4;
+    using Box = std::array<double, 6>;
+    struct Node {
+        Box box;
+        size_t first = 0;
+        size_t count = 0;
+        int32_t left = -1; // children at left and left + 1
+    };
+
+    static bool meets(const Box& b, const double low[3], const double high[3])
+    {
+        return b[0] <= high[0] && low[0] <= b[3] && b[1] <= high[1] && low[1] <= b[4]
+               && b[2] <= high[2] && low[2] <= b[5];
+    }
+
+    void build(size_t first, size_t count)
+    {
+        // Breadth of work is bounded by the tree depth; iterate with an explicit queue.
+        std::vector<std::pair<size_t, std::pair<size_t, size_t>>> work{{0, {first, count}}};
+        nodes.emplace_back();
+        while (!work.empty()) {
+            const auto [at, range] = work.back();
+            work.pop_back();
+            const auto [from, size] = range;
+            Box box{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+            double lo[3] = {1e300, 1e300, 1e300};
+            double hi[3] = {-1e300, -1e300, -1e300};
+            for (size_t i = from; i < from + size; ++i) {
+                const Box& b = boxes[static_cast<size_t>(items[i])];
+                for (int k = 0; k < 3; ++k) {
+                    box[k] = std::min(box[k], b[k]);
+                    box[3 + k] = std::max(box[3 + k], b[3 + k]);
+                    const double mid = 0.5 * (b[k] + b[3 + k]);
+                    lo[k] = std::min(lo[k], mid);
+                    hi[k] = std::max(hi[k], mid);
+                }
+            }
+            nodes[at].box = box;
+            nodes[at].first = from;
+            nodes[at].count = size;
+            if (size <= kLeaf) {
+                continue;
+            }
+            int axis = 0;
+            for (int k = 1; k < 3; ++k) {
+                if (hi[k] - lo[k] > hi[axis] - lo[axis]) {
+                    axis = k;
+                }
+            }
+            const size_t half = size / 2;
+            std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(from),
+                             items.begin() + static_cast<std::ptrdiff_t>(from + half),
+                             items.begin() + static_cast<std::ptrdiff_t>(from + size),
+                             [&](int32_t x, int32_t y) {
+                                 const Box& bx = boxes[static_cast<size_t>(x)];
+                                 const Box& by = boxes[static_cast<size_t>(y)];
+                                 const double mx = bx[axis] + bx[3 + axis];
+                                 const double my = by[axis] + by[3 + axis];
+                                 return mx < my || (mx == my && x < y);
+                             });
+            const auto left = static_cast<int32_t>(nodes.size());
+            nodes[at].left = left;
+            nodes.emplace_back();
+            nodes.emplace_back();
+            work.push_back({static_cast<size_t>(left), {from, half}});
+            work.push_back({static_cast<size_t>(left) + 1, {from + half, size - half}});
+        }
+    }
+
+    std::vector<Box> boxes;
+    std::vector<int32_t> items;
+    std::vector<Node> nodes;
+};
+
+namespace {
+
+// True when segment pq runs along segment ab (both ends on it, within a tolerance).
+bool alongSegment(const double p[3], const double q[3], const double a[3], const double b[3])
+{
+    const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double len2 = dot3(e, e);
+    if (!(len2 > 0.0)) {
+        return false;
+    }
+    const double len = std::sqrt(len2);
+    const double tolerance = 1e-7 * (1.0 + len);
+    for (const double* x : {p, q}) {
+        const double f[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
+        const double t = dot3(f, e) / len2;
+        if (t * len < -tolerance || (t - 1.0) * len > tolerance) {
+            return false;
+        }
+        const double g[3] = {f[0] - t * e[0], f[1] - t * e[1], f[2] - t * e[2]};
+        if (dot3(g, g) > tolerance * tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The inside test of `other` in its normal mode (three axis lines, lenient vote), with
+// the candidates of each line taken from a tree of the triangles' own boxes rather than
+// of boxes widened by 1.0: the crossings, and so the answer, are the same.
+bool insideByAxes(const BMMesh& other, const BoxTree& tree, const double p[3], double tolerance,
+                  std::vector<int32_t>& candidates)
+{
+    if (other.isSurface() || other.isUltraRobust()) {
+        return other.isInsideVector(p, tolerance);
+    }
+    if (!other.isInsideBox(p)) {
+        return false;
+    }
+    double low[3];
+    double high[3];
+    other.getBox(low, high);
+    const double epsilon = other.getEpsilon();
+    std::vector<double> list;
+    for (int axis = 0; axis < 3; ++axis) {
+        double a[3] = {p[0], p[1], p[2]};
+        double b[3] = {p[0], p[1], p[2]};
+        a[axis] = low[axis] - epsilon;
+        b[axis] = high[axis] + 0.317 * epsilon;
+        double from[3];
+        double to[3];
+        for (int k = 0; k < 3; ++k) {
+            from[k] = p[k] - epsilon;
+            to[k] = p[k] + epsilon;
+        }
+        from[axis] = a[axis];
+        to[axis] = b[axis];
+        tree.query(from, to, candidates);
+        list.clear();
+        for (int32_t i : candidates) {
+            BMTriangle t;
+            other.getTriangle(i, t);
+            double q[3];
+            if (t.cross(a, b, q, 0.001)) {
+                list.push_back(q[axis]);
+            }
+        }
+        std::sort(list.begin(), list.end());
+        // Crossings closer than epsilon / 100 to the one before them merge.
+        size_t kept = list.empty() ? 0 : 1;
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (std::fabs(list[i] - list[i - 1]) > epsilon / 100.0) {
+                list[kept++] = list[i];
+            }
+        }
+        list.resize(kept);
+        if (BMMesh::isInsideVector(p[axis], list, tolerance)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace booleanparts
+
+using booleanparts::Piece;
+
+void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
+                      const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
+                      std::vector<Piece>& out)
+{
+    const double* c = triangle.data();
+    double low[3];
+    double high[3];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = std::min({c[k], c[3 + k], c[6 + k]});
+        high[k] = std::max({c[k], c[3 + k], c[6 + k]});
+    }
+    tree.query(low, high, candidates);
+    BMTriangleSplitter splitter;
+    splitter.setOriginal(triangle);
+    for (int32_t candidate : candidates) {
+        BMTriangle t;
+        other.getTriangle(candidate, t);
+        splitter.addIntersector(t, -1);
+    }
+    if (!splitter.isTouched()) {
+        if (colinearity(triangle) > 0.001) {
+            out.push_back({triangle, index, 0, 0});
+        }
+        return;
+    }
+    // All crossing segments go into one constrained triangulation.
+    std::vector<BMTriangle> pieces;
+    splitter.getTriangulation(&pieces);
+    for (const BMTriangle& t : pieces) {
+        if (!(colinearity(t) > 0.001)) {
+            continue;
+        }
+        Piece piece{t, index, 0, 0};
+        double p[3][3];
+        t.getPoints(p[0], p[1], p[2]);
+        for (int k = 0; k < 3; ++k) {
+            for (int32_t s = 3; s < splitter.sizeSegments(); ++s) {
+                const BMSegment segment = splitter.getSegment(s);
+                if (booleanparts::alongSegment(p[k], p[(k + 1) % 3], segment.getHead(),
+                                               segment.getTail())) {
+                    piece.barriers |= static_cast<uint8_t>(1u << k);
+                    break;
+                }
+            }
+        }
+        if (splitter.hasCoplanar()) {
+            piece.side = static_cast<int8_t>(booleanparts::coplanarSide(t, other, candidates));
+        }
+        out.push_back(piece);
+    }
+}
+
+void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece>& result)
 {
     result.clear();
     const int32_t count = mesh.size();
-    for (int32_t i = 0; i < count; ++i) {
-        if (getProgressStop()) {
-            return;
+    const booleanparts::BoxTree tree(other, 1e-3);
+    constexpr int32_t kBlock = 256;
+    const int32_t blocks = (count + kBlock - 1) / kBlock;
+    std::vector<std::vector<Piece>> parts(static_cast<size_t>(blocks));
+    std::atomic<int32_t> next{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&](bool reports) {
+        std::vector<int32_t> candidates;
+        for (;;) {
+            const int32_t block = next.fetch_add(1);
+            if (block >= blocks || stopped.load()) {
+                return;
+            }
+            if (reports) {
+                if (getProgressStop()) {
+                    stopped = true;
+                    return;
+                }
+                setProgressValue(static_cast<int32_t>(static_cast<double>(block) / blocks * 1000.0));
+            }
+            std::vector<Piece>& part = parts[static_cast<size_t>(block)];
+            const int32_t end = std::min(count, (block + 1) * kBlock);
+            for (int32_t i = block * kBlock; i < end; ++i) {
+                BMTriangle t;
+                mesh.getTriangle(i, t);
+                split(t, i, other, tree, candidates, part);
+            }
         }
-        setProgressValue(static_cast<int32_t>(static_cast<double>(i) / count * 1000.0));
-        BMTriangle t;
-        mesh.getTriangle(i, t);
-        split(t, other, result, 0);
+    };
+    std::vector<std::thread> workers;
+    for (int32_t k = 1; k < std::min(threadCount, blocks); ++k) {
+        workers.emplace_back(work, false);
+    }
+    work(true);
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    if (stopped) {
+        return;
+    }
+    for (std::vector<Piece>& part : parts) {
+        result.insert(result.end(), part.begin(), part.end());
     }
 }
 
@@ -133,66 +730,185 @@ void BMBoolean::split()
     splitDone = true;
 }
 
-void BMBoolean::combine(const BMMesh& pieces, const BMMesh& other, BMMesh& result, bool keepInside,
-                        double tolerance, bool turnKept)
+std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BMMesh& other,
+                                      double tolerance) const
 {
-    const int32_t count = pieces.size();
-    for (int32_t i = 0; i < count; ++i) {
-        if (getProgressStop()) {
-            return;
+    const size_t n = pieces.size();
+    // Groups of pieces joined across edges that do not run along the other surface.
+    std::vector<size_t> parent(n);
+    for (size_t i = 0; i < n; ++i) {
+        parent[i] = i;
+    }
+    auto root = [&](size_t i) {
+        while (parent[i] != i) {
+            parent[i] = parent[parent[i]];
+            i = parent[i];
         }
-        setProgressValue(static_cast<int32_t>(static_cast<double>(i) / count * 1000.0));
-        BMTriangle t;
-        pieces.getTriangle(i, t);
+        return i;
+    };
+    // Corners are welded, so that pieces of neighbouring triangles meet at crossing points
+    // computed on either side.
+    booleanparts::Welder welder;
+    welder.reserve(n / 2 + 16);
+    std::unordered_map<uint64_t, size_t> open;
+    open.reserve(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.side != 0) {
+            continue;
+        }
+        const double* c = piece.triangle.data();
+        const int32_t w[3] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
+        for (int k = 0; k < 3; ++k) {
+            if (piece.barriers & (1u << k)) {
+                continue;
+            }
+            const int32_t a = w[k];
+            const int32_t b = w[(k + 1) % 3];
+            const auto reverse = open.find(booleanparts::edgeKey(b, a));
+            if (reverse != open.end()) {
+                parent[root(i)] = root(reverse->second);
+                open.erase(reverse);
+            } else {
+                open.emplace(booleanparts::edgeKey(a, b), i);
+            }
+        }
+    }
+    // Each group is tested at the centroids of its largest pieces (away from the seam)
+    // and of pieces spread over it. A group whose samples disagree holds a crossing that
+    // the cut missed: its pieces are then tested one by one.
+    std::unordered_map<size_t, std::vector<size_t>> groups;
+    for (size_t i = 0; i < n; ++i) {
+        if (pieces[i].side == 0) {
+            groups[root(i)].push_back(i);
+        }
+    }
+    std::vector<char> inside(n, 0);
+    const booleanparts::BoxTree tree(other, 1e-3);
+    std::vector<int32_t> candidates;
+    auto test = [&](size_t i) {
         double centroid[3];
-        t.getRadius(centroid);
-        if (other.isInsideVector(centroid, tolerance) == keepInside) {
+        pieces[i].triangle.getRadius(centroid);
+        return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
+    };
+    for (auto& [group, members] : groups) {
+        std::vector<size_t> samples;
+        const size_t largest = std::min<size_t>(3, members.size());
+        std::vector<size_t> byArea = members;
+        std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
+                          byArea.end(), [&](size_t x, size_t y) {
+                              const double ax = pieces[x].triangle.getArea();
+                              const double ay = pieces[y].triangle.getArea();
+                              return ax > ay || (ax == ay && x < y);
+                          });
+        samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
+        for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
+            samples.push_back(members[k * (members.size() - 1) / 6]);
+        }
+        size_t votes = 0;
+        for (size_t i : samples) {
+            votes += static_cast<size_t>(test(i));
+        }
+        if (votes == 0 || votes == samples.size()) {
+            for (size_t i : members) {
+                inside[i] = votes == 0 ? 0 : 1;
+            }
+        } else {
+            for (size_t i : members) {
+                inside[i] = test(i);
+            }
+        }
+    }
+    return inside;
+}
+
+void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
+                        std::vector<BMTriangle>& result, bool keepInside, double tolerance,
+                        bool turnKept, Shared shared)
+{
+    if (getProgressStop()) {
+        return;
+    }
+    const std::vector<char> inside = classify(pieces, other, tolerance);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        bool keep = false;
+        if (piece.side != 0) {
+            // The piece lies on a face of the other solid, where the inside test cannot
+            // decide: the two normals do.
+            keep = piece.side > 0 ? shared.keepSame : shared.keepOpposite;
+        } else {
+            keep = (inside[i] != 0) == keepInside;
+        }
+        if (keep) {
+            BMTriangle t = piece.triangle;
             if (turnKept) {
                 turn(t);
             }
-            result.addTriangle(t);
+            result.push_back(t);
         }
     }
 }
 
+void BMBoolean::finish(std::vector<BMTriangle>& triangles, BMMesh* result) const
+{
+    if (getProgressStop()) {
+        return;
+    }
+    booleanparts::closeSeams(triangles);
+    for (const BMTriangle& t : triangles) {
+        result->addTriangle(t);
+    }
+}
+
+// Faces shared by both solids: the first source's copy stands for both, so the second
+// source's coplanar pieces always go.
 void BMBoolean::makeUnion(BMMesh* result, double tolerance)
 {
     split();
     result->clear();
+    std::vector<BMTriangle> kept;
     setProgressText("3/4 : Combining");
-    combine(splitA, *sourceB, *result, false, tolerance, false);
+    combine(splitA, *sourceB, kept, false, tolerance, false, {true, false});
     setProgressText("4/4 : Combining");
-    combine(splitB, *sourceA, *result, false, tolerance, false);
+    combine(splitB, *sourceA, kept, false, tolerance, false, {false, false});
+    finish(kept, result);
 }
 
 void BMBoolean::makeSubstract(BMMesh* result, double tolerance)
 {
     split();
     result->clear();
+    std::vector<BMTriangle> kept;
     setProgressText("3/4 : Combining");
-    combine(splitA, *sourceB, *result, false, tolerance, false);
+    combine(splitA, *sourceB, kept, false, tolerance, false, {false, true});
     setProgressText("4/4 : Combining");
     // The kept pieces of B bound the result from the other side: turn them.
-    combine(splitB, *sourceA, *result, true, tolerance, true);
+    combine(splitB, *sourceA, kept, true, tolerance, true, {false, false});
+    finish(kept, result);
 }
 
 void BMBoolean::makeIntersect(BMMesh* result, double tolerance)
 {
     split();
     result->clear();
+    std::vector<BMTriangle> kept;
     const bool aFirst = sourceB->size() < sourceA->size();
+    const Shared ofA{true, false};
+    const Shared ofB{false, false};
     setProgressText("3/4 : Combining");
     if (aFirst) {
-        combine(splitA, *sourceB, *result, true, tolerance, false);
+        combine(splitA, *sourceB, kept, true, tolerance, false, ofA);
     } else {
-        combine(splitB, *sourceA, *result, true, tolerance, false);
+        combine(splitB, *sourceA, kept, true, tolerance, false, ofB);
     }
     setProgressText("4/4 : Combining");
     if (aFirst) {
-        combine(splitB, *sourceA, *result, true, tolerance, false);
+        combine(splitB, *sourceA, kept, true, tolerance, false, ofB);
     } else {
-        combine(splitA, *sourceB, *result, true, tolerance, false);
+        combine(splitA, *sourceB, kept, true, tolerance, false, ofA);
     }
+    finish(kept, result);
 }
 
 void BMBoolean::split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments)

@@ -8,9 +8,30 @@
 
 class BMSegment;
 
+namespace booleanparts {
+class BoxTree;
+// One piece of a cut triangle: the index of the triangle it comes from, the edges that
+// run along the other solid's surface (bit k: corner k to corner k + 1), and +1 or -1
+// when it lies on a face of the other solid with the same or the opposite normal.
+struct Piece {
+    BMTriangle triangle;
+    int32_t source = 0;
+    uint8_t barriers = 0;
+    int8_t side = 0;
+};
+// +1 when the triangle lies on one of the candidate faces of `other` with the same
+// normal, -1 with the opposite normal, 0 otherwise.
+int coplanarSide(const BMTriangle& triangle, const BMMesh& other,
+                 const std::vector<int32_t>& candidates);
+// Welds the corners of a result and splits triangles at the vertices that land on
+// their unmatched edges, so that every edge is shared by two triangles.
+void closeSeams(std::vector<BMTriangle>& triangles);
+} // namespace booleanparts
+
 // Union, intersection and subtraction of two closed meshes, and their intersection
 // lines. Every triangle of each source is first cut along the other source; each piece
-// is then kept or dropped by testing its centroid against the other source. Results
+// is then kept or dropped by testing its centroid against the other source, or, when it
+// lies on a face of the other source, by comparing the two normals. Results
 // keep the sources' orientation: outward normals in, outward normals out.
 class BMBoolean : public KelProgress {
 public:
@@ -28,21 +49,38 @@ public:
     void makeSubstract(BMMesh* result, double tolerance);
     // Appends the intersection lines as chains of x, y, z values.
     void makeIntersect(std::vector<std::deque<double>>* chains);
+    // Threads that cut triangles (1: the caller's thread only); the result does not
+    // depend on it.
+    void setThreadCount(int32_t threads) { threadCount = threads < 1 ? 1 : threads; }
 
 private:
     void split();
-    void split(const BMMesh& mesh, const BMMesh& other, BMMesh& result);
-    void split(const BMTriangle& triangle, const BMMesh& other, BMMesh& result, int32_t depth);
+    void split(const BMMesh& mesh, const BMMesh& other, std::vector<booleanparts::Piece>& result);
+    static void split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
+                      const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
+                      std::vector<booleanparts::Piece>& out);
     void split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSegment>* segments);
     void split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments);
-    void combine(const BMMesh& split, const BMMesh& other, BMMesh& result, bool keepInside,
-                 double tolerance, bool turn);
+    // What becomes of pieces lying on a face of the other solid, by the two normals.
+    struct Shared {
+        bool keepSame;
+        bool keepOpposite;
+    };
+    void combine(const std::vector<booleanparts::Piece>& split, const BMMesh& other,
+                 std::vector<BMTriangle>& result, bool keepInside, double tolerance, bool turn,
+                 Shared shared);
+    // Inside flag of every piece: pieces joined by an edge that does not run along the
+    // other surface share it, and each such group is tested once against `other`.
+    std::vector<char> classify(const std::vector<booleanparts::Piece>& split, const BMMesh& other,
+                               double tolerance) const;
+    void finish(std::vector<BMTriangle>& triangles, BMMesh* result) const;
     double createChain(std::vector<BMSegment>& segments, std::deque<double>& chain);
     bool makeChain(std::vector<BMSegment>& segments, std::deque<double>& chain);
 
     const BMMesh* sourceA = nullptr;
     const BMMesh* sourceB = nullptr;
-    BMMesh splitA;
-    BMMesh splitB;
+    std::vector<booleanparts::Piece> splitA;
+    std::vector<booleanparts::Piece> splitB;
     bool splitDone = false;
+    int32_t threadCount = 1;
 };

@@ -25,6 +25,7 @@ public:
     void copyTo(BMMesh& target) const;
     void clear();
     void setUltraRobust(bool robust) { ultraRobust = robust; }
+    bool isUltraRobust() const { return ultraRobust; }
     void setIsSurface(bool isSurface, bool invert);
     bool isSurface() const { return surface; }
     int32_t size() const { return static_cast<int32_t>(triangles.size()); }

@@ -23,6 +23,7 @@ void BMTriangleSplitter::setOriginal(const BMTriangle& t)
     segments.clear();
     intersectors.clear();
     touches.clear();
+    coplanarMet = false;
     triangle = t;
     double c[3][3];
     t.getPoints(c[0], c[1], c[2]);
@@ -111,6 +112,70 @@ double distance3(const std::vector<double>& a, const std::vector<double>& b)
 
 } // namespace
 
+bool BMTriangleSplitter::clipToTriangle(const double p[3], const double q[3], double a[3],
+                                        double b[3]) const
+{
+    double c[3][3];
+    triangle.getPoints(c[0], c[1], c[2]);
+    double n[3];
+    triangle.getNormal(n);
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0)) {
+        return false;
+    }
+    for (double& x : n) {
+        x /= len;
+    }
+    // Both ends dropped onto the plane.
+    double pp[3];
+    double qq[3];
+    const double dp = signedDistance(n, c[0], p);
+    const double dq = signedDistance(n, c[0], q);
+    for (int k = 0; k < 3; ++k) {
+        pp[k] = p[k] - dp * n[k];
+        qq[k] = q[k] - dq * n[k];
+    }
+    const double d[3] = {qq[0] - pp[0], qq[1] - pp[1], qq[2] - pp[2]};
+    double t0 = 0.0;
+    double t1 = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        const double* e0 = c[i];
+        const double* e1 = c[(i + 1) % 3];
+        const double e[3] = {e1[0] - e0[0], e1[1] - e0[1], e1[2] - e0[2]};
+        // Inward normal of the edge within the plane.
+        const double w[3] = {n[1] * e[2] - n[2] * e[1], n[2] * e[0] - n[0] * e[2],
+                             n[0] * e[1] - n[1] * e[0]};
+        const double wl = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        if (!(wl > 0.0)) {
+            return false;
+        }
+        const double f[3] = {pp[0] - e0[0], pp[1] - e0[1], pp[2] - e0[2]};
+        const double at = (f[0] * w[0] + f[1] * w[1] + f[2] * w[2]) / wl;
+        const double rate = (d[0] * w[0] + d[1] * w[1] + d[2] * w[2]) / wl;
+        if (std::fabs(rate) < 1e-15) {
+            if (at < -kSplitTolerance) {
+                return false;
+            }
+            continue;
+        }
+        const double t = -at / rate;
+        if (rate > 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if ((t1 - t0) * length <= kSplitTolerance) {
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        a[k] = t0 == 0.0 ? pp[k] : pp[k] + t0 * d[k];
+        b[k] = t1 == 1.0 ? qq[k] : pp[k] + t1 * d[k];
+    }
+    return true;
+}
+
 void BMTriangleSplitter::contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const
 {
     edgeContacts(triangle, other, points);
@@ -132,7 +197,18 @@ bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
         return true;
     }
     if (coplanar) {
-        triangle.split2D(other, &segments, 1e-4);
+        coplanarMet = true;
+        // Every edge of the other triangle, clipped to the closed held triangle: the
+        // overlap's outline, also where an edge runs along or out of the held triangle.
+        double c[3][3];
+        other.getPoints(c[0], c[1], c[2]);
+        for (int k = 0; k < 3; ++k) {
+            double a[3];
+            double b[3];
+            if (clipToTriangle(c[k], c[(k + 1) % 3], a, b)) {
+                segments.emplace_back(a, b);
+            }
+        }
         return true;
     }
     // Degenerate contacts (an edge through an edge or a corner) are resolved exactly
@@ -332,7 +408,9 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
 bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
 {
     out->clear();
-    BMPoints points(0.001, 1.0);
+    // Points merge within the split tolerance only, so that the pieces of both solids
+    // meet at the same crossing points.
+    BMPoints points(kSplitTolerance, 1.0);
     if (segments.size() > 3 || !touches.empty()) {
         double origin[3];
         double u[3];

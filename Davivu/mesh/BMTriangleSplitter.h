@@ -23,6 +23,10 @@ public:
     int32_t sizeSegments() const { return static_cast<int32_t>(segments.size()); }
     BMSegment getSegment(int32_t index) const { return segments[static_cast<size_t>(index)]; }
     bool isIntersectedBy(std::vector<int32_t>* indices) const;
+    // True when a triangle lying in the held triangle's plane was added.
+    bool hasCoplanar() const { return coplanarMet; }
+    // True when another triangle crossed or touched the held one.
+    bool isTouched() const { return segments.size() > 3 || !touches.empty() || coplanarMet; }
     // The pieces, corners ordered like the held triangle; false (the held triangle
     // itself in `out`) when there is nothing to cut.
     bool getTriangulation(std::vector<BMTriangle>* out) const;
@@ -38,6 +42,9 @@ private:
     std::vector<BMSegment> refinedSegments(const double origin[3], const double u[3],
                                            const double v[3]) const;
     void frame(double origin[3], double u[3], double v[3]) const;
+    // The part of segment pq, dropped onto the held triangle's plane, that lies in the
+    // closed triangle; false when it is shorter than the split tolerance.
+    bool clipToTriangle(const double p[3], const double q[3], double a[3], double b[3]) const;
     // Where the edges of each triangle meet the other one, closed triangles included.
     void contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const;
 
@@ -47,4 +54,5 @@ private:
     // Single points where another triangle only touches the held one; they become
     // vertices of the pieces so that neighbouring pieces share them.
     std::vector<std::vector<double>> touches;
+    bool coplanarMet = false;
 };

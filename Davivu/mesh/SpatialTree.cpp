@@ -1,69 +1,419 @@
 #include "mesh/SpatialTree.h"
 
-#include <spatialindex/SpatialIndex.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 namespace kel {
 
 namespace {
 
-class IdVisitor : public SpatialIndex::IVisitor {
-public:
-    explicit IdVisitor(std::vector<int64_t>& out) : ids(out) {}
-    void visitNode(const SpatialIndex::INode&) override {}
-    void visitData(const SpatialIndex::IData& data) override { ids.push_back(data.getIdentifier()); }
-    void visitData(std::vector<const SpatialIndex::IData*>&) override {}
+constexpr size_t kCapacity = 10;
+// Fewest entries a node keeps after a removal (fill factor 0.7).
+constexpr size_t kMinimumLoad = 7;
+// Fewest entries on either side of a split.
+constexpr size_t kSplitMinimum = 4;
+// Entries moved out of an overflowing node before it is split (30 %).
+constexpr size_t kReinsert = 3;
 
-private:
-    std::vector<int64_t>& ids;
-};
+using Box = std::array<double, 6>; // low x, y, z, high x, y, z; unused axes stay 0
 
 } // namespace
 
 struct SpatialTree::Parts {
-    std::unique_ptr<SpatialIndex::IStorageManager> storage;
-    std::unique_ptr<SpatialIndex::StorageManager::IBuffer> buffer;
-    std::unique_ptr<SpatialIndex::ISpatialIndex> tree;
+    struct Node;
+    struct Entry {
+        Box box{};
+        int64_t id = 0;
+        std::unique_ptr<Node> child; // null in a leaf
+    };
+    struct Node {
+        int32_t level = 0; // 0: leaf
+        std::vector<Entry> entries;
+    };
+
+    explicit Parts(int32_t dimension) : dim(dimension), root(std::make_unique<Node>()) {}
+
+    int32_t dim;
+    std::unique_ptr<Node> root;
+
+    Box bound(const Node& node) const
+    {
+        Box b{};
+        for (int32_t k = 0; k < dim; ++k) {
+            b[k] = HUGE_VAL;
+            b[3 + k] = -HUGE_VAL;
+        }
+        for (const Entry& e : node.entries) {
+            for (int32_t k = 0; k < dim; ++k) {
+                b[k] = std::min(b[k], e.box[k]);
+                b[3 + k] = std::max(b[3 + k], e.box[3 + k]);
+            }
+        }
+        return b;
+    }
+    Box join(const Box& a, const Box& b) const
+    {
+        Box out{};
+        for (int32_t k = 0; k < dim; ++k) {
+            out[k] = std::min(a[k], b[k]);
+            out[3 + k] = std::max(a[3 + k], b[3 + k]);
+        }
+        return out;
+    }
+    double area(const Box& b) const
+    {
+        double a = 1.0;
+        for (int32_t k = 0; k < dim; ++k) {
+            a *= b[3 + k] - b[k];
+        }
+        return a;
+    }
+    double margin(const Box& b) const
+    {
+        double m = 0.0;
+        for (int32_t k = 0; k < dim; ++k) {
+            m += b[3 + k] - b[k];
+        }
+        return m;
+    }
+    double overlap(const Box& a, const Box& b) const
+    {
+        double v = 1.0;
+        for (int32_t k = 0; k < dim; ++k) {
+            const double d = std::min(a[3 + k], b[3 + k]) - std::max(a[k], b[k]);
+            if (d <= 0.0) {
+                return 0.0;
+            }
+            v *= d;
+        }
+        return v;
+    }
+    bool meets(const Box& a, const Box& b) const
+    {
+        for (int32_t k = 0; k < dim; ++k) {
+            if (a[k] > b[3 + k] || b[k] > a[3 + k]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool contains(const Box& outer, const Box& inner) const
+    {
+        for (int32_t k = 0; k < dim; ++k) {
+            if (inner[k] < outer[k] || inner[3 + k] > outer[3 + k]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Index of the child of `node` that takes a box: least overlap growth above leaves,
+    // least area growth higher up; ties by area growth, then area.
+    size_t choose(const Node& node, const Box& box) const
+    {
+        size_t best = 0;
+        double bestOverlap = HUGE_VAL;
+        double bestGrowth = HUGE_VAL;
+        double bestArea = HUGE_VAL;
+        const bool aboveLeaves = node.level == 1;
+        for (size_t i = 0; i < node.entries.size(); ++i) {
+            const Box& b = node.entries[i].box;
+            const Box grown = join(b, box);
+            const double a = area(b);
+            const double growth = area(grown) - a;
+            double overlapGrowth = 0.0;
+            if (aboveLeaves) {
+                for (size_t j = 0; j < node.entries.size(); ++j) {
+                    if (j != i) {
+                        overlapGrowth += overlap(grown, node.entries[j].box)
+                                         - overlap(b, node.entries[j].box);
+                    }
+                }
+            }
+            if (overlapGrowth < bestOverlap
+                || (overlapGrowth == bestOverlap
+                    && (growth < bestGrowth || (growth == bestGrowth && a < bestArea)))) {
+                best = i;
+                bestOverlap = overlapGrowth;
+                bestGrowth = growth;
+                bestArea = a;
+            }
+        }
+        return best;
+    }
+
+    // Splits an overflowing node's entries into two groups along the axis and at the
+    // distribution that the R* rules pick; `node` keeps the first group.
+    std::unique_ptr<Node> split(Node& node) const
+    {
+        std::vector<Entry>& e = node.entries;
+        const size_t n = e.size();
+        int32_t bestAxis = 0;
+        double bestMargin = HUGE_VAL;
+        auto sortBy = [&](int32_t axis, bool high) {
+            std::stable_sort(e.begin(), e.end(), [&](const Entry& x, const Entry& y) {
+                const int32_t k = high ? 3 + axis : axis;
+                return x.box[k] < y.box[k];
+            });
+        };
+        auto groupBox = [&](size_t from, size_t to) {
+            Box b = e[from].box;
+            for (size_t i = from + 1; i < to; ++i) {
+                b = join(b, e[i].box);
+            }
+            return b;
+        };
+        for (int32_t axis = 0; axis < dim; ++axis) {
+            double sum = 0.0;
+            for (const bool high : {false, true}) {
+                sortBy(axis, high);
+                for (size_t k = kSplitMinimum; k <= n - kSplitMinimum; ++k) {
+                    sum += margin(groupBox(0, k)) + margin(groupBox(k, n));
+                }
+            }
+            if (sum < bestMargin) {
+                bestMargin = sum;
+                bestAxis = axis;
+            }
+        }
+        bool bestHigh = false;
+        size_t bestK = kSplitMinimum;
+        double bestOverlap = HUGE_VAL;
+        double bestArea = HUGE_VAL;
+        for (const bool high : {false, true}) {
+            sortBy(bestAxis, high);
+            for (size_t k = kSplitMinimum; k <= n - kSplitMinimum; ++k) {
+                const Box a = groupBox(0, k);
+                const Box b = groupBox(k, n);
+                const double o = overlap(a, b);
+                const double s = area(a) + area(b);
+                if (o < bestOverlap || (o == bestOverlap && s < bestArea)) {
+                    bestOverlap = o;
+                    bestArea = s;
+                    bestHigh = high;
+                    bestK = k;
+                }
+            }
+        }
+        sortBy(bestAxis, bestHigh);
+        auto sibling = std::make_unique<Node>();
+        sibling->level = node.level;
+        for (size_t i = bestK; i < n; ++i) {
+            sibling->entries.push_back(std::move(e[i]));
+        }
+        e.resize(bestK);
+        return sibling;
+    }
+
+    // Puts an entry into a node of the given level; `reinserted` marks the levels that
+    // already moved entries out during this insertion.
+    void insert(Entry entry, int32_t level, std::vector<char>& reinserted)
+    {
+        std::vector<std::pair<Node*, size_t>> path; // node and the child index taken
+        Node* node = root.get();
+        while (node->level > level) {
+            const size_t i = choose(*node, entry.box);
+            path.emplace_back(node, i);
+            node = node->entries[i].child.get();
+        }
+        node->entries.push_back(std::move(entry));
+        // Overflow handling from the node up to the root.
+        for (;;) {
+            if (node->entries.size() <= kCapacity) {
+                break;
+            }
+            const auto at = static_cast<size_t>(node->level);
+            if (reinserted.size() <= at) {
+                reinserted.resize(at + 1, 0);
+            }
+            if (node != root.get() && !reinserted[at]) {
+                reinserted[at] = 1;
+                // Move out the entries whose centres lie farthest from the node's centre.
+                const Box b = bound(*node);
+                auto distance = [&](const Entry& x) {
+                    double d = 0.0;
+                    for (int32_t k = 0; k < dim; ++k) {
+                        const double c = 0.5 * (x.box[k] + x.box[3 + k]) - 0.5 * (b[k] + b[3 + k]);
+                        d += c * c;
+                    }
+                    return d;
+                };
+                std::stable_sort(node->entries.begin(), node->entries.end(),
+                                 [&](const Entry& x, const Entry& y) { return distance(x) > distance(y); });
+                std::vector<Entry> moved;
+                for (size_t i = 0; i < kReinsert; ++i) {
+                    moved.push_back(std::move(node->entries[i]));
+                }
+                node->entries.erase(node->entries.begin(),
+                                    node->entries.begin() + static_cast<std::ptrdiff_t>(kReinsert));
+                refit(path);
+                const int32_t movedLevel = node->level;
+                for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+                    insert(std::move(*it), movedLevel, reinserted);
+                }
+                return;
+            }
+            std::unique_ptr<Node> sibling = split(*node);
+            if (node == root.get()) {
+                auto top = std::make_unique<Node>();
+                top->level = root->level + 1;
+                Entry left;
+                left.box = bound(*root);
+                left.child = std::move(root);
+                Entry right;
+                right.box = bound(*sibling);
+                right.child = std::move(sibling);
+                top->entries.push_back(std::move(left));
+                top->entries.push_back(std::move(right));
+                root = std::move(top);
+                return;
+            }
+            auto [parent, index] = path.back();
+            path.pop_back();
+            parent->entries[index].box = bound(*node);
+            Entry right;
+            right.box = bound(*sibling);
+            right.child = std::move(sibling);
+            parent->entries.push_back(std::move(right));
+            node = parent;
+        }
+        refit(path);
+    }
+
+    // Recomputes the boxes of the entries along a path, from the bottom up.
+    void refit(const std::vector<std::pair<Node*, size_t>>& path)
+    {
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            Entry& e = it->first->entries[it->second];
+            e.box = bound(*e.child);
+        }
+    }
+
+    bool remove(Node& node, const Box& box, int64_t id, std::vector<Entry>& orphans)
+    {
+        if (node.level == 0) {
+            for (size_t i = 0; i < node.entries.size(); ++i) {
+                if (node.entries[i].id == id && node.entries[i].box == box) {
+                    node.entries.erase(node.entries.begin() + static_cast<std::ptrdiff_t>(i));
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (size_t i = 0; i < node.entries.size(); ++i) {
+            Entry& e = node.entries[i];
+            if (!contains(e.box, box) || !remove(*e.child, box, id, orphans)) {
+                continue;
+            }
+            if (e.child->entries.size() < kMinimumLoad) {
+                // An underfull child leaves the tree; its entries go in again.
+                collect(*e.child, orphans);
+                node.entries.erase(node.entries.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                e.box = bound(*e.child);
+            }
+            return true;
+        }
+        return false;
+    }
+
+    void collect(Node& node, std::vector<Entry>& out)
+    {
+        for (Entry& e : node.entries) {
+            out.push_back(std::move(e));
+        }
+    }
 };
 
-SpatialTree::SpatialTree(int32_t dimension) : dim(dimension), parts(std::make_unique<Parts>())
-{
-    parts->storage.reset(SpatialIndex::StorageManager::createNewMemoryStorageManager());
-    parts->buffer.reset(
-        SpatialIndex::StorageManager::createNewRandomEvictionsBuffer(*parts->storage, 10, false));
-    SpatialIndex::id_type indexId = 0;
-    parts->tree.reset(SpatialIndex::RTree::createNewRTree(*parts->buffer, 0.7, 10, 10,
-                                                          static_cast<uint32_t>(dim),
-                                                          SpatialIndex::RTree::RV_RSTAR, indexId));
-}
+SpatialTree::SpatialTree(int32_t dimension) : dim(dimension), parts(std::make_unique<Parts>(dimension)) {}
 
-SpatialTree::~SpatialTree()
-{
-    // The tree writes through the buffer into the storage: tear down in that order.
-    parts->tree.reset();
-    parts->buffer.reset();
-    parts->storage.reset();
-}
+SpatialTree::~SpatialTree() = default;
 
 void SpatialTree::insert(int64_t id, const double* low, const double* high)
 {
-    const SpatialIndex::Region box(low, high, static_cast<uint32_t>(dim));
-    parts->tree->insertData(0, nullptr, box, id);
+    Parts::Entry e;
+    for (int32_t k = 0; k < dim; ++k) {
+        e.box[k] = low[k];
+        e.box[3 + k] = high[k];
+    }
+    e.id = id;
+    std::vector<char> reinserted;
+    parts->insert(std::move(e), 0, reinserted);
 }
 
 bool SpatialTree::remove(int64_t id, const double* low, const double* high)
 {
-    const SpatialIndex::Region box(low, high, static_cast<uint32_t>(dim));
-    return parts->tree->deleteData(box, id);
+    Box box{};
+    for (int32_t k = 0; k < dim; ++k) {
+        box[k] = low[k];
+        box[3 + k] = high[k];
+    }
+    std::vector<Parts::Entry> orphans;
+    if (!parts->remove(*parts->root, box, id, orphans)) {
+        return false;
+    }
+    while (parts->root->level > 0 && parts->root->entries.size() == 1) {
+        std::unique_ptr<Parts::Node> child = std::move(parts->root->entries[0].child);
+        parts->root = std::move(child);
+    }
+    if (parts->root->level > 0 && parts->root->entries.empty()) {
+        parts->root = std::make_unique<Parts::Node>();
+    }
+    // Entries of removed nodes go back at their own level, leaf entries first.
+    std::stable_sort(orphans.begin(), orphans.end(), [](const Parts::Entry& a, const Parts::Entry& b) {
+        return (a.child ? a.child->level + 1 : 0) < (b.child ? b.child->level + 1 : 0);
+    });
+    for (Parts::Entry& e : orphans) {
+        const int32_t level = e.child ? e.child->level + 1 : 0;
+        if (level > parts->root->level) {
+            // The tree shrank below the orphan's height: its leaves go in one by one.
+            std::vector<Parts::Entry> stack;
+            stack.push_back(std::move(e));
+            while (!stack.empty()) {
+                Parts::Entry x = std::move(stack.back());
+                stack.pop_back();
+                if (x.child) {
+                    parts->collect(*x.child, stack);
+                } else {
+                    std::vector<char> reinserted;
+                    parts->insert(std::move(x), 0, reinserted);
+                }
+            }
+            continue;
+        }
+        std::vector<char> reinserted;
+        parts->insert(std::move(e), level, reinserted);
+    }
+    return true;
 }
 
-void SpatialTree::query(const double* low, const double* high, std::vector<int64_t>& out)
+void SpatialTree::query(const double* low, const double* high, std::vector<int64_t>& out) const
 {
-    for (int32_t k = 0; k < dim; ++k)
-        if (!(low[k] <= high[k]))
+    Box q{};
+    for (int32_t k = 0; k < dim; ++k) {
+        if (!(low[k] <= high[k])) {
             return;
-    const SpatialIndex::Region box(low, high, static_cast<uint32_t>(dim));
-    IdVisitor visitor(out);
-    parts->tree->intersectsWithQuery(box, visitor);
+        }
+        q[k] = low[k];
+        q[3 + k] = high[k];
+    }
+    std::vector<const Parts::Node*> stack{parts->root.get()};
+    while (!stack.empty()) {
+        const Parts::Node* node = stack.back();
+        stack.pop_back();
+        for (const Parts::Entry& e : node->entries) {
+            if (!parts->meets(e.box, q)) {
+                continue;
+            }
+            if (node->level == 0) {
+                out.push_back(e.id);
+            } else {
+                stack.push_back(e.child.get());
+            }
+        }
+    }
 }
 
 } // namespace kel

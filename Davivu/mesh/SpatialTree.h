@@ -5,10 +5,10 @@
 
 namespace kel {
 
-// One R*-tree of boxes (fill factor 0.7, index and leaf capacity 10) on a memory
-// storage manager behind a random-evictions buffer of 10 entries. Identifiers are the
-// caller's 32-bit numbers widened to 64 bits. The tree is owned alone: it is neither
-// copied nor shared. Queries change the buffer, so one tree serves one thread at a time.
+// One R*-tree of boxes (fill factor 0.7, index and leaf capacity 10) whose nodes live
+// in memory and are read in place. Identifiers are the caller's 32-bit numbers widened
+// to 64 bits. The tree is owned alone: it is neither copied nor shared. Queries only
+// read, so several threads may query a tree that nobody changes meanwhile.
 class SpatialTree {
 public:
     explicit SpatialTree(int32_t dimension);
@@ -22,7 +22,7 @@ public:
     bool remove(int64_t id, const double* low, const double* high);
     // Appends the identifiers of every stored box that meets the closed query box, in
     // the tree's visit order. A box with a low corner above its high one meets nothing.
-    void query(const double* low, const double* high, std::vector<int64_t>& out);
+    void query(const double* low, const double* high, std::vector<int64_t>& out) const;
 
 private:
     struct Parts;

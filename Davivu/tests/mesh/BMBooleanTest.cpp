@@ -1,13 +1,19 @@
 #include "mesh/BMBoolean.h"
 
+#include "MeshShapes.h"
 #include "MeshTestTools.h"
 #include "mesh/BMTriangleSplitter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <numbers>
+#include <ostream>
+#include <tuple>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +51,160 @@ INSTANTIATE_TEST_SUITE_P(
         CubeCase{"Intersection", [](BMBoolean& b, BMMesh* r) { b.makeIntersect(r, 0.001); }, 1.0},
         CubeCase{"Difference", [](BMBoolean& b, BMMesh* r) { b.makeSubstract(r, 0.001); }, 7.0}),
     [](const ::testing::TestParamInfo<CubeCase>& info) { return info.param.name; });
+
+// Solids whose faces coincide over an area. Boxes are given by their corners; the exact
+// volumes follow from the overlap of the two axis-aligned boxes.
+struct Box {
+    double lo[3];
+    double hi[3];
+    double volume() const { return (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]); }
+};
+
+double overlapVolume(const Box& a, const Box& b)
+{
+    double v = 1.0;
+    for (int k = 0; k < 3; ++k) {
+        v *= std::max(0.0, std::min(a.hi[k], b.hi[k]) - std::max(a.lo[k], b.lo[k]));
+    }
+    return v;
+}
+
+enum class Op { Union, Intersection, Difference };
+
+struct TouchCase {
+    std::string name;
+    Box a;
+    Box b;
+    bool swap;      // B op A instead of A op B
+    double degrees; // both solids turned about z
+};
+
+void PrintTo(const TouchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TouchingFaces : public ::testing::TestWithParam<std::tuple<TouchCase, Op>> {};
+
+TEST_P(TouchingFaces, GiveExactClosedSolids)
+{
+    const auto& [c, op] = GetParam();
+    const Box& first = c.swap ? c.b : c.a;
+    const Box& second = c.swap ? c.a : c.b;
+    const BMMesh a = box(first.lo[0], first.lo[1], first.lo[2], first.hi[0], first.hi[1], first.hi[2],
+                         c.degrees);
+    const BMMesh b = box(second.lo[0], second.lo[1], second.lo[2], second.hi[0], second.hi[1],
+                         second.hi[2], c.degrees);
+    const double common = overlapVolume(first, second);
+    double exact = 0.0;
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    BMMesh result(0.1);
+    switch (op) {
+    case Op::Union:
+        boolean.makeUnion(&result, 0.001);
+        exact = first.volume() + second.volume() - common;
+        break;
+    case Op::Intersection:
+        boolean.makeIntersect(&result, 0.001);
+        exact = common;
+        break;
+    case Op::Difference:
+        boolean.makeSubstract(&result, 0.001);
+        exact = first.volume() - common;
+        break;
+    }
+    const double v = volume(result);
+    EXPECT_NEAR(v, exact, 1e-9 * std::max(first.volume(), second.volume()));
+    if (exact > 0.0) {
+        EXPECT_GT(v, 0.0);
+    } else {
+        EXPECT_EQ(result.size(), 0);
+    }
+    const meshtest::EdgeReport report = edges(result);
+    EXPECT_EQ(report.badUndirected, 0) << "every edge in exactly two triangles";
+    EXPECT_EQ(report.badDirected, 0) << "neighbours run their shared edge in opposite directions";
+}
+
+std::vector<TouchCase> touchCases()
+{
+    const Box cube{{0, 0, 0}, {10, 10, 10}};
+    const Box shifted{{5, 0, 0}, {15, 10, 10}};
+    const Box inner{{5, 2, 2}, {10, 8, 8}};
+    std::vector<TouchCase> out;
+    for (const bool swap : {false, true}) {
+        for (const double degrees : {0.0, 30.0}) {
+            const std::string tag = std::string(swap ? "Swapped" : "") + (degrees != 0.0 ? "Turned" : "");
+            out.push_back({"HalfShared" + tag, cube, shifted, swap, degrees});
+            out.push_back({"InnerOnFace" + tag, cube, inner, swap, degrees});
+            out.push_back({"Identical" + tag, cube, cube, swap, degrees});
+        }
+    }
+    return out;
+}
+
+std::string touchName(const ::testing::TestParamInfo<std::tuple<TouchCase, Op>>& info)
+{
+    const char* names[] = {"Union", "Intersection", "Difference"};
+    return std::get<0>(info.param).name + names[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TouchingFaces,
+    ::testing::Combine(::testing::ValuesIn(touchCases()),
+                       ::testing::Values(Op::Union, Op::Intersection, Op::Difference)),
+    touchName);
+
+// Two overlapping latitude-longitude spheres: the union's volume is the two solids' volumes
+// less their lens, whose analytic volume stands for that of the meshed lens.
+TEST(BMBoolean, UnionOfTwoSpheresIsClosedAndKeepsTheLens)
+{
+    const double r = 10.0;
+    const double d = 7.0;
+    const double ca[3] = {0, 0, 0};
+    const double cb[3] = {d, 1e-3, 2e-3};
+    const BMMesh a = meshshapes::mesh(meshshapes::sphere(ca, r, 60, 120));
+    const BMMesh b = meshshapes::mesh(meshshapes::sphere(cb, r, 60, 120));
+    const double distance = std::hypot(cb[0], cb[1], cb[2]);
+    const double lens = std::numbers::pi * (2 * r - distance) * (2 * r - distance)
+                        * (distance * distance + 4 * distance * r) / (12 * distance);
+    const double expected = volume(a) + volume(b) - lens;
+    BMBoolean boolean;
+    boolean.setSources(a, b);
+    BMMesh result(0.1);
+    boolean.makeUnion(&result, 0.001);
+    EXPECT_NEAR(volume(result), expected, 1e-3 * expected);
+    const meshtest::EdgeReport report = edges(result);
+    EXPECT_EQ(report.badUndirected, 0);
+    EXPECT_EQ(report.badDirected, 0);
+}
+
+TEST(BMBoolean, ThreadsGiveTheSameTrianglesInTheSameOrder)
+{
+    const double ca[3] = {0, 0, 0};
+    const double cb[3] = {7, 1e-3, 2e-3};
+    const BMMesh a = meshshapes::mesh(meshshapes::sphere(ca, 10.0, 30, 60));
+    const BMMesh b = meshshapes::mesh(meshshapes::sphere(cb, 10.0, 30, 60));
+    auto run = [&](int32_t threads) {
+        BMBoolean boolean;
+        boolean.setThreadCount(threads);
+        boolean.setSources(a, b);
+        BMMesh result(0.1);
+        boolean.makeSubstract(&result, 0.001);
+        std::vector<BMTriangle> out;
+        result.getTriangles(out);
+        return out;
+    };
+    const std::vector<BMTriangle> one = run(1);
+    const std::vector<BMTriangle> four = run(4);
+    ASSERT_EQ(one.size(), four.size());
+    ASSERT_GT(one.size(), 0u);
+    for (size_t i = 0; i < one.size(); ++i) {
+        for (int k = 0; k < 9; ++k) {
+            ASSERT_EQ(one[i].data()[k], four[i].data()[k]) << "triangle " << i;
+        }
+    }
+}
 
 TEST(BMBoolean, OperationsReuseTheCutSources)
 {

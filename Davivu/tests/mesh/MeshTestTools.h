@@ -19,12 +19,22 @@ inline void addQuad(BMMesh& mesh, const double a[3], const double b[3], const do
     mesh.addTriangle(t);
 }
 
-// An axis-aligned box with outward normals.
-inline BMMesh box(double x0, double y0, double z0, double x1, double y1, double z1)
+// A box with outward normals, axis-aligned before it is turned by `degrees` about the
+// z axis through the origin.
+inline BMMesh box(double x0, double y0, double z0, double x1, double y1, double z1,
+                  double degrees = 0.0)
 {
     BMMesh mesh(0.1);
-    const double p[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
-                            {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    double p[8][3] = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                      {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    const double angle = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (auto& q : p) {
+        const double x = q[0];
+        q[0] = c * x - s * q[1];
+        q[1] = s * x + c * q[1];
+    }
     addQuad(mesh, p[0], p[3], p[2], p[1]); // bottom
     addQuad(mesh, p[4], p[5], p[6], p[7]); // top
     addQuad(mesh, p[0], p[1], p[5], p[4]); // front

@@ -1,10 +1,15 @@
 #include "mesh/BMPoints.h"
 #include "mesh/PlaneTree.h"
 #include "mesh/PointsTree.h"
+#include "mesh/SpatialTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <random>
+#include <vector>
 
 TEST(BMPoints, MergesPointsWithinTheTolerance)
 {
@@ -80,4 +85,77 @@ TEST(PlaneTree, SharedEdgeFindsBothTriangles)
     PlaneTree copy(*tree);
     tree.reset();
     EXPECT_EQ(copy.find(0.9, 0.9), (std::set<int32_t>{8}));
+}
+
+// Random boxes inserted and removed in turns: every query finds exactly the stored boxes
+// that meet it, as a plain scan of the stored boxes does.
+TEST(SpatialTree, QueriesMatchAScanThroughInsertionsAndRemovals)
+{
+    for (const int32_t dimension : {2, 3}) {
+        kel::SpatialTree tree(dimension);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> at(0.0, 100.0);
+        std::uniform_real_distribution<double> size(0.0, 6.0);
+        struct Stored {
+            int64_t id;
+            std::array<double, 3> low;
+            std::array<double, 3> high;
+        };
+        std::vector<Stored> stored;
+        auto check = [&]() {
+            for (int q = 0; q < 40; ++q) {
+                std::array<double, 3> low{};
+                std::array<double, 3> high{};
+                for (int32_t k = 0; k < dimension; ++k) {
+                    low[k] = at(random);
+                    high[k] = low[k] + 3.0 * size(random);
+                }
+                std::vector<int64_t> found;
+                tree.query(low.data(), high.data(), found);
+                std::vector<int64_t> expected;
+                for (const Stored& s : stored) {
+                    bool meets = true;
+                    for (int32_t k = 0; k < dimension; ++k) {
+                        meets = meets && s.low[k] <= high[k] && low[k] <= s.high[k];
+                    }
+                    if (meets) {
+                        expected.push_back(s.id);
+                    }
+                }
+                std::sort(found.begin(), found.end());
+                std::sort(expected.begin(), expected.end());
+                ASSERT_EQ(found, expected);
+            }
+        };
+        int64_t next = 0;
+        for (int round = 0; round < 6; ++round) {
+            for (int i = 0; i < 700; ++i) {
+                Stored s{next++, {}, {}};
+                for (int32_t k = 0; k < dimension; ++k) {
+                    s.low[k] = at(random);
+                    s.high[k] = s.low[k] + size(random);
+                }
+                tree.insert(s.id, s.low.data(), s.high.data());
+                stored.push_back(s);
+            }
+            check();
+            // Remove about half, in random order; a wrong box removes nothing.
+            std::shuffle(stored.begin(), stored.end(), random);
+            const size_t removing = stored.size() / 2;
+            for (size_t i = 0; i < removing; ++i) {
+                const Stored& s = stored.back();
+                std::array<double, 3> shifted = s.high;
+                shifted[0] += 1.0;
+                EXPECT_FALSE(tree.remove(s.id, s.low.data(), shifted.data()));
+                ASSERT_TRUE(tree.remove(s.id, s.low.data(), s.high.data()));
+                stored.pop_back();
+            }
+            check();
+        }
+        for (const Stored& s : stored) {
+            ASSERT_TRUE(tree.remove(s.id, s.low.data(), s.high.data()));
+        }
+        stored.clear();
+        check();
+    }
 }
