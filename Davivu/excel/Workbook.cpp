@@ -33,6 +33,14 @@ void forEachWritten(Workbook& w, F&& f)
     f(w.eof);
 }
 
+// True when the characters before `at` end with the first half of a surrogate pair
+// whose second half stands at `at`.
+bool splitsSurrogatePair(const std::vector<char16_t>& chars, size_t at)
+{
+    return at > 0 && at < chars.size() && chars[at - 1] >= 0xD800 && chars[at - 1] <= 0xDBFF
+        && chars[at] >= 0xDC00 && chars[at] <= 0xDFFF;
+}
+
 } // namespace workbook_records
 
 // ---- Records holding a name ----
@@ -139,20 +147,26 @@ uint32_t Workbook::SharedStringTable::DataSize()
                 continue;
             }
         }
-        // Split inside the characters; only whole characters precede a split point.
-        uint32_t b = limit;
-        if (wide && (limit - s - 3) % 2 == 1)
-            b = limit - 1;
-        continueOffsets.push_back(b);
-        uint32_t rest = s + 3 + n - b;
-        const uint32_t room = wide ? kMaxDataPiece - 2 : kMaxDataPiece - 1;
-        while (rest > room) {
-            b = b + 1 + room;
+        // Split inside the characters: only whole characters precede a split point, and
+        // never the first half of a surrogate pair (readers decode each piece alone).
+        const uint32_t width = wide ? 2 : 1;
+        const uint32_t length = n / width;
+        uint32_t charsAt = s + 3;    // the current piece's first character
+        uint32_t placed = 0;         // characters in the pieces before it
+        while (true) {
+            uint32_t fit = (limit - charsAt) / width;
+            if (placed + fit >= length) {
+                s = charsAt + (length - placed) * width;
+                break;
+            }
+            if (wide && workbook_records::splitsSurrogatePair(str.wideChars, placed + fit))
+                --fit;
+            const uint32_t b = charsAt + fit * width;
             continueOffsets.push_back(b);
-            rest -= room;
+            placed += fit;
+            charsAt = b + 1;
+            limit = b + kMaxDataPiece;
         }
-        s = b + 1 + rest;
-        limit = b + kMaxDataPiece;
     }
     return dataLength = s;
 }
