@@ -351,4 +351,29 @@ uint32_t ReadSubstream(const char* p, uint32_t available, ReadKnown&& readKnown)
     }
 }
 
+// A substream (the globals, a worksheet): its parts written one after another in the
+// order Derived::ForEachPart visits them; its size is the sum of their record sizes.
+template <class Derived>
+class Substream {
+public:
+    uint32_t Write(char* p)
+    {
+        uint32_t written = 0;
+        self().ForEachPart([&](auto& part) { written += part.Write(p + written); });
+        return written;
+    }
+
+    uint32_t DataSize()
+    {
+        uint32_t size = 0;
+        self().ForEachPart([&](auto& part) { size += part.RecordSize(); });
+        return size;
+    }
+
+    uint32_t RecordSize() { return DataSize(); }
+
+private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+};
+
 } // namespace YExcel

@@ -11,28 +11,6 @@ using namespace byteorder;
 
 namespace workbook_records {
 
-// The records the globals write, in file order: the built-in formats 0 to 163 are not
-// written.
-template <class F>
-void forEachWritten(Workbook& w, F&& f)
-{
-    f(w.bof);
-    f(w.window1);
-    for (Workbook::Font& font : w.fonts)
-        f(font);
-    for (Workbook::Format& format : w.formats)
-        if (format.index >= 164)
-            f(format);
-    for (Workbook::XF& xf : w.XFs)
-        f(xf);
-    for (Workbook::Style& style : w.styles)
-        f(style);
-    for (Workbook::BoundSheet& sheet : w.boundSheets)
-        f(sheet);
-    f(w.sst);
-    f(w.eof);
-}
-
 // True when the characters before `at` end with the first half of a surrogate pair
 // whose second half stands at `at`.
 bool splitsSurrogatePair(const std::vector<char16_t>& chars, size_t at)
@@ -350,25 +328,6 @@ uint32_t Workbook::Read(const char* p, uint32_t available)
         default: return std::nullopt;
         }
     });
-}
-
-uint32_t Workbook::Write(char* p)
-{
-    uint32_t written = 0;
-    workbook_records::forEachWritten(*this, [&](Record& r) { written += r.Write(p + written); });
-    return written;
-}
-
-uint32_t Workbook::DataSize()
-{
-    uint32_t size = 0;
-    workbook_records::forEachWritten(*this, [&](Record& r) { size += r.RecordSize(); });
-    return size;
-}
-
-uint32_t Workbook::RecordSize()
-{
-    return DataSize();
 }
 
 } // namespace YExcel

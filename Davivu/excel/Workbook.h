@@ -13,7 +13,7 @@ namespace YExcel {
 
 // The workbook globals substream: BOF, WINDOW1, FONT, FORMAT, XF, STYLE, BOUNDSHEET,
 // SST, EOF. Records the reader does not know are skipped and not written back.
-class Workbook {
+class Workbook : public Substream<Workbook> {
 public:
     class Window1 : public FixedRecord<Window1, 0x003D> {
     public:
@@ -147,11 +147,9 @@ public:
     Workbook();
 
     // Reads the globals from their BOF; bytes consumed through the EOF record, 0 when
-    // the substream is cut short or a record runs past `available`.
+    // the substream is cut short or a record runs past `available`. Write, DataSize and
+    // RecordSize come with the substream.
     uint32_t Read(const char* p, uint32_t available);
-    uint32_t Write(char* p);
-    uint32_t DataSize();
-    uint32_t RecordSize();
 
     BOF bof;
     Window1 window1;
@@ -163,6 +161,30 @@ public:
     SharedStringTable sst;
     ExtSST extSST;
     YEOF eof;
+
+private:
+    friend class Substream<Workbook>;
+
+    // The records written, in file order: no EXTSST, and no built-in format (0 to 163).
+    template <class F>
+    void ForEachPart(F&& f)
+    {
+        f(bof);
+        f(window1);
+        for (Font& font : fonts)
+            f(font);
+        for (Format& format : formats)
+            if (format.index >= 164)
+                f(format);
+        for (XF& xf : XFs)
+            f(xf);
+        for (Style& style : styles)
+            f(style);
+        for (BoundSheet& sheet : boundSheets)
+            f(sheet);
+        f(sst);
+        f(eof);
+    }
 };
 
 } // namespace YExcel

@@ -97,20 +97,6 @@ uint32_t recordSizeOfEach(List& list)
     return size;
 }
 
-// The parts of a worksheet substream in file order.
-template <class F>
-void forEachPart(Worksheet& w, F&& f)
-{
-    f(w.bof);
-    f(w.index);
-    f(w.colinfos);
-    f(w.dimensions);
-    f(w.cellTable);
-    f(w.window2);
-    f(w.mergedCells);
-    f(w.eof);
-}
-
 char narrowed(char16_t c)
 {
     return c < 256 ? char(uint8_t(c)) : '?';
@@ -563,25 +549,6 @@ uint32_t Worksheet::Read(const char* p, uint32_t available)
         default: return std::nullopt;
         }
     });
-}
-
-uint32_t Worksheet::Write(char* p)
-{
-    uint32_t written = 0;
-    worksheet_records::forEachPart(*this, [&](auto& part) { written += part.Write(p + written); });
-    return written;
-}
-
-uint32_t Worksheet::DataSize()
-{
-    uint32_t size = 0;
-    worksheet_records::forEachPart(*this, [&](auto& part) { size += part.RecordSize(); });
-    return size;
-}
-
-uint32_t Worksheet::RecordSize()
-{
-    return DataSize();
 }
 
 } // namespace YExcel

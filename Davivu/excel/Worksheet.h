@@ -15,7 +15,7 @@ namespace YExcel {
 
 // One worksheet substream: BOF, INDEX, COLINFO, DIMENSIONS, the cell table in row
 // blocks (ROW records, cell records, DBCELL), WINDOW2, MERGEDCELLS, EOF.
-class Worksheet {
+class Worksheet : public Substream<Worksheet> {
 public:
     class Index : public GrowableRecord<Index, 0x020B> {
     public:
@@ -363,11 +363,9 @@ public:
     Worksheet();
 
     // Reads a substream from its BOF; bytes consumed through its EOF record, 0 when it
-    // is cut short or a record runs past `available`.
+    // is cut short or a record runs past `available`. Write, DataSize and RecordSize
+    // come with the substream.
     uint32_t Read(const char* p, uint32_t available);
-    uint32_t Write(char* p);
-    uint32_t DataSize();
-    uint32_t RecordSize();
 
     BOF bof;
     Index index;
@@ -377,6 +375,22 @@ public:
     Window2 window2;
     MergedCells mergedCells;
     YEOF eof;
+
+private:
+    friend class Substream<Worksheet>;
+
+    template <class F>
+    void ForEachPart(F&& f)
+    {
+        f(bof);
+        f(index);
+        f(colinfos);
+        f(dimensions);
+        f(cellTable);
+        f(window2);
+        f(mergedCells);
+        f(eof);
+    }
 };
 
 } // namespace YExcel
