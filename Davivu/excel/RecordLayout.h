@@ -221,12 +221,7 @@ class FixedRecord : public Record {
 public:
     static constexpr uint16_t kId = Id;
 
-    FixedRecord()
-    {
-        recordId = Id;
-        dataLength = Derived::Layout::kSize;
-        recordLength = dataLength + 4;
-    }
+    FixedRecord() : Record(Id, Derived::Layout::kSize) {}
 
     uint32_t Read(const char* p, uint32_t available) override
     {
@@ -257,12 +252,7 @@ class GrowableRecord : public Record {
 public:
     static constexpr uint16_t kId = Id;
 
-    GrowableRecord()
-    {
-        recordId = Id;
-        dataLength = Derived::Layout::kSize + TailSize();
-        recordLength = dataLength + 4;
-    }
+    GrowableRecord() : Record(Id, Derived::Layout::kSize + TailSize()) {}
 
     uint32_t Read(const char* p, uint32_t available) override
     {
@@ -316,39 +306,55 @@ protected:
     Derived& self() { return static_cast<Derived&>(*this); }
 };
 
-// Reads a substream from its BOF through its EOF record: `readKnown(id, at, left)` reads
-// a record it knows and returns the bytes consumed, or none for an id it leaves to be
-// skipped. An EXCEPTION_YEOF raised while reading ends the substream at its EOF. Returns
-// the bytes consumed, 0 when the substream is cut short or a record is damaged.
-template <class ReadKnown>
-uint32_t ReadSubstream(const char* p, uint32_t available, ReadKnown&& readKnown)
+// What reading one record of a walk gave: the bytes it took (0: damaged, which ends the
+// walk with 0) and whether the walk ends with it.
+struct RecordStep {
+    uint32_t bytes = 0;
+    bool last = false;
+};
+
+// Reads records one after another from p: `readOne(id, at, left, pos)` reads the record
+// at stream offset `pos`. Returns the bytes consumed through the last record, 0 when the
+// records run past `available` or one is damaged.
+template <class ReadOne>
+uint32_t ReadRecords(const char* p, uint32_t available, ReadOne&& readOne)
 {
     uint32_t pos = 0;
     while (true) {
         if (available - pos < 4)
             return 0;
-        const char* at = p + pos;
-        const uint32_t left = available - pos;
-        const uint16_t id = byteorder::getU16(at);
+        const RecordStep step = readOne(byteorder::getU16(p + pos), p + pos, available - pos, pos);
+        if (step.bytes == 0)
+            return 0;
+        pos += step.bytes;
+        if (step.last)
+            return pos;
+    }
+}
+
+// Reads a substream from its BOF through its EOF record: `readKnown(id, at, left)` reads
+// a record it knows and returns the bytes consumed, or none for an id it leaves to be
+// skipped. An EXCEPTION_YEOF raised while reading ends the substream at its EOF.
+template <class ReadKnown>
+uint32_t ReadSubstream(const char* p, uint32_t available, ReadKnown&& readKnown)
+{
+    return ReadRecords(p, available, [&](uint16_t id, const char* at, uint32_t left, uint32_t) -> RecordStep {
         if (id == YEOF::kId) {
             Record end;
-            const uint32_t n = end.Read(at, left);
-            return n == 0 ? 0 : pos + n;
+            return {end.Read(at, left), true};
         }
         std::optional<uint32_t> n;
         try {
             n = readKnown(id, at, left);
         } catch (const EXCEPTION_YEOF& e) {
-            return pos + e.bytesConsumed;
+            return {e.bytesConsumed, true};
         }
         if (!n) {
             Record skipped;
             n = skipped.Read(at, left);
         }
-        if (*n == 0)
-            return 0;
-        pos += *n;
-    }
+        return {*n};
+    });
 }
 
 // A substream (the globals, a worksheet): its parts written one after another in the

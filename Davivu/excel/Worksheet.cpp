@@ -379,17 +379,9 @@ Formula* CellBlock::GetFormula() { return Held<Formula>(); }
 
 uint32_t RowBlock::Read(const char* p, uint32_t available)
 {
-    uint32_t pos = 0;
-    while (true) {
-        if (available - pos < 4)
-            return 0;
-        const char* at = p + pos;
-        const uint32_t left = available - pos;
-        const uint16_t id = getU16(at);
-        if (id == DBCell::kId) {
-            const uint32_t n = dbcell.Read(at, left);
-            return n == 0 ? 0 : pos + n;
-        }
+    return ReadRecords(p, available, [this](uint16_t id, const char* at, uint32_t left, uint32_t pos) -> RecordStep {
+        if (id == DBCell::kId)
+            return {dbcell.Read(at, left), true};
         uint32_t n;
         if (CellBlock::IsCellType(id)) {
             cellBlocks.push_back(std::make_shared<CellBlock>());
@@ -400,12 +392,10 @@ uint32_t RowBlock::Read(const char* p, uint32_t available)
             Record skipped;
             n = skipped.Read(at, left);
         }
-        if (n == 0)
-            return 0;
-        pos += n;
-        if (id == YEOF::kId)
-            throw EXCEPTION_YEOF(pos);
-    }
+        if (n != 0 && id == YEOF::kId)
+            throw EXCEPTION_YEOF(pos + n);
+        return {n};
+    });
 }
 
 uint32_t RowBlock::Write(char* p)
