@@ -501,7 +501,7 @@ void BasicExcel::UpdateWorksheets()
             row.lastCellColIndexPlusOne = uint16_t(cols);
             block.dbcell.offsets.push_back(0);
 
-            const auto& cells = handle.cells[size_t(r)];
+            auto cellAt = [&](int c) -> const BasicExcelCell& { return handle.CellAt(r, c); };
             auto add = [&](int type) {
                 auto cb = std::make_shared<CellBlock>();
                 cb->SetType(type);
@@ -522,18 +522,18 @@ void BasicExcel::UpdateWorksheets()
             };
 
             for (int c = 0; c < cols;) {
-                const BasicExcelCell& cell = cells[size_t(c)];
+                const BasicExcelCell& cell = cellAt(c);
                 const uint16_t xf = uint16_t(cell.xfIndex & 0xFFFF);
                 if (const int kind = rkKind(cell)) {
                     int end = c + 1;
-                    while (end < cols && rkKind(cells[size_t(end)]) == kind)
+                    while (end < cols && rkKind(cellAt(end)) == kind)
                         ++end;
                     if (end - c >= 2) {
                         auto* m = add(CellBlock::MulRK::kId)->GetMulRK();
                         m->rowIndex = uint16_t(r);
                         m->firstColIndex = uint16_t(c);
                         for (int k = c; k < end; ++k)
-                            m->XFRKs.push_back({uint16_t(cells[size_t(k)].xfIndex & 0xFFFF), rkValue(cells[size_t(k)])});
+                            m->XFRKs.push_back({uint16_t(cellAt(k).xfIndex & 0xFFFF), rkValue(cellAt(k))});
                         m->lastColIndex = uint16_t(end - 1);
                     } else {
                         auto* rk = add(CellBlock::RK::kId)->GetRK();
@@ -591,9 +591,8 @@ void BasicExcel::UpdateWorksheets()
             }
         }
 
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                const BasicExcelCell& cell = handle.cells[size_t(r)][size_t(c)];
+        for (const auto& [r, inRow] : handle.cells) {
+            for (const auto& [c, cell] : inRow) {
                 if (cell.mergedRows > 1 || cell.mergedColumns > 1) {
                     auto& range = sheet.mergedCells.mergedCellsVector.emplace_back();
                     range.firstRow = uint16_t(r);

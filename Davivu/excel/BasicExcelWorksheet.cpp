@@ -50,7 +50,7 @@ void BasicExcelWorksheet::Print(std::ostream& os, char delimiter, char textQuali
 {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const BasicExcelCell& cell = cells[r][c];
+            const BasicExcelCell& cell = CellAt(r, c);
             switch (cell.Type()) {
             case BasicExcelCell::INT:
                 os << cell.GetInteger();
@@ -89,15 +89,8 @@ BasicExcelCell* BasicExcelWorksheet::Cell(int row, int col)
 {
     if (row < 0 || row >= kMaxRows || col < 0 || col >= kMaxCols)
         return nullptr;
-    if (col >= columns) {
-        columns = col + 1;
-        for (auto& r : cells)
-            r.resize(size_t(columns));
-    }
-    if (row >= rows) {
-        rows = row + 1;
-        cells.resize(size_t(rows), std::vector<BasicExcelCell>(size_t(columns)));
-    }
+    columns = std::max(columns, col + 1);
+    rows = std::max(rows, row + 1);
     return &cells[row][col];
 }
 
@@ -105,14 +98,29 @@ const BasicExcelCell* BasicExcelWorksheet::Cell(int row, int col) const
 {
     if (row < 0 || row >= rows || col < 0 || col >= columns)
         return nullptr;
-    return &cells[row][col];
+    return &CellAt(row, col);
+}
+
+const BasicExcelCell& BasicExcelWorksheet::CellAt(int row, int col) const
+{
+    static const BasicExcelCell empty;
+    const auto inRow = cells.find(row);
+    if (inRow == cells.end())
+        return empty;
+    const auto cell = inRow->second.find(col);
+    return cell == inRow->second.end() ? empty : cell->second;
 }
 
 bool BasicExcelWorksheet::EraseCell(int row, int col)
 {
     if (row < 0 || row >= rows || col < 0 || col >= columns)
         return false;
-    cells[row][col].EraseContents();
+    const auto inRow = cells.find(row);
+    if (inRow != cells.end()) {
+        const auto cell = inRow->second.find(col);
+        if (cell != inRow->second.end())
+            cell->second.EraseContents();
+    }
     return true;
 }
 
@@ -178,7 +186,7 @@ void BasicExcelWorksheet::UpdateCells()
     }
     rows = maxRow + 1;
     columns = maxCol + 1;
-    cells.assign(size_t(rows), std::vector<BasicExcelCell>(size_t(columns)));
+    cells.clear();
 
     const auto& sst = owner->workbook.sst.strings;
     for (auto& block : rowBlocks) {

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <ostream>
-#include <vector>
 
 namespace YExcel {
 
@@ -50,12 +50,16 @@ private:
     friend class BasicExcel;
 
     void UpdateCells();
+    // The cell at a place inside the grid; a new, empty cell where none is held.
+    const BasicExcelCell& CellAt(int row, int col) const;
 
     BasicExcel* owner;
     int sheetIndex;
     int rows = 0;
     int columns = 0;
-    std::vector<std::vector<BasicExcelCell>> cells;
+    // Only the cells addressed or read are held, by row and column: a sheet's memory
+    // follows its content, not its grid.
+    std::map<int, std::map<int, BasicExcelCell>> cells;
     Worksheet::ColInfos colInfos;
 };
 

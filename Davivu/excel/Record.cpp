@@ -12,6 +12,8 @@ using namespace byteorder;
 Record::Record() = default;
 Record::~Record() = default;
 
+Record::Record(uint16_t id, uint32_t dataSize) : recordId(id), dataLength(dataSize), recordLength(dataSize + 4) {}
+
 uint32_t Record::Read(const char* p, uint32_t available)
 {
     if (!p || available < 4)

@@ -36,6 +36,9 @@ public:
     std::vector<uint32_t> continueOffsets;
 
 protected:
+    // A record of that id with `dataSize` bytes of data, in one piece.
+    Record(uint16_t id, uint32_t dataSize);
+
     // After a lenient read of a fixed-layout record: its data becomes exactly `size`
     // bytes (missing bytes zero), written back as one record.
     void FixLayout(uint32_t size);

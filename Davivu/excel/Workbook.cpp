@@ -9,188 +9,36 @@ namespace YExcel {
 
 using namespace byteorder;
 
-// ---- WINDOW1 ----
+namespace workbook_records {
 
-namespace {
-constexpr uint32_t kWindow1Size = 18;
-constexpr uint32_t kXFSize = 20;
-}
-
-Workbook::Window1::Window1()
+// True when the characters before `at` end with the first half of a surrogate pair
+// whose second half stands at `at`.
+bool splitsSurrogatePair(const std::vector<char16_t>& chars, size_t at)
 {
-    recordId = kId;
-    dataLength = kWindow1Size;
-    recordLength = kWindow1Size + 4;
+    return at > 0 && at < chars.size() && chars[at - 1] >= 0xD800 && chars[at - 1] <= 0xDBFF
+        && chars[at] >= 0xDC00 && chars[at] <= 0xDFFF;
 }
 
-uint32_t Workbook::Window1::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    uint16_t* fields[] = {&horizontalPos, &verticalPos, &width, &height, &options,
-                          &activeSheet, &firstVisibleTab, &selectedSheets, &tabBarWidthRatio};
-    for (uint32_t i = 0; i < 9; ++i)
-        *fields[i] = getU16(d, dataLength, 2 * i);
-    FixLayout(kWindow1Size);
-    return consumed;
-}
+} // namespace workbook_records
 
-uint32_t Workbook::Window1::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    const uint16_t fields[] = {horizontalPos, verticalPos, width, height, options,
-                               activeSheet, firstVisibleTab, selectedSheets, tabBarWidthRatio};
-    for (uint32_t i = 0; i < 9; ++i)
-        putU16(data.data() + 2 * i, fields[i]);
-    return Record::Write(p);
-}
-
-// ---- FONT ----
+// ---- Records holding a name ----
 
 Workbook::Font::Font()
 {
-    recordId = kId;
     name = u"Arial";
-    dataLength = DataSize();
-    recordLength = dataLength + 4;
+    RecordSize();
 }
-
-uint32_t Workbook::Font::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 14)
-        return 0;
-    const char* d = data.data();
-    height = getU16(d);
-    options = getU16(d + 2);
-    colourIndex = getU16(d + 4);
-    weight = getU16(d + 6);
-    escapementType = getU16(d + 8);
-    underlineType = getU8(d + 10);
-    family = getU8(d + 11);
-    characterSet = getU8(d + 12);
-    unused = getU8(d + 13);
-    if (name.Read(d + 14, dataLength - 14) == 0)
-        return 0;
-    return consumed;
-}
-
-uint32_t Workbook::Font::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU16(d, height);
-    putU16(d + 2, options);
-    putU16(d + 4, colourIndex);
-    putU16(d + 6, weight);
-    putU16(d + 8, escapementType);
-    putU8(d + 10, underlineType);
-    putU8(d + 11, family);
-    putU8(d + 12, characterSet);
-    putU8(d + 13, unused);
-    name.Write(d + 14);
-    return Record::Write(p);
-}
-
-uint32_t Workbook::Font::DataSize()
-{
-    return dataLength = 14 + name.DataSize();
-}
-
-uint32_t Workbook::Font::RecordSize()
-{
-    return recordLength = DataSize() + 4;
-}
-
-// ---- FORMAT ----
 
 Workbook::Format::Format()
 {
-    recordId = kId;
     formatString = u"General";
-    dataLength = DataSize();
-    recordLength = dataLength + 4;
+    RecordSize();
 }
 
-uint32_t Workbook::Format::Read(const char* p, uint32_t available)
+Workbook::BoundSheet::BoundSheet()
 {
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 2)
-        return 0;
-    index = getU16(data.data());
-    formatString = LargeString();
-    if (formatString.Read(data.data() + 2, dataLength - 2) == 0)
-        return 0;
-    return consumed;
-}
-
-uint32_t Workbook::Format::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    putU16(data.data(), index);
-    formatString.Write(data.data() + 2);
-    return Record::Write(p);
-}
-
-uint32_t Workbook::Format::DataSize()
-{
-    return dataLength = 2 + formatString.DataSize();
-}
-
-uint32_t Workbook::Format::RecordSize()
-{
-    return recordLength = DataSize() + 4;
-}
-
-// ---- XF ----
-
-Workbook::XF::XF()
-{
-    recordId = kId;
-    dataLength = kXFSize;
-    recordLength = kXFSize + 4;
-}
-
-uint32_t Workbook::XF::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    const uint32_t n = dataLength;
-    fontIndex = getU16(d, n, 0);
-    formatIndex = getU16(d, n, 2);
-    protectionType = getU16(d, n, 4);
-    alignment = getU8(d, n, 6);
-    rotation = getU8(d, n, 7);
-    textProperties = getU8(d, n, 8);
-    usedAttributes = getU8(d, n, 9);
-    borderLines = getU32(d, n, 10);
-    colour1 = getU32(d, n, 14);
-    colour2 = getU16(d, n, 18);
-    FixLayout(kXFSize);
-    return consumed;
-}
-
-uint32_t Workbook::XF::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, fontIndex);
-    putU16(d + 2, formatIndex);
-    putU16(d + 4, protectionType);
-    putU8(d + 6, alignment);
-    putU8(d + 7, rotation);
-    putU8(d + 8, textProperties);
-    putU8(d + 9, usedAttributes);
-    putU32(d + 10, borderLines);
-    putU32(d + 14, colour1);
-    putU16(d + 18, colour2);
-    return Record::Write(p);
+    name = "Sheet1";
+    RecordSize();
 }
 
 // ---- STYLE ----
@@ -242,53 +90,7 @@ uint32_t Workbook::Style::DataSize()
 
 uint32_t Workbook::Style::RecordSize()
 {
-    return recordLength = DataSize() + 4;
-}
-
-// ---- BOUNDSHEET ----
-
-Workbook::BoundSheet::BoundSheet()
-{
-    recordId = kId;
-    name = "Sheet1";
-    dataLength = DataSize();
-    recordLength = dataLength + 4;
-}
-
-uint32_t Workbook::BoundSheet::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 6)
-        return 0;
-    const char* d = data.data();
-    bofPosition = getU32(d);
-    visibility = getU8(d + 4);
-    type = getU8(d + 5);
-    if (name.Read(d + 6, dataLength - 6) == 0)
-        return 0;
-    return consumed;
-}
-
-uint32_t Workbook::BoundSheet::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU32(d, bofPosition);
-    putU8(d + 4, visibility);
-    putU8(d + 5, type);
-    name.Write(d + 6);
-    return Record::Write(p);
-}
-
-uint32_t Workbook::BoundSheet::DataSize()
-{
-    return dataLength = 6 + name.DataSize();
-}
-
-uint32_t Workbook::BoundSheet::RecordSize()
-{
-    return recordLength = DataSize() + 4;
+    return recordLength = FramedSize(DataSize());
 }
 
 // ---- SST ----
@@ -323,20 +125,26 @@ uint32_t Workbook::SharedStringTable::DataSize()
                 continue;
             }
         }
-        // Split inside the characters; only whole characters precede a split point.
-        uint32_t b = limit;
-        if (wide && (limit - s - 3) % 2 == 1)
-            b = limit - 1;
-        continueOffsets.push_back(b);
-        uint32_t rest = s + 3 + n - b;
-        const uint32_t room = wide ? kMaxDataPiece - 2 : kMaxDataPiece - 1;
-        while (rest > room) {
-            b = b + 1 + room;
+        // Split inside the characters: only whole characters precede a split point, and
+        // never the first half of a surrogate pair (readers decode each piece alone).
+        const uint32_t width = wide ? 2 : 1;
+        const uint32_t length = n / width;
+        uint32_t charsAt = s + 3;    // the current piece's first character
+        uint32_t placed = 0;         // characters in the pieces before it
+        while (true) {
+            uint32_t fit = (limit - charsAt) / width;
+            if (placed + fit >= length) {
+                s = charsAt + (length - placed) * width;
+                break;
+            }
+            if (wide && workbook_records::splitsSurrogatePair(str.wideChars, placed + fit))
+                --fit;
+            const uint32_t b = charsAt + fit * width;
             continueOffsets.push_back(b);
-            rest -= room;
+            placed += fit;
+            charsAt = b + 1;
+            limit = b + kMaxDataPiece;
         }
-        s = b + 1 + rest;
-        limit = b + kMaxDataPiece;
     }
     return dataLength = s;
 }
@@ -503,95 +311,23 @@ uint32_t Workbook::ExtSST::RecordSize()
 
 // ---- Globals ----
 
-Workbook::Workbook()
-{
-    bof.version = 0x0600;
-    bof.type = BOF::kGlobals;
-    bof.buildIdentifier = 0x19A0;
-    bof.buildYear = 0x07CD;
-    bof.fileHistoryFlags = 0xC0C9;
-    bof.lowestExcelVersion = 0x0306;
-}
+Workbook::Workbook() : bof(BOF::kGlobals) {}
 
 uint32_t Workbook::Read(const char* p, uint32_t available)
 {
-    uint32_t pos = 0;
-    while (true) {
-        if (available - pos < 4)
-            return 0;
-        const char* at = p + pos;
-        const uint32_t left = available - pos;
-        const uint16_t id = getU16(at);
-        uint32_t n = 0;
+    return ReadSubstream(p, available, [this](uint16_t id, const char* at, uint32_t left) -> std::optional<uint32_t> {
         switch (id) {
-        case YEOF::kId: {
-            Record end;
-            n = end.Read(at, left);
-            return n == 0 ? 0 : pos + n;
+        case BOF::kId: return bof.Read(at, left);
+        case Window1::kId: return window1.Read(at, left);
+        case Font::kId: return fonts.emplace_back().Read(at, left);
+        case Format::kId: return formats.emplace_back().Read(at, left);
+        case XF::kId: return XFs.emplace_back().Read(at, left);
+        case Style::kId: return styles.emplace_back().Read(at, left);
+        case BoundSheet::kId: return boundSheets.emplace_back().Read(at, left);
+        case SharedStringTable::kId: return sst.Read(at, left);
+        default: return std::nullopt;
         }
-        case BOF::kId: n = bof.Read(at, left); break;
-        case Window1::kId: n = window1.Read(at, left); break;
-        case Font::kId: n = fonts.emplace_back().Read(at, left); break;
-        case Format::kId: n = formats.emplace_back().Read(at, left); break;
-        case XF::kId: n = XFs.emplace_back().Read(at, left); break;
-        case Style::kId: n = styles.emplace_back().Read(at, left); break;
-        case BoundSheet::kId: n = boundSheets.emplace_back().Read(at, left); break;
-        case SharedStringTable::kId: n = sst.Read(at, left); break;
-        default: {
-            Record skipped;
-            n = skipped.Read(at, left);
-            break;
-        }
-        }
-        if (n == 0)
-            return 0;
-        pos += n;
-    }
-}
-
-uint32_t Workbook::Write(char* p)
-{
-    char* out = p;
-    out += bof.Write(out);
-    out += window1.Write(out);
-    for (Font& f : fonts)
-        out += f.Write(out);
-    for (Format& f : formats)
-        if (f.index >= 164)
-            out += f.Write(out);
-    for (XF& x : XFs)
-        out += x.Write(out);
-    for (Style& s : styles)
-        out += s.Write(out);
-    for (BoundSheet& b : boundSheets)
-        out += b.Write(out);
-    out += sst.Write(out);
-    out += eof.Write(out);
-    return uint32_t(out - p);
-}
-
-uint32_t Workbook::DataSize()
-{
-    uint32_t size = bof.RecordSize() + window1.RecordSize();
-    for (Font& f : fonts)
-        size += f.RecordSize();
-    for (Format& f : formats)
-        if (f.index >= 164)
-            size += f.RecordSize();
-    for (XF& x : XFs)
-        size += x.RecordSize();
-    for (Style& s : styles)
-        size += s.RecordSize();
-    for (BoundSheet& b : boundSheets)
-        size += b.RecordSize();
-    size += sst.RecordSize();
-    size += eof.RecordSize();
-    return size;
-}
-
-uint32_t Workbook::RecordSize()
-{
-    return DataSize();
+    });
 }
 
 } // namespace YExcel

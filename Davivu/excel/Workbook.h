@@ -2,6 +2,7 @@
 #include "excel/BOF.h"
 #include "excel/LargeString.h"
 #include "excel/Record.h"
+#include "excel/RecordLayout.h"
 #include "excel/SmallString.h"
 #include "excel/YEOF.h"
 
@@ -12,15 +13,10 @@ namespace YExcel {
 
 // The workbook globals substream: BOF, WINDOW1, FONT, FORMAT, XF, STYLE, BOUNDSHEET,
 // SST, EOF. Records the reader does not know are skipped and not written back.
-class Workbook {
+class Workbook : public Substream<Workbook> {
 public:
-    class Window1 : public Record {
+    class Window1 : public FixedRecord<Window1, 0x003D> {
     public:
-        static constexpr uint16_t kId = 0x003D;
-        Window1();
-        uint32_t Read(const char* p, uint32_t available) override;
-        uint32_t Write(char* p) override;
-
         uint16_t horizontalPos = 0x0078;
         uint16_t verticalPos = 0x0078;
         uint16_t width = 0x3B1F;
@@ -30,16 +26,16 @@ public:
         uint16_t firstVisibleTab = 0;
         uint16_t selectedSheets = 1;
         uint16_t tabBarWidthRatio = 600; // 1/1000 of the window width
+
+        using Layout = layout::Fields<&Window1::horizontalPos, &Window1::verticalPos, &Window1::width,
+                                      &Window1::height, &Window1::options, &Window1::activeSheet,
+                                      &Window1::firstVisibleTab, &Window1::selectedSheets,
+                                      &Window1::tabBarWidthRatio>;
     };
 
-    class Font : public Record {
+    class Font : public GrowableRecord<Font, 0x0031> {
     public:
-        static constexpr uint16_t kId = 0x0031;
         Font();
-        uint32_t Read(const char* p, uint32_t available) override;
-        uint32_t Write(char* p) override;
-        uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint16_t height = 200;           // twips
         uint16_t options = 0;            // bit 1 italic
@@ -51,28 +47,26 @@ public:
         uint8_t characterSet = 0;
         uint8_t unused = 0;
         SmallString name;
+
+        using Layout = layout::Fields<&Font::height, &Font::options, &Font::colourIndex, &Font::weight,
+                                      &Font::escapementType, &Font::underlineType, &Font::family,
+                                      &Font::characterSet, &Font::unused>;
+        static constexpr auto kBody = &Font::name;
     };
 
-    class Format : public Record {
+    class Format : public GrowableRecord<Format, 0x041E> {
     public:
-        static constexpr uint16_t kId = 0x041E;
         Format();
-        uint32_t Read(const char* p, uint32_t available) override;
-        uint32_t Write(char* p) override;
-        uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint16_t index = 0;
         LargeString formatString;
+
+        using Layout = layout::Fields<&Format::index>;
+        static constexpr auto kBody = &Format::formatString;
     };
 
-    class XF : public Record {
+    class XF : public FixedRecord<XF, 0x00E0> {
     public:
-        static constexpr uint16_t kId = 0x00E0;
-        XF();
-        uint32_t Read(const char* p, uint32_t available) override;
-        uint32_t Write(char* p) override;
-
         uint16_t fontIndex = 0;
         uint16_t formatIndex = 0;
         uint16_t protectionType = 0xFFF5;
@@ -83,6 +77,10 @@ public:
         uint32_t borderLines = 0;
         uint32_t colour1 = 0;            // border colours and fill pattern
         uint16_t colour2 = 0x20C0;       // fill colours
+
+        using Layout = layout::Fields<&XF::fontIndex, &XF::formatIndex, &XF::protectionType, &XF::alignment,
+                                      &XF::rotation, &XF::textProperties, &XF::usedAttributes, &XF::borderLines,
+                                      &XF::colour1, &XF::colour2>;
     };
 
     class Style : public Record {
@@ -102,19 +100,17 @@ public:
         LargeString name;
     };
 
-    class BoundSheet : public Record {
+    class BoundSheet : public GrowableRecord<BoundSheet, 0x0085> {
     public:
-        static constexpr uint16_t kId = 0x0085;
         BoundSheet();
-        uint32_t Read(const char* p, uint32_t available) override;
-        uint32_t Write(char* p) override;
-        uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint32_t bofPosition = 0;
         uint8_t visibility = 0;
         uint8_t type = 0;
         SmallString name;
+
+        using Layout = layout::Fields<&BoundSheet::bofPosition, &BoundSheet::visibility, &BoundSheet::type>;
+        static constexpr auto kBody = &BoundSheet::name;
     };
 
     // Unique strings, split over CONTINUE records only inside characters; each
@@ -151,11 +147,9 @@ public:
     Workbook();
 
     // Reads the globals from their BOF; bytes consumed through the EOF record, 0 when
-    // the substream is cut short or a record runs past `available`.
+    // the substream is cut short or a record runs past `available`. Write, DataSize and
+    // RecordSize come with the substream.
     uint32_t Read(const char* p, uint32_t available);
-    uint32_t Write(char* p);
-    uint32_t DataSize();
-    uint32_t RecordSize();
 
     BOF bof;
     Window1 window1;
@@ -167,6 +161,30 @@ public:
     SharedStringTable sst;
     ExtSST extSST;
     YEOF eof;
+
+private:
+    friend class Substream<Workbook>;
+
+    // The records written, in file order: no EXTSST, and no built-in format (0 to 163).
+    template <class F>
+    void ForEachPart(F&& f)
+    {
+        f(bof);
+        f(window1);
+        for (Font& font : fonts)
+            f(font);
+        for (Format& format : formats)
+            if (format.index >= 164)
+                f(format);
+        for (XF& xf : XFs)
+            f(xf);
+        for (Style& style : styles)
+            f(style);
+        for (BoundSheet& sheet : boundSheets)
+            f(sheet);
+        f(sst);
+        f(eof);
+    }
 };
 
 } // namespace YExcel

@@ -14,22 +14,87 @@ using RowBlock = CellTable::RowBlock;
 using CellBlock = RowBlock::CellBlock;
 using Formula = CellBlock::Formula;
 
-namespace {
+namespace worksheet_records {
 
-// A record of fixed data size: sizes set at construction.
-void initFixed(Record& r, uint16_t id, uint32_t size)
+template <class... T>
+struct TypeList {};
+
+using CellRecords = TypeList<Formula, CellBlock::MulRK, CellBlock::MulBlank, CellBlock::LabelSST, CellBlock::Blank,
+                             CellBlock::Number, CellBlock::BoolErr, CellBlock::RK>;
+
+// Calls f with a null pointer of the cell record type whose id is `id`; false when no
+// cell record has that id.
+template <class F, class... T>
+bool withCellType(int id, F&& f, TypeList<T...>)
 {
-    r.recordId = id;
-    r.dataLength = size;
-    r.recordLength = size + 4;
+    return ((id == T::kId ? (f(static_cast<T*>(nullptr)), true) : false) || ...);
 }
 
-// A record whose data can grow: its framed size from its data size.
-uint32_t setGrowable(Record& r, uint32_t dataSize)
+template <class F>
+bool withCellType(int id, F&& f)
 {
-    r.dataLength = dataSize;
-    r.recordLength = Record::FramedSize(dataSize);
-    return r.recordLength;
+    return withCellType(id, std::forward<F>(f), CellRecords{});
+}
+
+template <class T>
+uint16_t firstColumn(const T& r)
+{
+    if constexpr (requires { r.firstColIndex; })
+        return r.firstColIndex;
+    else
+        return r.colIndex;
+}
+
+// MULBLANK and MULRK: the entries between the first and the last column.
+template <class R, class E>
+uint32_t readColumnEntries(R& r, std::vector<E>& entries, const char* p, uint32_t available)
+{
+    const uint32_t consumed = r.Record::Read(p, available);
+    constexpr uint32_t kFrame = R::Layout::kSize + R::Tail::kSize;
+    if (consumed == 0 || r.dataLength < kFrame)
+        return 0;
+    const char* d = r.data.data();
+    R::Layout::Get(r, d, r.dataLength);
+    R::Tail::Get(r, d + r.dataLength - R::Tail::kSize, R::Tail::kSize);
+    if (r.lastColIndex < r.firstColIndex)
+        return 0;
+    const uint32_t count = uint32_t(r.lastColIndex) - r.firstColIndex + 1;
+    const uint64_t width = layout::widthOf<E>();
+    if (kFrame + width * count > r.dataLength)
+        return 0;
+    layout::getBody(entries, d + R::Layout::kSize, uint32_t(width * count));
+    return consumed;
+}
+
+template <class T>
+T& recordOf(T& r)
+{
+    return r;
+}
+
+template <class T>
+T& recordOf(std::shared_ptr<T>& r)
+{
+    return *r;
+}
+
+// Writes the records of a list one after another; the bytes written.
+template <class List>
+uint32_t writeEach(List& list, char* p)
+{
+    uint32_t written = 0;
+    for (auto& r : list)
+        written += recordOf(r).Write(p + written);
+    return written;
+}
+
+template <class List>
+uint32_t recordSizeOfEach(List& list)
+{
+    uint32_t size = 0;
+    for (auto& r : list)
+        size += recordOf(r).RecordSize();
+    return size;
 }
 
 char narrowed(char16_t c)
@@ -37,14 +102,12 @@ char narrowed(char16_t c)
     return c < 256 ? char(uint8_t(c)) : '?';
 }
 
-} // namespace
+} // namespace worksheet_records
 
 // ---- INDEX ----
 
 Worksheet::Index::Index()
 {
-    recordId = kId;
-    DataSize();
     RecordSize();
 }
 
@@ -53,82 +116,21 @@ uint32_t Worksheet::Index::Read(const char* p, uint32_t available)
     uint32_t consumed = Record::Read(p, available);
     if (consumed == 0)
         return 0;
-    const char* d = data.data();
     const uint32_t n = dataLength;
-    unused1 = getU32(d, n, 0);
-    firstUsedRowIndex = getU32(d, n, 4);
-    firstUnusedRowIndex = getU32(d, n, 8);
-    unused2 = getU32(d, n, 12);
+    Layout::Get(*this, data.data(), n);
     // A sheet has at most 65536 rows, so at most 2048 blocks of 32 rows.
     long long count = (static_cast<long long>(firstUnusedRowIndex) - static_cast<long long>(firstUsedRowIndex) - 1) / 32 + 1;
     count = std::clamp<long long>(count, 0, 2048);
     DBCellPos.assign(size_t(count), 0);
-    if (n > 16)
-        for (size_t i = 0; i < DBCellPos.size() && 16 + 4 * i + 4 <= n; ++i)
-            DBCellPos[i] = getU32(d + 16 + 4 * i);
+    if (n > Layout::kSize) {
+        std::vector<uint32_t> stored;
+        layout::getBody(stored, data.data() + Layout::kSize, n - Layout::kSize);
+        std::copy_n(stored.begin(), std::min(stored.size(), DBCellPos.size()), DBCellPos.begin());
+    }
     return consumed;
-}
-
-uint32_t Worksheet::Index::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU32(d, unused1);
-    putU32(d + 4, uint32_t(firstUsedRowIndex));
-    putU32(d + 8, uint32_t(firstUnusedRowIndex));
-    putU32(d + 12, unused2);
-    for (size_t i = 0; i < DBCellPos.size(); ++i)
-        putU32(d + 16 + 4 * i, DBCellPos[i]);
-    return Record::Write(p);
-}
-
-uint32_t Worksheet::Index::DataSize()
-{
-    return dataLength = 16 + 4 * uint32_t(DBCellPos.size());
-}
-
-uint32_t Worksheet::Index::RecordSize()
-{
-    return setGrowable(*this, DataSize());
 }
 
 // ---- COLINFO ----
-
-Worksheet::ColInfos::ColInfo::ColInfo()
-{
-    initFixed(*this, kId, 12);
-}
-
-uint32_t Worksheet::ColInfos::ColInfo::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    const uint32_t n = dataLength;
-    firstColumnIndex = getU16(d, n, 0);
-    lastColumnIndex = getU16(d, n, 2);
-    columnWidth = getU16(d, n, 4);
-    XFRecordIndex = getU16(d, n, 6);
-    options = getU16(d, n, 8);
-    unused = getU16(d, n, 10);
-    FixLayout(12);
-    return consumed;
-}
-
-uint32_t Worksheet::ColInfos::ColInfo::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, firstColumnIndex);
-    putU16(d + 2, lastColumnIndex);
-    putU16(d + 4, columnWidth);
-    putU16(d + 6, XFRecordIndex);
-    putU16(d + 8, options);
-    putU16(d + 10, unused);
-    return Record::Write(p);
-}
 
 Worksheet::ColInfos::ColInfos()
 {
@@ -137,10 +139,7 @@ Worksheet::ColInfos::ColInfos()
 
 uint32_t Worksheet::ColInfos::Write(char* p)
 {
-    uint32_t written = 0;
-    for (ColInfo& c : colinfo)
-        written += c.Write(p + written);
-    return written;
+    return worksheet_records::writeEach(colinfo, p);
 }
 
 uint32_t Worksheet::ColInfos::DataSize()
@@ -153,483 +152,26 @@ uint32_t Worksheet::ColInfos::DataSize()
 
 uint32_t Worksheet::ColInfos::RecordSize()
 {
-    uint32_t size = 0;
-    for (ColInfo& c : colinfo)
-        size += c.RecordSize();
-    return size;
-}
-
-// ---- DIMENSIONS ----
-
-Worksheet::Dimensions::Dimensions()
-{
-    initFixed(*this, kId, 14);
-}
-
-uint32_t Worksheet::Dimensions::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    const uint32_t n = dataLength;
-    firstUsedRowIndex = getU32(d, n, 0);
-    lastUsedRowIndexPlusOne = getU32(d, n, 4);
-    firstUsedColIndex = getU16(d, n, 8);
-    lastUsedColIndexPlusOne = getU16(d, n, 10);
-    unused = getU16(d, n, 12);
-    FixLayout(14);
-    return consumed;
-}
-
-uint32_t Worksheet::Dimensions::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU32(d, firstUsedRowIndex);
-    putU32(d + 4, lastUsedRowIndexPlusOne);
-    putU16(d + 8, firstUsedColIndex);
-    putU16(d + 10, lastUsedColIndexPlusOne);
-    putU16(d + 12, unused);
-    return Record::Write(p);
-}
-
-// ---- ROW ----
-
-RowBlock::Row::Row()
-{
-    initFixed(*this, kId, 16);
-}
-
-uint32_t RowBlock::Row::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    const uint32_t n = dataLength;
-    rowIndex = getU16(d, n, 0);
-    firstCellColIndex = getU16(d, n, 2);
-    lastCellColIndexPlusOne = getU16(d, n, 4);
-    height = getU16(d, n, 6);
-    unused1 = getU16(d, n, 8);
-    unused2 = getU16(d, n, 10);
-    options = getU32(d, n, 12);
-    FixLayout(16);
-    return consumed;
-}
-
-uint32_t RowBlock::Row::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, firstCellColIndex);
-    putU16(d + 4, lastCellColIndexPlusOne);
-    putU16(d + 6, height);
-    putU16(d + 8, unused1);
-    putU16(d + 10, unused2);
-    putU32(d + 12, options);
-    return Record::Write(p);
-}
-
-// ---- Cell records of fixed size ----
-
-CellBlock::Blank::Blank()
-{
-    initFixed(*this, kId, 6);
-}
-
-uint32_t CellBlock::Blank::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    rowIndex = getU16(data.data(), dataLength, 0);
-    colIndex = getU16(data.data(), dataLength, 2);
-    XFRecordIndex = getU16(data.data(), dataLength, 4);
-    FixLayout(6);
-    return consumed;
-}
-
-uint32_t CellBlock::Blank::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    putU16(data.data(), rowIndex);
-    putU16(data.data() + 2, colIndex);
-    putU16(data.data() + 4, XFRecordIndex);
-    return Record::Write(p);
-}
-
-CellBlock::BoolErr::BoolErr()
-{
-    initFixed(*this, kId, 8);
-}
-
-uint32_t CellBlock::BoolErr::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    rowIndex = getU16(d, dataLength, 0);
-    colIndex = getU16(d, dataLength, 2);
-    XFRecordIndex = getU16(d, dataLength, 4);
-    value = getU8(d, dataLength, 6);
-    error = getU8(d, dataLength, 7);
-    FixLayout(8);
-    return consumed;
-}
-
-uint32_t CellBlock::BoolErr::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, colIndex);
-    putU16(d + 4, XFRecordIndex);
-    putU8(d + 6, value);
-    putU8(d + 7, error);
-    return Record::Write(p);
-}
-
-CellBlock::LabelSST::LabelSST()
-{
-    initFixed(*this, kId, 10);
-}
-
-uint32_t CellBlock::LabelSST::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    rowIndex = getU16(d, dataLength, 0);
-    colIndex = getU16(d, dataLength, 2);
-    XFRecordIndex = getU16(d, dataLength, 4);
-    SSTRecordIndex = getU32(d, dataLength, 6);
-    FixLayout(10);
-    return consumed;
-}
-
-uint32_t CellBlock::LabelSST::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, colIndex);
-    putU16(d + 4, XFRecordIndex);
-    putU32(d + 6, SSTRecordIndex);
-    return Record::Write(p);
-}
-
-CellBlock::Number::Number()
-{
-    initFixed(*this, kId, 14);
-}
-
-uint32_t CellBlock::Number::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    rowIndex = getU16(d, dataLength, 0);
-    colIndex = getU16(d, dataLength, 2);
-    XFRecordIndex = getU16(d, dataLength, 4);
-    char bits[8];
-    putU32(bits, getU32(d, dataLength, 6));
-    putU32(bits + 4, getU32(d, dataLength, 10));
-    value = getDouble(bits);
-    FixLayout(14);
-    return consumed;
-}
-
-uint32_t CellBlock::Number::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, colIndex);
-    putU16(d + 4, XFRecordIndex);
-    putDouble(d + 6, value);
-    return Record::Write(p);
-}
-
-CellBlock::RK::RK()
-{
-    initFixed(*this, kId, 10);
-}
-
-uint32_t CellBlock::RK::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    rowIndex = getU16(d, dataLength, 0);
-    colIndex = getU16(d, dataLength, 2);
-    XFRecordIndex = getU16(d, dataLength, 4);
-    value = getU32(d, dataLength, 6);
-    FixLayout(10);
-    return consumed;
-}
-
-uint32_t CellBlock::RK::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, colIndex);
-    putU16(d + 4, XFRecordIndex);
-    putU32(d + 6, value);
-    return Record::Write(p);
+    return worksheet_records::recordSizeOfEach(colinfo);
 }
 
 // ---- MULBLANK, MULRK ----
 
-CellBlock::MulBlank::MulBlank()
-{
-    recordId = kId;
-    RecordSize();
-}
-
 uint32_t CellBlock::MulBlank::Read(const char* p, uint32_t available)
 {
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 6)
-        return 0;
-    const char* d = data.data();
-    rowIndex = getU16(d);
-    firstColIndex = getU16(d + 2);
-    lastColIndex = getU16(d + dataLength - 2);
-    if (lastColIndex < firstColIndex)
-        return 0;
-    const uint32_t count = uint32_t(lastColIndex) - firstColIndex + 1;
-    if (6 + 2 * uint64_t(count) > dataLength)
-        return 0;
-    XFRecordIndices.resize(count);
-    for (uint32_t i = 0; i < count; ++i)
-        XFRecordIndices[i] = getU16(d + 4 + 2 * i);
-    return consumed;
-}
-
-uint32_t CellBlock::MulBlank::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, firstColIndex);
-    for (size_t i = 0; i < XFRecordIndices.size(); ++i)
-        putU16(d + 4 + 2 * i, XFRecordIndices[i]);
-    putU16(d + dataLength - 2, lastColIndex);
-    return Record::Write(p);
-}
-
-uint32_t CellBlock::MulBlank::DataSize()
-{
-    return dataLength = 6 + 2 * uint32_t(XFRecordIndices.size());
-}
-
-uint32_t CellBlock::MulBlank::RecordSize()
-{
-    return setGrowable(*this, DataSize());
-}
-
-CellBlock::MulRK::MulRK()
-{
-    recordId = kId;
-    RecordSize();
+    return worksheet_records::readColumnEntries(*this, XFRecordIndices, p, available);
 }
 
 uint32_t CellBlock::MulRK::Read(const char* p, uint32_t available)
 {
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 6)
-        return 0;
-    const char* d = data.data();
-    rowIndex = getU16(d);
-    firstColIndex = getU16(d + 2);
-    lastColIndex = getU16(d + dataLength - 2);
-    if (lastColIndex < firstColIndex)
-        return 0;
-    const uint32_t count = uint32_t(lastColIndex) - firstColIndex + 1;
-    if (6 + 6 * uint64_t(count) > dataLength)
-        return 0;
-    XFRKs.resize(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        XFRKs[i].XFRecordIndex = getU16(d + 4 + 6 * i);
-        XFRKs[i].RKValue = getU32(d + 6 + 6 * i);
-    }
-    return consumed;
-}
-
-uint32_t CellBlock::MulRK::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, firstColIndex);
-    for (size_t i = 0; i < XFRKs.size(); ++i) {
-        putU16(d + 4 + 6 * i, XFRKs[i].XFRecordIndex);
-        putU32(d + 6 + 6 * i, XFRKs[i].RKValue);
-    }
-    putU16(d + dataLength - 2, lastColIndex);
-    return Record::Write(p);
-}
-
-uint32_t CellBlock::MulRK::DataSize()
-{
-    return dataLength = 6 + 6 * uint32_t(XFRKs.size());
-}
-
-uint32_t CellBlock::MulRK::RecordSize()
-{
-    return setGrowable(*this, DataSize());
+    return worksheet_records::readColumnEntries(*this, XFRKs, p, available);
 }
 
 // ---- Records following a FORMULA ----
 
-Formula::Array::Array()
-{
-    recordId = kId;
-    RecordSize();
-}
-
-uint32_t Formula::Array::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 12)
-        return 0;
-    const char* d = data.data();
-    firstRowIndex = getU16(d);
-    lastRowIndex = getU16(d + 2);
-    firstColIndex = getU8(d + 4);
-    lastColIndex = getU8(d + 5);
-    options = getU16(d + 6);
-    unused = getU32(d + 8);
-    formula.assign(d + 12, d + dataLength);
-    return consumed;
-}
-
-uint32_t Formula::Array::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU16(d, firstRowIndex);
-    putU16(d + 2, lastRowIndex);
-    putU8(d + 4, firstColIndex);
-    putU8(d + 5, lastColIndex);
-    putU16(d + 6, options);
-    putU32(d + 8, unused);
-    if (!formula.empty())
-        std::memcpy(d + 12, formula.data(), formula.size());
-    return Record::Write(p);
-}
-
-uint32_t Formula::Array::DataSize()
-{
-    return dataLength = 12 + uint32_t(formula.size());
-}
-
-uint32_t Formula::Array::RecordSize()
-{
-    return setGrowable(*this, DataSize());
-}
-
-Formula::ShrFmla::ShrFmla()
-{
-    recordId = kId;
-    RecordSize();
-}
-
-uint32_t Formula::ShrFmla::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 8)
-        return 0;
-    const char* d = data.data();
-    firstRowIndex = getU16(d);
-    lastRowIndex = getU16(d + 2);
-    firstColIndex = getU8(d + 4);
-    lastColIndex = getU8(d + 5);
-    unused = getU16(d + 6);
-    formula.assign(d + 8, d + dataLength);
-    return consumed;
-}
-
-uint32_t Formula::ShrFmla::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU16(d, firstRowIndex);
-    putU16(d + 2, lastRowIndex);
-    putU8(d + 4, firstColIndex);
-    putU8(d + 5, lastColIndex);
-    putU16(d + 6, unused);
-    if (!formula.empty())
-        std::memcpy(d + 8, formula.data(), formula.size());
-    return Record::Write(p);
-}
-
-uint32_t Formula::ShrFmla::DataSize()
-{
-    return dataLength = 8 + uint32_t(formula.size());
-}
-
-uint32_t Formula::ShrFmla::RecordSize()
-{
-    return setGrowable(*this, DataSize());
-}
-
 Formula::ShrFmla1::ShrFmla1()
 {
     recordId = kId;
-}
-
-Formula::Table::Table()
-{
-    initFixed(*this, kId, 16);
-}
-
-uint32_t Formula::Table::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    const uint32_t n = dataLength;
-    firstRowIndex = getU16(d, n, 0);
-    lastRowIndex = getU16(d, n, 2);
-    firstColIndex = getU8(d, n, 4);
-    lastColIndex = getU8(d, n, 5);
-    options = getU16(d, n, 6);
-    inputCellRowIndex = getU16(d, n, 8);
-    inputCellColIndex = getU16(d, n, 10);
-    inputCellRowIndex2 = getU16(d, n, 12);
-    inputCellColIndex2 = getU16(d, n, 14);
-    FixLayout(16);
-    return consumed;
-}
-
-uint32_t Formula::Table::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, firstRowIndex);
-    putU16(d + 2, lastRowIndex);
-    putU8(d + 4, firstColIndex);
-    putU8(d + 5, lastColIndex);
-    putU16(d + 6, options);
-    putU16(d + 8, inputCellRowIndex);
-    putU16(d + 10, inputCellColIndex);
-    putU16(d + 12, inputCellRowIndex2);
-    putU16(d + 14, inputCellColIndex2);
-    return Record::Write(p);
 }
 
 Formula::String::String()
@@ -670,7 +212,7 @@ uint32_t Formula::String::Write(char* p)
             if (flag & 1)
                 putU16(d + 3 + 2 * i, uint16_t((*text)[i]));
             else
-                d[3 + i] = narrowed((*text)[i]);
+                d[3 + i] = worksheet_records::narrowed((*text)[i]);
         }
     }
     return Record::Write(p);
@@ -686,46 +228,34 @@ uint32_t Formula::String::DataSize()
 
 uint32_t Formula::String::RecordSize()
 {
-    return setGrowable(*this, DataSize());
+    return recordLength = FramedSize(DataSize());
 }
 
 // ---- FORMULA ----
 
-Formula::Formula()
+Record* Formula::Following(int id)
 {
-    recordId = kId;
-    dataLength = 20;
-    recordLength = 24;
+    switch (id) {
+    case Table::kId: return &table;
+    case ShrFmla::kId: return &shrfmla;
+    case Array::kId: return &array;
+    case ShrFmla1::kId: return &shrfmla1;
+    default: return nullptr;
+    }
 }
 
 uint32_t Formula::Read(const char* p, uint32_t available)
 {
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 20)
+    const uint32_t consumed = GrowableRecord::Read(p, available);
+    if (consumed == 0)
         return 0;
-    const char* d = data.data();
-    rowIndex = getU16(d);
-    colIndex = getU16(d + 2);
-    XFRecordIndex = getU16(d + 4);
-    std::memcpy(result.data(), d + 6, 8);
-    options = getU16(d + 14);
-    unused = getU32(d + 16);
-    RPNtoken.assign(d + 20, d + dataLength);
     nextRecordId = -1;
     string = String();
 
     uint32_t pos = consumed;
     if (available - pos >= 4) {
         const uint16_t id = getU16(p + pos);
-        Record* following = nullptr;
-        switch (id) {
-        case Table::kId: following = &table; break;
-        case ShrFmla::kId: following = &shrfmla; break;
-        case Array::kId: following = &array; break;
-        case ShrFmla1::kId: following = &shrfmla1; break;
-        default: break;
-        }
-        if (following) {
+        if (Record* following = Following(id)) {
             const uint32_t n = following->Read(p + pos, available - pos);
             if (n == 0)
                 return 0;
@@ -744,45 +274,19 @@ uint32_t Formula::Read(const char* p, uint32_t available)
 
 uint32_t Formula::Write(char* p)
 {
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU16(d, rowIndex);
-    putU16(d + 2, colIndex);
-    putU16(d + 4, XFRecordIndex);
-    std::memcpy(d + 6, result.data(), 8);
-    putU16(d + 14, options);
-    putU32(d + 16, 0);
-    if (!RPNtoken.empty())
-        std::memcpy(d + 20, RPNtoken.data(), RPNtoken.size());
-    uint32_t written = Record::Write(p);
-    switch (nextRecordId) {
-    case Table::kId: written += table.Write(p + written); break;
-    case ShrFmla::kId: written += shrfmla.Write(p + written); break;
-    case Array::kId: written += array.Write(p + written); break;
-    case ShrFmla1::kId: written += shrfmla1.Write(p + written); break;
-    default: break;
-    }
+    uint32_t written = GrowableRecord::Write(p);
+    if (Record* following = Following(nextRecordId))
+        written += following->Write(p + written);
     if (string.text)
         written += string.Write(p + written);
     return written;
 }
 
-uint32_t Formula::DataSize()
-{
-    return dataLength = 20 + uint32_t(RPNtoken.size());
-}
-
 uint32_t Formula::RecordSize()
 {
-    uint32_t size = FramedSize(DataSize());
-    switch (nextRecordId) {
-    case Table::kId: size += table.RecordSize(); break;
-    case ShrFmla::kId: size += shrfmla.RecordSize(); break;
-    case Array::kId: size += array.RecordSize(); break;
-    case ShrFmla1::kId: size += shrfmla1.RecordSize(); break;
-    default: break;
-    }
+    uint32_t size = GrowableRecord::RecordSize();
+    if (Record* following = Following(nextRecordId))
+        size += following->RecordSize();
     if (string.text)
         size += string.RecordSize();
     return size;
@@ -795,19 +299,7 @@ CellBlock::~CellBlock() = default;
 
 bool CellBlock::IsCellType(int type)
 {
-    switch (type) {
-    case Formula::kId:
-    case MulRK::kId:
-    case MulBlank::kId:
-    case LabelSST::kId:
-    case Blank::kId:
-    case Number::kId:
-    case BoolErr::kId:
-    case RK::kId:
-        return true;
-    default:
-        return false;
-    }
+    return worksheet_records::withCellType(type, [](auto*) {});
 }
 
 void CellBlock::SetType(int newType)
@@ -816,17 +308,9 @@ void CellBlock::SetType(int newType)
         return;
     Reset();
     type = newType;
-    switch (newType) {
-    case Formula::kId: record = std::make_unique<Formula>(); break;
-    case MulRK::kId: record = std::make_unique<MulRK>(); break;
-    case MulBlank::kId: record = std::make_unique<MulBlank>(); break;
-    case LabelSST::kId: record = std::make_unique<LabelSST>(); break;
-    case Blank::kId: record = std::make_unique<Blank>(); break;
-    case Number::kId: record = std::make_unique<Number>(); break;
-    case BoolErr::kId: record = std::make_unique<BoolErr>(); break;
-    case RK::kId: record = std::make_unique<RK>(); break;
-    default: break;
-    }
+    worksheet_records::withCellType(newType, [&](auto* kind) {
+        record = std::make_unique<std::remove_pointer_t<decltype(kind)>>();
+    });
 }
 
 void CellBlock::Reset()
@@ -860,100 +344,44 @@ uint32_t CellBlock::RecordSize()
 
 uint16_t CellBlock::RowIndex() const
 {
-    switch (type) {
-    case Formula::kId: return static_cast<const Formula&>(*record).rowIndex;
-    case MulRK::kId: return static_cast<const MulRK&>(*record).rowIndex;
-    case MulBlank::kId: return static_cast<const MulBlank&>(*record).rowIndex;
-    case LabelSST::kId: return static_cast<const LabelSST&>(*record).rowIndex;
-    case Blank::kId: return static_cast<const Blank&>(*record).rowIndex;
-    case Number::kId: return static_cast<const Number&>(*record).rowIndex;
-    case BoolErr::kId: return static_cast<const BoolErr&>(*record).rowIndex;
-    case RK::kId: return static_cast<const RK&>(*record).rowIndex;
-    default: return 0;
-    }
+    uint16_t row = 0;
+    worksheet_records::withCellType(type, [&](auto* kind) {
+        row = static_cast<const std::remove_pointer_t<decltype(kind)>&>(*record).rowIndex;
+    });
+    return row;
 }
 
 uint16_t CellBlock::ColIndex() const
 {
-    switch (type) {
-    case Formula::kId: return static_cast<const Formula&>(*record).colIndex;
-    case MulRK::kId: return static_cast<const MulRK&>(*record).firstColIndex;
-    case MulBlank::kId: return static_cast<const MulBlank&>(*record).firstColIndex;
-    case LabelSST::kId: return static_cast<const LabelSST&>(*record).colIndex;
-    case Blank::kId: return static_cast<const Blank&>(*record).colIndex;
-    case Number::kId: return static_cast<const Number&>(*record).colIndex;
-    case BoolErr::kId: return static_cast<const BoolErr&>(*record).colIndex;
-    case RK::kId: return static_cast<const RK&>(*record).colIndex;
-    default: return 0;
-    }
+    uint16_t col = 0;
+    worksheet_records::withCellType(type, [&](auto* kind) {
+        col = worksheet_records::firstColumn(static_cast<const std::remove_pointer_t<decltype(kind)>&>(*record));
+    });
+    return col;
 }
 
-CellBlock::Blank* CellBlock::GetBlank() { return type == Blank::kId ? static_cast<Blank*>(record.get()) : nullptr; }
-CellBlock::BoolErr* CellBlock::GetBoolErr() { return type == BoolErr::kId ? static_cast<BoolErr*>(record.get()) : nullptr; }
-CellBlock::LabelSST* CellBlock::GetLabelSST() { return type == LabelSST::kId ? static_cast<LabelSST*>(record.get()) : nullptr; }
-CellBlock::MulBlank* CellBlock::GetMulBlank() { return type == MulBlank::kId ? static_cast<MulBlank*>(record.get()) : nullptr; }
-CellBlock::MulRK* CellBlock::GetMulRK() { return type == MulRK::kId ? static_cast<MulRK*>(record.get()) : nullptr; }
-CellBlock::Number* CellBlock::GetNumber() { return type == Number::kId ? static_cast<Number*>(record.get()) : nullptr; }
-CellBlock::RK* CellBlock::GetRK() { return type == RK::kId ? static_cast<RK*>(record.get()) : nullptr; }
-Formula* CellBlock::GetFormula() { return type == Formula::kId ? static_cast<Formula*>(record.get()) : nullptr; }
-
-// ---- DBCELL ----
-
-RowBlock::DBCell::DBCell()
+template <class T>
+T* CellBlock::Held()
 {
-    recordId = kId;
-    RecordSize();
+    return type == T::kId ? static_cast<T*>(record.get()) : nullptr;
 }
 
-uint32_t RowBlock::DBCell::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0 || dataLength < 4)
-        return 0;
-    const char* d = data.data();
-    firstRowOffset = getU32(d);
-    offsets.resize((dataLength - 4) / 2);
-    for (size_t i = 0; i < offsets.size(); ++i)
-        offsets[i] = getU16(d + 4 + 2 * i);
-    return consumed;
-}
-
-uint32_t RowBlock::DBCell::Write(char* p)
-{
-    continueOffsets.clear();
-    data.assign(DataSize(), 0);
-    char* d = data.data();
-    putU32(d, firstRowOffset);
-    for (size_t i = 0; i < offsets.size(); ++i)
-        putU16(d + 4 + 2 * i, offsets[i]);
-    return Record::Write(p);
-}
-
-uint32_t RowBlock::DBCell::DataSize()
-{
-    return dataLength = 4 + 2 * uint32_t(offsets.size());
-}
-
-uint32_t RowBlock::DBCell::RecordSize()
-{
-    return setGrowable(*this, DataSize());
-}
+CellBlock::Blank* CellBlock::GetBlank() { return Held<Blank>(); }
+CellBlock::BoolErr* CellBlock::GetBoolErr() { return Held<BoolErr>(); }
+CellBlock::LabelSST* CellBlock::GetLabelSST() { return Held<LabelSST>(); }
+CellBlock::MulBlank* CellBlock::GetMulBlank() { return Held<MulBlank>(); }
+CellBlock::MulRK* CellBlock::GetMulRK() { return Held<MulRK>(); }
+CellBlock::Number* CellBlock::GetNumber() { return Held<Number>(); }
+CellBlock::RK* CellBlock::GetRK() { return Held<RK>(); }
+Formula* CellBlock::GetFormula() { return Held<Formula>(); }
 
 // ---- Row block ----
 
 uint32_t RowBlock::Read(const char* p, uint32_t available)
 {
-    uint32_t pos = 0;
-    while (true) {
-        if (available - pos < 4)
-            return 0;
-        const char* at = p + pos;
-        const uint32_t left = available - pos;
-        const uint16_t id = getU16(at);
-        if (id == DBCell::kId) {
-            const uint32_t n = dbcell.Read(at, left);
-            return n == 0 ? 0 : pos + n;
-        }
+    return ReadRecords(p, available, [this](uint16_t id, const char* at, uint32_t left, uint32_t pos) -> RecordStep {
+        if (id == DBCell::kId)
+            return {dbcell.Read(at, left), true};
         uint32_t n;
         if (CellBlock::IsCellType(id)) {
             cellBlocks.push_back(std::make_shared<CellBlock>());
@@ -964,34 +392,23 @@ uint32_t RowBlock::Read(const char* p, uint32_t available)
             Record skipped;
             n = skipped.Read(at, left);
         }
-        if (n == 0)
-            return 0;
-        pos += n;
-        if (id == YEOF::kId)
-            throw EXCEPTION_YEOF(pos);
-    }
+        if (n != 0 && id == YEOF::kId)
+            throw EXCEPTION_YEOF(pos + n);
+        return {n};
+    });
 }
 
 uint32_t RowBlock::Write(char* p)
 {
-    uint32_t written = 0;
-    for (Row& r : rows)
-        written += r.Write(p + written);
-    for (auto& c : cellBlocks)
-        written += c->Write(p + written);
-    written += dbcell.Write(p + written);
-    return written;
+    uint32_t written = worksheet_records::writeEach(rows, p);
+    written += worksheet_records::writeEach(cellBlocks, p + written);
+    return written + dbcell.Write(p + written);
 }
 
 uint32_t RowBlock::DataSize()
 {
-    uint32_t size = 0;
-    for (Row& r : rows)
-        size += r.RecordSize();
-    for (auto& c : cellBlocks)
-        size += c->RecordSize();
-    size += dbcell.RecordSize();
-    return size;
+    return worksheet_records::recordSizeOfEach(rows) + worksheet_records::recordSizeOfEach(cellBlocks)
+        + dbcell.RecordSize();
 }
 
 uint32_t RowBlock::RecordSize()
@@ -1021,18 +438,12 @@ uint32_t CellTable::Read(const char* p, uint32_t available)
 
 uint32_t CellTable::Write(char* p)
 {
-    uint32_t written = 0;
-    for (RowBlock& b : rowBlocks)
-        written += b.Write(p + written);
-    return written;
+    return worksheet_records::writeEach(rowBlocks, p);
 }
 
 uint32_t CellTable::DataSize()
 {
-    uint32_t size = 0;
-    for (RowBlock& b : rowBlocks)
-        size += b.RecordSize();
-    return size;
+    return worksheet_records::recordSizeOfEach(rowBlocks);
 }
 
 uint32_t CellTable::RecordSize()
@@ -1040,65 +451,18 @@ uint32_t CellTable::RecordSize()
     return DataSize();
 }
 
-// ---- WINDOW2 ----
-
-Worksheet::Window2::Window2()
-{
-    initFixed(*this, kId, 18);
-}
-
-uint32_t Worksheet::Window2::Read(const char* p, uint32_t available)
-{
-    uint32_t consumed = Record::Read(p, available);
-    if (consumed == 0)
-        return 0;
-    const char* d = data.data();
-    const uint32_t n = dataLength;
-    options = getU16(d, n, 0);
-    firstVisibleRowIndex = getU16(d, n, 2);
-    firstVisibleColIndex = getU16(d, n, 4);
-    gridLineColourIndex = getU16(d, n, 6);
-    unused1 = getU16(d, n, 8);
-    magnificationFactorPageBreakPreview = getU16(d, n, 10);
-    magnificationFactorNormalView = getU16(d, n, 12);
-    unused2 = getU32(d, n, 14);
-    FixLayout(18);
-    return consumed;
-}
-
-uint32_t Worksheet::Window2::Write(char* p)
-{
-    data.assign(dataLength, 0);
-    char* d = data.data();
-    putU16(d, options);
-    putU16(d + 2, firstVisibleRowIndex);
-    putU16(d + 4, firstVisibleColIndex);
-    putU16(d + 6, gridLineColourIndex);
-    putU16(d + 8, unused1);
-    putU16(d + 10, magnificationFactorPageBreakPreview);
-    putU16(d + 12, magnificationFactorNormalView);
-    putU32(d + 14, unused2);
-    return Record::Write(p);
-}
-
 // ---- MERGEDCELLS ----
 
 uint32_t Worksheet::MergedCells::MergedCell::Read(const char* p)
 {
-    firstRow = getU16(p);
-    lastRow = getU16(p + 2);
-    firstColumn = getU16(p + 4);
-    lastColumn = getU16(p + 6);
-    return 8;
+    Layout::Get(*this, p, Layout::kSize);
+    return Layout::kSize;
 }
 
 uint32_t Worksheet::MergedCells::MergedCell::Write(char* p)
 {
-    putU16(p, firstRow);
-    putU16(p + 2, lastRow);
-    putU16(p + 4, firstColumn);
-    putU16(p + 6, lastColumn);
-    return 8;
+    Layout::Put(*this, p);
+    return Layout::kSize;
 }
 
 Worksheet::MergedCells::MergedCells()
@@ -1159,80 +523,22 @@ uint32_t Worksheet::MergedCells::RecordSize()
 
 // ---- Worksheet ----
 
-Worksheet::Worksheet()
-{
-    bof.version = 0x0600;
-    bof.type = BOF::kWorksheet;
-    bof.buildIdentifier = 0x19A0;
-    bof.buildYear = 0x07CD;
-    bof.fileHistoryFlags = 0xC0C9;
-    bof.lowestExcelVersion = 0x0306;
-}
+Worksheet::Worksheet() : bof(BOF::kWorksheet) {}
 
 uint32_t Worksheet::Read(const char* p, uint32_t available)
 {
-    uint32_t pos = 0;
-    while (true) {
-        if (available - pos < 4)
-            return 0;
-        const char* at = p + pos;
-        const uint32_t left = available - pos;
-        const uint16_t id = getU16(at);
-        uint32_t n = 0;
+    return ReadSubstream(p, available, [this](uint16_t id, const char* at, uint32_t left) -> std::optional<uint32_t> {
         switch (id) {
-        case YEOF::kId: {
-            Record end;
-            n = end.Read(at, left);
-            return n == 0 ? 0 : pos + n;
+        case BOF::kId: return bof.Read(at, left);
+        case Index::kId: return index.Read(at, left);
+        case ColInfo::kId: return colinfos.colinfo.emplace_back().Read(at, left);
+        case Dimensions::kId: return dimensions.Read(at, left);
+        case RowBlock::Row::kId: return cellTable.Read(at, left);
+        case Window2::kId: return window2.Read(at, left);
+        case MergedCells::kId: return mergedCells.Read(at, left);
+        default: return std::nullopt;
         }
-        case BOF::kId: n = bof.Read(at, left); break;
-        case Index::kId: n = index.Read(at, left); break;
-        case ColInfo::kId: n = colinfos.colinfo.emplace_back().Read(at, left); break;
-        case Dimensions::kId: n = dimensions.Read(at, left); break;
-        case CellTable::RowBlock::Row::kId:
-            try {
-                n = cellTable.Read(at, left);
-            } catch (const EXCEPTION_YEOF& e) {
-                return pos + e.bytesConsumed;
-            }
-            break;
-        case Window2::kId: n = window2.Read(at, left); break;
-        case MergedCells::kId: n = mergedCells.Read(at, left); break;
-        default: {
-            Record skipped;
-            n = skipped.Read(at, left);
-            break;
-        }
-        }
-        if (n == 0)
-            return 0;
-        pos += n;
-    }
-}
-
-uint32_t Worksheet::Write(char* p)
-{
-    uint32_t written = 0;
-    written += bof.Write(p + written);
-    written += index.Write(p + written);
-    written += colinfos.Write(p + written);
-    written += dimensions.Write(p + written);
-    written += cellTable.Write(p + written);
-    written += window2.Write(p + written);
-    written += mergedCells.Write(p + written);
-    written += eof.Write(p + written);
-    return written;
-}
-
-uint32_t Worksheet::DataSize()
-{
-    return bof.RecordSize() + index.RecordSize() + colinfos.RecordSize() + dimensions.RecordSize()
-        + cellTable.RecordSize() + window2.RecordSize() + mergedCells.RecordSize() + eof.RecordSize();
-}
-
-uint32_t Worksheet::RecordSize()
-{
-    return DataSize();
+    });
 }
 
 } // namespace YExcel

@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace YExcel;
 using namespace YExcel::byteorder;
@@ -347,6 +353,130 @@ TEST(BasicExcel, ChartSubstreamEndsTheReading)
     EXPECT_STREQ(xls.GetAnsiSheetName(0), "Sheet1");
     EXPECT_EQ(xls.GetWorksheet(0)->Cell(0, 0)->GetInteger(), 42);
 }
+
+namespace {
+
+// A workbook whose one sheet holds a ROW record for `rowRecord` and one NUMBER at
+// (`row`, `col`): a few hundred bytes however far out the cell stands.
+std::vector<char> oneNumberStream(uint16_t rowRecord, uint16_t row, uint16_t col, double value)
+{
+    using CellBlock = Worksheet::CellTable::RowBlock::CellBlock;
+    Workbook globals;
+    globals.fonts.resize(1);
+    globals.XFs.resize(16);
+    globals.boundSheets.resize(1);
+    Worksheet sheet;
+    auto& block = sheet.cellTable.rowBlocks.emplace_back();
+    block.rows.emplace_back().rowIndex = rowRecord;
+    auto cell = std::make_shared<CellBlock>();
+    cell->SetType(CellBlock::Number::kId);
+    cell->GetNumber()->rowIndex = row;
+    cell->GetNumber()->colIndex = col;
+    cell->GetNumber()->value = value;
+    block.cellBlocks.push_back(cell);
+    globals.boundSheets[0].bofPosition = globals.DataSize();
+    std::vector<char> stream(globals.DataSize() + sheet.DataSize());
+    const uint32_t n = globals.Write(stream.data());
+    sheet.Write(stream.data() + n);
+    return stream;
+}
+
+// How far the peak resident memory of a child process rises while it runs `work`, in
+// kB; -1 when the child cannot tell.
+long long peakGrowthKilobytes(const std::function<void()>& work)
+{
+    auto statusValue = [](const char* key) {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind(key, 0) == 0)
+                return std::atoll(line.c_str() + std::string(key).size());
+        return -1LL;
+    };
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        long long growth = -1;
+        // Writing 5 resets the peak to the present resident size.
+        if (std::ofstream("/proc/self/clear_refs") << "5" << std::flush) {
+            const long long before = statusValue("VmHWM:");
+            work();
+            growth = statusValue("VmHWM:") - before;
+        }
+        const ssize_t written = write(channel[1], &growth, sizeof growth);
+        _exit(written == sizeof growth ? 0 : 1);
+    }
+    close(channel[1]);
+    long long growth = -1;
+    if (child < 0 || read(channel[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return growth;
+}
+
+struct FarCell {
+    const char* name;
+    uint16_t rowRecord;
+    uint16_t row;
+    uint16_t col;
+};
+
+void PrintTo(const FarCell& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+} // namespace
+
+class BasicExcelFarCell : public ::testing::TestWithParam<FarCell> {};
+
+TEST_P(BasicExcelFarCell, LoadTakesMemoryOfTheCellsNotOfTheGrid)
+{
+    const FarCell& c = GetParam();
+    TempDir dir;
+    const std::string path = dir / "far.xls";
+    const std::vector<char> stream = oneNumberStream(c.rowRecord, c.row, c.col, 12.75);
+    ASSERT_LT(stream.size(), 5000u);
+    ASSERT_TRUE(excel_test::writeCompoundFile(path, stream));
+
+    const long long growth = peakGrowthKilobytes([&] {
+        BasicExcel xls;
+        xls.Load(path.c_str());
+    });
+    ASSERT_GE(growth, 0) << "no peak resident size from /proc/self/status";
+    EXPECT_LT(growth, 50 * 1024) << "kB";
+
+    BasicExcel xls;
+    ASSERT_TRUE(xls.Load(path.c_str()));
+    const BasicExcelWorksheet& sheet = *xls.GetWorksheet(0);
+    EXPECT_EQ(sheet.GetTotalRows(), c.row + 1);
+    EXPECT_EQ(sheet.GetTotalCols(), c.col + 1);
+    const BasicExcelCell* far = sheet.Cell(c.row, c.col);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->Type(), BasicExcelCell::DOUBLE);
+    EXPECT_EQ(far->GetDouble(), 12.75);
+    // Every other place of the grid is an empty cell; past the grid there is none.
+    const std::vector<std::pair<int, int>> others{{0, 0}, {c.row, 0}, {0, c.col}, {c.row / 2, c.col / 2}, {c.row - 1, c.col}};
+    for (const auto& [r, col] : others) {
+        const BasicExcelCell* empty = sheet.Cell(r, col);
+        ASSERT_NE(empty, nullptr) << r << "," << col;
+        EXPECT_EQ(empty->Type(), BasicExcelCell::UNDEFINED) << r << "," << col;
+        EXPECT_EQ(empty->GetXFormatIdx(), 0);
+    }
+    EXPECT_EQ(sheet.Cell(c.row + 1, 0), nullptr);
+    EXPECT_EQ(sheet.Cell(0, c.col + 1), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, BasicExcelFarCell,
+                         ::testing::Values(FarCell{"LastCellOfTheSheet", 65535, 65535, 255},
+                                           FarCell{"DamagedRowNumber", 3, 65534, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BasicExcel, SavingNeedsAStorage)
 {

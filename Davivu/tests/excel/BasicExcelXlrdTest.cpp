@@ -397,3 +397,41 @@ TEST(BasicExcelInterop, NarrowTextBeyondAsciiKeepsItsCharacters)
     EXPECT_EQ(std::u16string(cell->GetWString()), u"Teneur moyenne é");
     EXPECT_STREQ(back.GetWorksheet(0)->Cell(1, 0)->GetString(), "Teneur");
 }
+
+// A text of characters beyond U+FFFF, long enough for the shared strings to go on in
+// CONTINUE records: "a😀b" repeated behind `prefix` letters x, cut to 8300 + prefix
+// UTF-16 units. The prefixes move the record boundaries over every position of the
+// pattern, between the two halves of a surrogate pair included.
+class SurrogatePairText : public ::testing::TestWithParam<int> {};
+
+TEST_P(SurrogatePairText, XlrdReadsItAcrossContinueRecords)
+{
+    ASSERT_TRUE(std::filesystem::exists(kPython)) << "python3-xlrd is in scripts/install-deps.sh";
+    const int prefix = GetParam();
+    std::u16string text(size_t(prefix), u'x');
+    for (int i = 0; i < 3000; ++i)
+        text += u"a\U0001F600b";
+    text.resize(size_t(8300 + prefix));
+
+    TempDir dir;
+    const std::string path = dir / "emoji.xls";
+    BasicExcel xls;
+    xls.New(1);
+    xls.GetWorksheet(0)->Cell(0, 0)->Set(text.c_str());
+    ASSERT_TRUE(xls.SaveAs(path.c_str()));
+    xls.Close();
+
+    std::string errors;
+    const std::vector<XlrdSheet> sheets = readWithXlrd(path, errors);
+    ASSERT_EQ(sheets.size(), 1u) << errors;
+    ASSERT_EQ(sheets[0].cells.count({0, 0}), 1u);
+    EXPECT_EQ(sheets[0].cells.at({0, 0}).value, utf8Hex(kel::utf16ToUtf8(text)));
+
+    BasicExcel back;
+    ASSERT_TRUE(back.Load(path.c_str()));
+    const BasicExcelCell* cell = back.GetWorksheet(0)->Cell(0, 0);
+    ASSERT_EQ(cell->Type(), BasicExcelCell::WSTRING);
+    EXPECT_EQ(std::u16string(cell->GetWString()), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, SurrogatePairText, ::testing::Values(0, 1, 2, 3));
