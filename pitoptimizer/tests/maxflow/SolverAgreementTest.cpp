@@ -10,6 +10,8 @@
 #include <boost/graph/boykov_kolmogorov_max_flow.hpp>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <set>
 
 namespace {
@@ -92,7 +94,7 @@ TEST(SolverAgreement, EverySolverFindsTheReferenceFlowAndAMinimumCut)
 TEST(SolverAgreement, EverySolverAgreesOnTheTestFiles)
 {
     for (const char* file : {"chain.max", "routes.max", "random40.max"}) {
-        const std::string path = std::string(KEL_TEST_DATA_DIR) + "/dimacs/" + file;
+        const std::string path = (std::filesystem::path(KEL_TEST_DATA_DIR) / "dimacs" / file).string();
         long long first = -1;
         for (int32_t code = 1; code <= 4; ++code) {
             std::unique_ptr<MaxFlow> solver = TestMaxFlow::getAlgorithm(code);
