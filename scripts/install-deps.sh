@@ -12,7 +12,6 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libboost-regex-dev libboost-graph-dev
   libdlib-dev
-  libspatialindex-dev
   libflann-dev liblz4-dev
   libcgal-dev libgmp-dev libmpfr-dev
   libpolyclipping-dev
