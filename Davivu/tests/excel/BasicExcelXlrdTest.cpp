@@ -1,14 +1,13 @@
 #include "excel/BasicExcel.h"
 #include "excel/XLSFormatManager.h"
 
+#include "DistributionPython.h"
 #include "ExcelTestSupport.h"
 
-#include "kelplat/ChildProcess.h"
 #include "kelplat/Utf.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -158,26 +157,13 @@ struct XlrdSheet {
     std::map<std::pair<int, int>, XlrdCell> cells;
 };
 
-// The interpreter of the distribution, where python3-xlrd is installed.
-const char* kPython = "/usr/bin/python3";
+const char* kPython = kel::test::kDistributionPython;
 
 std::vector<XlrdSheet> readWithXlrd(const std::string& path, std::string& errors)
 {
-    kel::ChildProcess python;
-    const std::string script = std::string(KEL_TEST_DATA_DIR) + "/excel/dump_xls.py";
     std::vector<XlrdSheet> sheets;
-    if (!python.start(kPython, {script, path})) {
-        errors = python.lastError();
-        return sheets;
-    }
-    python.closeInput();
     std::string out;
-    using namespace std::chrono_literals;
-    while (python.readOutput(out, 120s) == kel::ChildProcess::Read::Data) {
-    }
-    python.readError(errors, 1s);
-    python.wait(120s);
-    if (python.exitCode() != 0)
+    if (!kel::test::runPythonScript(std::string(KEL_TEST_DATA_DIR) + "/excel/dump_xls.py", {path}, out, errors))
         return sheets;
 
     std::istringstream lines(out);

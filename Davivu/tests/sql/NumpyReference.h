@@ -1,9 +1,8 @@
 #pragma once
 // The copper_creek assay table, and numpy's figures for it, so that our statistics are
 // held against a library nobody here wrote.
-#include "kelplat/ChildProcess.h"
+#include "DistributionPython.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,27 +62,11 @@ inline CsvCells readCsvCells(const std::string& path)
     return csv;
 }
 
-// The interpreter of the distribution, where python3-numpy is installed.
-inline constexpr const char* kNumpyPython = "/usr/bin/python3";
-
 // The output of tests/data/sql/numpy_reference.py for the arguments; false with the
 // reason in errors when the script cannot run or fails.
 inline bool runNumpyReference(const std::vector<std::string>& args, std::string& output, std::string& errors)
 {
-    using namespace std::chrono_literals;
-    std::vector<std::string> all{std::string(KEL_TEST_DATA_DIR) + "/sql/numpy_reference.py"};
-    all.insert(all.end(), args.begin(), args.end());
-    kel::ChildProcess python;
-    if (!python.start(kNumpyPython, all)) {
-        errors = python.lastError();
-        return false;
-    }
-    python.closeInput();
-    while (python.readOutput(output, 120s) == kel::ChildProcess::Read::Data) {
-    }
-    python.readError(errors, 1s);
-    python.wait(120s);
-    return python.exitCode() == 0;
+    return runPythonScript(std::string(KEL_TEST_DATA_DIR) + "/sql/numpy_reference.py", args, output, errors);
 }
 
 } // namespace kel::test
