@@ -1,6 +1,7 @@
 #include "maxflow/DinicBlockingFlow.h"
 
 #include "flow/MemoryNeed.h"
+#include "maxflow/HighestLabelPreflow.h"
 
 #include <algorithm>
 #include <atomic>
@@ -345,4 +346,34 @@ long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
     std::vector<int64_t>().swap(currentEdge);
     std::vector<int32_t>().swap(distance);
     return total;
+}
+
+long long DinicBlockingFlow::getMaxFlowByLabels(int32_t source, int32_t sink)
+{
+    stopped = false;
+    const Terminals terminals = checkTerminals(source, sink, vertexCount);
+    if (terminals == Terminals::Invalid || !compile())
+        return -1;
+    if (terminals == Terminals::Unconnected)
+        return 0;
+    HighestLabelPreflow::Arrays arrays;
+    arrays.vertices = vertexCount;
+    arrays.firstEdge = firstEdge.data();
+    arrays.head = head.data();
+    arrays.pair = pair.data();
+    arrays.residual = residual.data();
+    arrays.flags = flags.data();
+    arrays.pairOpen = kPairOpen;
+    HighestLabelPreflow solve(arrays);
+    if (!solve.fits(source, sink))
+        return getMaxFlow(source, sink);
+    const long long added = solve.run(
+        source, sink, [this] { return stopRequested(); },
+        [this](long long total) { setProgressMessage("Solving " + std::to_string(total)); });
+    stopped = solve.wasStopped();
+    if (!stopped) {
+        setProgressMessage("Solving " + std::to_string(added));
+        setProgressValue(1.0);
+    }
+    return added;
 }

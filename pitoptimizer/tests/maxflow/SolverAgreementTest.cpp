@@ -91,6 +91,129 @@ TEST(SolverAgreement, EverySolverFindsTheReferenceFlowAndAMinimumCut)
     }
 }
 
+// The arcs of g reversed, source and sink swapped: the same maximum flow.
+graphs::Graph reversed(const graphs::Graph& g)
+{
+    graphs::Graph r = g;
+    std::swap(r.source, r.sink);
+    for (graphs::Arc& a : r.arcs)
+        std::swap(a.from, a.to);
+    return r;
+}
+
+// Checks that the solver holds a flow of the given value: within the capacities, kept at
+// every vertex but the terminals, leaving the source and entering the sink by that value.
+void expectValidFlow(MaxFlow& solver, int32_t source, int32_t sink, long long value)
+{
+    std::vector<MaxFlow::Neighbors> entries;
+    for (int32_t v = 0; v < solver.getNbVertices(); ++v) {
+        solver.getNeighbors(v, &entries);
+        long long net = 0; // leaving v
+        for (const MaxFlow::Neighbors& e : entries) {
+            if (e.to == v)
+                continue;
+            if (e.forward) {
+                EXPECT_GE(e.flow, 0) << v << " -> " << e.to;
+                EXPECT_LE(e.flow, e.capacity) << v << " -> " << e.to;
+            }
+            net += e.flow;
+        }
+        const long long expected = v == source ? value : v == sink ? -value : 0;
+        EXPECT_EQ(net, expected) << "vertex " << v;
+    }
+}
+
+TEST(SolverAgreement, HighestLabelsFindTheReferenceFlowAndThePhasesCut)
+{
+    for (const Family& family : families()) {
+        for (const graphs::Graph& g : {family.graph, reversed(family.graph)}) {
+            SCOPED_TRACE(std::string(family.name) + " " + std::to_string(g.vertices) +
+                         " vertices, source " + std::to_string(g.source));
+            const long long expected = referenceFlow(g);
+            DinicBlockingFlow phases, labels;
+            for (const graphs::Arc& a : g.arcs) {
+                phases.addEdge(a.from, a.to, a.capacity);
+                labels.addEdge(a.from, a.to, a.capacity);
+            }
+            ASSERT_EQ(phases.getMaxFlow(g.source, g.sink), expected);
+            EXPECT_EQ(labels.getMaxFlowByLabels(g.source, g.sink), expected);
+            EXPECT_FALSE(labels.wasStopped());
+            expectValidFlow(labels, g.source, g.sink, expected);
+            // Every maximum flow leaves the same vertices reachable from the source.
+            std::vector<int32_t> phaseSource, phaseSink, labelSource, labelSink;
+            phases.getMinCut(g.source, g.sink, &phaseSource, &phaseSink);
+            EXPECT_EQ(labels.getMinCut(g.source, g.sink, &labelSource, &labelSink), expected);
+            EXPECT_EQ(labelSource, phaseSource);
+            EXPECT_EQ(labelSink, phaseSink);
+            EXPECT_EQ(cutCapacity(g, labelSource), expected);
+        }
+    }
+}
+
+TEST(SolverAgreement, HighestLabelsStartFromTheFlowsLeft)
+{
+    const graphs::Graph g = graphs::gridWithPrecedence(5, 12, 6, MaxFlow::INF);
+    const size_t half = g.arcs.size() / 2;
+    graphs::Graph firstHalf = g;
+    firstHalf.arcs.resize(half);
+    DinicBlockingFlow solver;
+    for (size_t a = 0; a < half; ++a)
+        solver.addEdge(g.arcs[a].from, g.arcs[a].to, g.arcs[a].capacity);
+    solver.resize(g.vertices - 1);
+    const long long first = solver.getMaxFlowByLabels(g.source, g.sink);
+    EXPECT_EQ(first, referenceFlow(firstHalf));
+    for (size_t a = half; a < g.arcs.size(); ++a)
+        solver.addEdge(g.arcs[a].from, g.arcs[a].to, g.arcs[a].capacity);
+    const long long total = referenceFlow(g);
+    EXPECT_EQ(solver.getMaxFlowByLabels(g.source, g.sink), total - first);
+    expectValidFlow(solver, g.source, g.sink, total);
+    EXPECT_EQ(solver.getMaxFlowByLabels(g.source, g.sink), 0);
+}
+
+TEST(SolverAgreement, HighestLabelsStoppedLeaveAValidFlow)
+{
+    const graphs::Graph g = graphs::layered(3, 10, 30, 500);
+    DinicBlockingFlow solver;
+    for (const graphs::Arc& a : g.arcs)
+        solver.addEdge(a.from, a.to, a.capacity);
+    bool stop = true;
+    solver.setProgressPtr(nullptr, nullptr, &stop);
+    const long long partial = solver.getMaxFlowByLabels(g.source, g.sink);
+    EXPECT_TRUE(solver.wasStopped());
+    EXPECT_GE(partial, 0);
+    EXPECT_LT(partial, referenceFlow(g));
+    expectValidFlow(solver, g.source, g.sink, partial);
+    stop = false;
+    EXPECT_EQ(partial + solver.getMaxFlowByLabels(g.source, g.sink), referenceFlow(g));
+    EXPECT_FALSE(solver.wasStopped());
+}
+
+// Unbounded arcs out of the source and into the sink add up beyond what excesses hold:
+// the phases solve instead, exactly.
+TEST(SolverAgreement, HighestLabelsHandOverWhenTheExcessesWouldOverflow)
+{
+    DinicBlockingFlow solver;
+    for (int32_t v = 2; v < 7; ++v) {
+        solver.addEdge(0, v, MaxFlow::INF);
+        solver.addEdge(v, 1, MaxFlow::INF);
+    }
+    solver.addEdge(0, 1, 7);
+    EXPECT_EQ(solver.getMaxFlowByLabels(0, 1), 5 * MaxFlow::INF + 7);
+    expectValidFlow(solver, 0, 1, 5 * MaxFlow::INF + 7);
+}
+
+TEST(SolverAgreement, HighestLabelsRefuseBadTerminals)
+{
+    DinicBlockingFlow solver;
+    solver.addEdge(0, 1, 5);
+    EXPECT_EQ(solver.getMaxFlowByLabels(1, 1), -1);
+    EXPECT_TRUE(solver.wasRefused());
+    EXPECT_EQ(solver.getMaxFlowByLabels(-1, 1), -1);
+    EXPECT_EQ(solver.getMaxFlowByLabels(0, 9), 0);
+    EXPECT_FALSE(solver.wasRefused());
+    EXPECT_EQ(solver.getMaxFlowByLabels(0, 1), 5);
+}
+
 TEST(SolverAgreement, EverySolverAgreesOnTheTestFiles)
 {
     for (const char* file : {"chain.max", "routes.max", "random40.max"}) {

@@ -686,3 +686,95 @@ TEST_F(PitSolve, ThirtyTwoBitSolversSolveWhatTheyHoldAndRefuseTheRest)
 }
 
 } // namespace
+
+// Random pits too large to enumerate, with ore bodies, holes and air: the Dinic solver
+// (arcs loaded in place, highest labels), the same solver given its arcs one by one
+// (its phases) and the FIFO solver must mine the same blocks for the same flow.
+TEST_F(PitSolve, HighestLabelsPhasesAndFifoMineTheSamePit)
+{
+    std::mt19937 rng(23);
+    int paying = 0;
+    for (int round = 0; round < 12; ++round) {
+        const int32_t nx = 8 + static_cast<int32_t>(rng() % 8);
+        const int32_t ny = 6 + static_cast<int32_t>(rng() % 6);
+        const int32_t nz = 5 + static_cast<int32_t>(rng() % 5);
+        const double slope = 35.0 + 5.0 * (rng() % 5);
+        const int32_t benchCount = round % 3 == 0 ? 2 : -1;
+        // Ore around two centres, richer with depth; waste elsewhere, air on top.
+        const int32_t ci = static_cast<int32_t>(rng() % nx), cj = static_cast<int32_t>(rng() % ny);
+        const int32_t di = static_cast<int32_t>(rng() % nx), dj = static_cast<int32_t>(rng() % ny);
+        std::vector<std::tuple<int32_t, int32_t, int32_t, double, int32_t>> blocks;
+        for (int32_t k = 0; k < nz; ++k)
+            for (int32_t j = 0; j < ny; ++j)
+                for (int32_t i = 0; i < nx; ++i) {
+                    if (rng() % 23 == 0)
+                        continue;
+                    if (k == nz - 1 && rng() % 3 != 0) {
+                        blocks.emplace_back(i, j, k, 0.0, -1);
+                        continue;
+                    }
+                    const int32_t near = std::min(std::abs(i - ci) + std::abs(j - cj),
+                                                  std::abs(i - di) + std::abs(j - dj));
+                    double value = -1.0 - static_cast<double>(rng() % 3);
+                    if (near <= 2 && k < nz - 2)
+                        value = static_cast<double>(rng() % 40) * (nz - k) / 4.0;
+                    else if (rng() % 11 == 0)
+                        value = 0.0;
+                    blocks.emplace_back(i, j, k, value, 0);
+                }
+        auto fill = [&](OpenPit& pit) {
+            pit.setMatrix(nx, ny, nz, 10, 10, 10);
+            auto* c = new OpenPit::SimpleCone();
+            c->setSlope(slope);
+            pit.addCone(c, benchCount);
+            for (const auto& [i, j, k, value, s] : blocks)
+                add(pit, i, j, k, value, s);
+        };
+        SCOPED_TRACE("round " + std::to_string(round));
+        OpenPit labelPit, phasePit, fifoPit;
+        fill(labelPit);
+        fill(phasePit);
+        fill(fifoPit);
+        const int32_t n = labelPit.size();
+        DinicBlockingFlow labels;
+        Recorder phases;
+        PushRelabelFifo fifo;
+        std::vector<int32_t> labelSink, phaseSink, fifoSink;
+        long long labelFlow = -1, phaseFlow = -2, fifoFlow = -3, cutFlow = -4;
+        ASSERT_EQ(labelPit.solve(&labels, nullptr, nullptr, &labelSink, &labelFlow, &cutFlow), 0);
+        EXPECT_EQ(labelFlow, cutFlow);
+        ASSERT_EQ(phasePit.solve(&phases, nullptr, nullptr, &phaseSink, &phaseFlow, nullptr), 0);
+        ASSERT_EQ(fifoPit.solve(&fifo, nullptr, nullptr, &fifoSink, &fifoFlow, nullptr), 0);
+        EXPECT_FALSE(phases.arcs.empty());
+        EXPECT_EQ(labelFlow, phaseFlow);
+        EXPECT_EQ(labelFlow, fifoFlow);
+        EXPECT_EQ(pitOf(labelSink, n), pitOf(phaseSink, n));
+        EXPECT_EQ(pitOf(labelSink, n), pitOf(fifoSink, n));
+        // The pit is closed: every block mined has the blocks of its cone mined.
+        std::set<int32_t> mined(labelSink.begin(), labelSink.end());
+        PitProbe probe;
+        fill(probe);
+        double value = 0;
+        for (int32_t b : pitOf(labelSink, n)) {
+            int32_t i, j, k;
+            double profit = 0;
+            probe.getBlock(b, &i, &j, &k, nullptr, &profit);
+            value += profit;
+            const int32_t slopeIndex = std::get<4>(*std::find_if(blocks.begin(), blocks.end(), [&](const auto& t) {
+                return std::get<0>(t) == i && std::get<1>(t) == j && std::get<2>(t) == k;
+            }));
+            if (slopeIndex < 0)
+                continue;
+            std::set<OpenPit::Block> above;
+            probe.translatePattern(0, i, j, k, &above);
+            for (const OpenPit::Block& o : above) {
+                const int32_t upper = probe.getBlockIndex(o.i, o.j, o.k);
+                if (upper > 0) {
+                    EXPECT_TRUE(mined.count(upper)) << b << " needs " << upper;
+                }
+            }
+        }
+        paying += value > 0 ? 1 : 0;
+    }
+    EXPECT_GT(paying, 6);
+}
