@@ -377,3 +377,36 @@ long long DinicBlockingFlow::getMaxFlowByLabels(int32_t source, int32_t sink)
     }
     return added;
 }
+
+long long DinicBlockingFlow::markSourceSide(int32_t source, int32_t sink,
+                                           std::vector<uint8_t>* sourceSide)
+{
+    sourceSide->assign(static_cast<size_t>(vertexCount), 0);
+    if (wasRefused() || source < 0 || source >= vertexCount || source == sink || !compile())
+        return 0;
+    // An edge half with residual capacity leads on: room on an arc, or flow to send back.
+    uint8_t* inside = sourceSide->data();
+    std::vector<int32_t> stack{source};
+    inside[source] = 1;
+    while (!stack.empty()) {
+        const int32_t v = stack.back();
+        stack.pop_back();
+        for (int64_t e = firstEdge[v], end = firstEdge[v + 1]; e < end; ++e) {
+            const int32_t w = head[e];
+            if (residual[e] > 0 && !inside[w] && w != sink) {
+                inside[w] = 1;
+                stack.push_back(w);
+            }
+        }
+    }
+    // The flow of every arc leaving the side, less that of every arc entering it.
+    long long cut = 0;
+    for (int32_t v = 0; v < vertexCount; ++v) {
+        if (!inside[v])
+            continue;
+        for (int64_t e = firstEdge[v], end = firstEdge[v + 1]; e < end; ++e)
+            if (!inside[head[e]])
+                cut += (flags[e] & kForward) ? residual[pair[e]] : -residual[e];
+    }
+    return cut;
+}

@@ -34,6 +34,11 @@ public:
     // discharges; a stopped solve still leaves a valid flow. When the source's capacities
     // add up to more than the excesses hold, the phases solve instead.
     long long getMaxFlowByLabels(int32_t source, int32_t sink);
+    // The minimum cut of getMinCut read straight from the edge arrays: sets (*sourceSide)[v]
+    // to 1 for the vertices of the source side and 0 for the others (one entry per
+    // vertex) and returns the flow across the cut. After a refused solve all entries are
+    // 0 and the result is 0.
+    long long markSourceSide(int32_t source, int32_t sink, std::vector<uint8_t>* sourceSide);
     void resize(int32_t n) override;
     void clear() override;
 

@@ -1104,33 +1104,35 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
         return SOLVER_REFUSED;
     }
     setProgressFraction(0.5);
-    std::vector<int32_t> sources, sinks;
-    const long long cutFlow = solver->getMinCut(0, n + 1, &sources, &sinks);
+    const int32_t vertices = std::max(solver->getNbVertices(), n + 2);
+    std::vector<uint8_t> inSource;
+    long long cutFlow = 0;
+    if (dinic) {
+        cutFlow = dinic->markSourceSide(0, n + 1, &inSource);
+    } else {
+        std::vector<int32_t> side;
+        cutFlow = solver->getMinCut(0, n + 1, &side, nullptr);
+        inSource.assign(static_cast<size_t>(vertices), 0);
+        for (int32_t v : side)
+            if (v >= 0 && v < vertices)
+                inSource[v] = 1;
+    }
+    inSource.resize(static_cast<size_t>(vertices), 0);
 
     // Dead blocks lie on the source side when the source feeds them or a block they need
     // lies there; free blocks and air stay on the sink side.
-    const int32_t vertices = std::max(solver->getNbVertices(), n + 2);
-    std::vector<uint8_t> inSource(static_cast<size_t>(vertices), 0);
-    for (int32_t v : sources)
-        if (v >= 0 && v < vertices)
-            inSource[v] = 1;
-    bool anyDead = false;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const int32_t b = *it;
         if (state[b] != kDead)
             continue;
-        anyDead = true;
         bool fed = capacity[b] < 0;
         if (!fed)
             forEachUpper(b, [&](int32_t upper) { fed = fed || inSource[upper]; });
         inSource[b] = fed ? 1 : 0;
     }
-    if (anyDead || static_cast<int32_t>(sources.size() + sinks.size()) != vertices) {
-        sources.clear();
-        sinks.clear();
-        for (int32_t v = 0; v < vertices; ++v)
-            (inSource[v] ? sources : sinks).push_back(v);
-    }
+    std::vector<int32_t> sources, sinks;
+    for (int32_t v = 0; v < vertices; ++v)
+        (inSource[v] ? sources : sinks).push_back(v);
     if (sourceSide)
         *sourceSide = std::move(sources);
     if (sinkSide)

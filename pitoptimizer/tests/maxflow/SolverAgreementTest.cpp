@@ -146,6 +146,15 @@ TEST(SolverAgreement, HighestLabelsFindTheReferenceFlowAndThePhasesCut)
             EXPECT_EQ(labelSource, phaseSource);
             EXPECT_EQ(labelSink, phaseSink);
             EXPECT_EQ(cutCapacity(g, labelSource), expected);
+            // The same cut read from the arrays.
+            std::vector<uint8_t> marks{7};
+            EXPECT_EQ(labels.markSourceSide(g.source, g.sink, &marks), expected);
+            std::vector<int32_t> marked;
+            for (size_t v = 0; v < marks.size(); ++v)
+                if (marks[v])
+                    marked.push_back(static_cast<int32_t>(v));
+            EXPECT_EQ(marks.size(), static_cast<size_t>(g.vertices));
+            EXPECT_EQ(marked, labelSource);
         }
     }
 }
@@ -208,10 +217,15 @@ TEST(SolverAgreement, HighestLabelsRefuseBadTerminals)
     solver.addEdge(0, 1, 5);
     EXPECT_EQ(solver.getMaxFlowByLabels(1, 1), -1);
     EXPECT_TRUE(solver.wasRefused());
+    std::vector<uint8_t> marks;
+    EXPECT_EQ(solver.markSourceSide(0, 1, &marks), 0);
+    EXPECT_EQ(marks, (std::vector<uint8_t>{0, 0}));
     EXPECT_EQ(solver.getMaxFlowByLabels(-1, 1), -1);
     EXPECT_EQ(solver.getMaxFlowByLabels(0, 9), 0);
     EXPECT_FALSE(solver.wasRefused());
     EXPECT_EQ(solver.getMaxFlowByLabels(0, 1), 5);
+    EXPECT_EQ(solver.markSourceSide(0, 1, &marks), 5);
+    EXPECT_EQ(marks, (std::vector<uint8_t>{1, 0}));
 }
 
 TEST(SolverAgreement, EverySolverAgreesOnTheTestFiles)
