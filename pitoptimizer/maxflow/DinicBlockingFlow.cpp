@@ -6,33 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <new>
-#include <sys/mman.h>
 
 namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kChunk = size_t(1) << 20; // pending arcs per chunk
 } // namespace
-
-void* DinicBlockingFlow::allocateBytes(size_t bytes)
-{
-    if (bytes < 2 * kHugePage)
-        return ::operator new(bytes);
-    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-    if (!p)
-        throw std::bad_alloc();
-    madvise(p, rounded, MADV_HUGEPAGE);
-    return p;
-}
-
-void DinicBlockingFlow::freeBytes(void* p, size_t bytes) noexcept
-{
-    if (bytes < 2 * kHugePage)
-        ::operator delete(p);
-    else
-        std::free(p);
-}
 
 int32_t DinicBlockingFlow::getNbVertices()
 {
@@ -102,9 +79,9 @@ bool DinicBlockingFlow::compile()
         return false;
     }
 
-    std::vector<int64_t> oldFirst = std::move(firstEdge);
+    Array<int64_t> oldFirst = std::move(firstEdge);
     oldFirst.resize(n + 1, oldFirst.empty() ? 0 : oldFirst.back());
-    std::vector<int64_t> first(n + 1, 0);
+    Array<int64_t> first(n + 1, 0);
     for (size_t v = 0; v < n; ++v)
         first[v + 1] = oldFirst[v + 1] - oldFirst[v];
     for (const auto& chunk : pending) {
@@ -121,7 +98,7 @@ bool DinicBlockingFlow::compile()
     Array<uint32_t> newPair(m);
     Array<long long> newResidual(m);
     Array<uint8_t> newFlags(m);
-    std::vector<int64_t> next(first.begin(), first.end() - 1);
+    Array<int64_t> next(first.begin(), first.end() - 1);
     if (!head.empty()) {
         for (size_t v = 0; v < n; ++v) {
             for (int64_t e = oldFirst[v]; e < oldFirst[v + 1]; ++e) {
@@ -174,7 +151,7 @@ bool DinicBlockingFlow::load(int32_t vertices, const std::function<bool(Loader&)
     refusal.clear();
     vertexCount = std::max(vertices, 0);
     const size_t n = static_cast<size_t>(vertexCount);
-    std::vector<int64_t> first(n + 1, 0);
+    Array<int64_t> first(n + 1, 0);
     Loader loader;
     loader.m_first = first.data();
     if (!generate(loader)) {
@@ -200,7 +177,7 @@ bool DinicBlockingFlow::load(int32_t vertices, const std::function<bool(Loader&)
     pair.resize(m);
     residual.resize(m);
     flags.resize(m);
-    std::vector<int64_t> next(first.begin(), first.end() - 1);
+    Array<int64_t> next(first.begin(), first.end() - 1);
     loader.m_next = next.data();
     loader.m_head = head.data();
     loader.m_pair = pair.data();

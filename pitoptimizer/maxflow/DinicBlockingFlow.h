@@ -1,4 +1,5 @@
 #pragma once
+#include "maxflow/LargeArray.h"
 #include "maxflow/MaxFlow.h"
 
 #include <cstdint>
@@ -84,39 +85,9 @@ public:
     bool load(int32_t vertices, const std::function<bool(Loader&)>& generate);
 
 private:
-    // Allocator of the edge arrays: new elements stay uninitialised (the arrays are
-    // filled at once) and large blocks ask for huge pages, which the scattered writes
-    // and reads of a solve need.
+    // The edge arrays are filled at once and read scattered during a solve.
     template <class T>
-    struct RawAllocator {
-        using value_type = T;
-        RawAllocator() = default;
-        template <class U>
-        RawAllocator(const RawAllocator<U>&) noexcept
-        {
-        }
-        T* allocate(size_t n) { return static_cast<T*>(allocateBytes(n * sizeof(T))); }
-        void deallocate(T* p, size_t n) noexcept { freeBytes(p, n * sizeof(T)); }
-        template <class U>
-        void construct(U* p) noexcept
-        {
-            ::new (static_cast<void*>(p)) U;
-        }
-        template <class U, class... Args>
-        void construct(U* p, Args&&... args)
-        {
-            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-        }
-        template <class U>
-        bool operator==(const RawAllocator<U>&) const noexcept
-        {
-            return true;
-        }
-    };
-    static void* allocateBytes(size_t bytes);
-    static void freeBytes(void* p, size_t bytes) noexcept;
-    template <class T>
-    using Array = std::vector<T, RawAllocator<T>>;
+    using Array = maxflow::LargeArray<T>;
 
     // Flag bits of an edge half.
     static constexpr uint8_t kPairOpen = 1; // the paired half has residual capacity
@@ -137,7 +108,7 @@ private:
     };
     std::vector<std::vector<PendingArc>> pending;
     // Edge halves of vertex v: [firstEdge[v], firstEdge[v + 1]).
-    std::vector<int64_t> firstEdge;
+    Array<int64_t> firstEdge;
     Array<int32_t> head;
     Array<uint32_t> pair;
     Array<long long> residual;

@@ -1,7 +1,8 @@
 #pragma once
+#include "maxflow/LargeArray.h"
+
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 // Highest-label push-relabel on residual edge arrays, with global relabelling and the gap
 // heuristic. The first stage finds a maximum preflow, the second settles what the first
@@ -70,13 +71,13 @@ private:
     int32_t m_n = 0;
     int32_t m_target = 0;  // the terminal the labels measure the distance to (or from)
     int32_t m_blocked = 0; // the other terminal: never labelled, never reached
-    std::vector<int32_t> m_label; // m_n: not (or no longer) connected to the target
-    std::vector<long long> m_excess;
-    std::vector<int64_t> m_current;
+    maxflow::LargeArray<int32_t> m_label; // m_n: not (or no longer) connected to the target
+    maxflow::LargeArray<long long> m_excess;
+    maxflow::LargeArray<int64_t> m_current;
     // Active vertices by label (singly linked), every labelled vertex by label (doubly).
-    std::vector<int32_t> m_activeFirst, m_activeNext;
-    std::vector<int32_t> m_labelFirst, m_labelNext, m_labelPrev;
-    std::vector<int32_t> m_queue;
+    maxflow::LargeArray<int32_t> m_activeFirst, m_activeNext;
+    maxflow::LargeArray<int32_t> m_labelFirst, m_labelNext, m_labelPrev;
+    maxflow::LargeArray<int32_t> m_queue;
     int32_t m_topActive = -1; // highest label that may hold an active vertex
     int32_t m_topLabel = 0;   // highest label held by a vertex other than the target
     long long m_work = 0;     // since the last global relabelling

@@ -2,6 +2,7 @@
 
 #include "kelplat/MemoryStatus.h"
 #include "maxflow/DinicBlockingFlow.h"
+#include "maxflow/LargeArray.h"
 #include "maxflow/MaxFlow.h"
 #include "objects/ScriptObject.h"
 
@@ -872,10 +873,11 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     // Blocks by index: position, pattern and capacity (positive: to the sink; negative:
     // from the source, negated); order: the indexes in position order.
     const size_t slots = blocksByIndex.empty() ? 1 : static_cast<size_t>(blocksByIndex.rbegin()->first) + 1;
-    std::vector<std::array<int32_t, 3>> at(slots, {0, 0, 0});
-    std::vector<int32_t> slopeOf(slots, -1);
-    std::vector<long long> capacity(slots, 0);
-    std::vector<int32_t> order;
+    // Arrays of a large pit take huge pages: fewer page faults and page walks.
+    maxflow::LargeArray<std::array<int32_t, 3>> at(slots, {0, 0, 0});
+    maxflow::LargeArray<int32_t> slopeOf(slots, -1);
+    maxflow::LargeArray<long long> capacity(slots, 0);
+    maxflow::LargeArray<int32_t> order;
     order.reserve(blocksByPosition.size());
     for (const auto& [b, index] : blocksByPosition) {
         if (index < 0 || static_cast<size_t>(index) >= slots)
@@ -911,8 +913,8 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     const bool dense = !order.empty() && static_cast<double>(sx) * static_cast<double>(sy) *
                                                  static_cast<double>(sz) <=
                                              8.0 * static_cast<double>(order.size()) + (1 << 20);
-    std::vector<int32_t> grid;
-    std::vector<int64_t> cellOf;
+    maxflow::LargeArray<int32_t> grid;
+    maxflow::LargeArray<int64_t> cellOf;
     auto delta = [&](int32_t di, int32_t dj, int32_t dk) { return (dk * sy + dj) * sx + di; };
     if (dense) {
         grid.assign(static_cast<size_t>(sx * sy * sz), -1);
@@ -1131,6 +1133,9 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
         inSource[b] = fed ? 1 : 0;
     }
     std::vector<int32_t> sources, sinks;
+    const size_t sourceCount = static_cast<size_t>(std::count(inSource.begin(), inSource.end(), 1));
+    sources.reserve(sourceCount);
+    sinks.reserve(static_cast<size_t>(vertices) - sourceCount);
     for (int32_t v = 0; v < vertices; ++v)
         (inSource[v] ? sources : sinks).push_back(v);
     if (sourceSide)
