@@ -289,14 +289,19 @@ long long DinicBlockingFlow::BlockingFlow(int32_t source, int32_t sink)
     return total;
 }
 
-long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
+int32_t DinicBlockingFlow::startSolve(int32_t source, int32_t sink)
 {
     stopped = false;
     const Terminals terminals = checkTerminals(source, sink, vertexCount);
     if (terminals == Terminals::Invalid || !compile())
         return -1;
-    if (terminals == Terminals::Unconnected)
-        return 0;
+    return terminals == Terminals::Unconnected ? 0 : 1;
+}
+
+long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
+{
+    if (const int32_t start = startSolve(source, sink); start <= 0)
+        return start;
     distance.assign(vertexCount, -1);
     queue.assign(vertexCount, 0);
     currentEdge.assign(vertexCount, 0);
@@ -327,12 +332,8 @@ long long DinicBlockingFlow::getMaxFlow(int32_t source, int32_t sink)
 
 long long DinicBlockingFlow::getMaxFlowByLabels(int32_t source, int32_t sink)
 {
-    stopped = false;
-    const Terminals terminals = checkTerminals(source, sink, vertexCount);
-    if (terminals == Terminals::Invalid || !compile())
-        return -1;
-    if (terminals == Terminals::Unconnected)
-        return 0;
+    if (const int32_t start = startSolve(source, sink); start <= 0)
+        return start;
     HighestLabelPreflow::Arrays arrays;
     arrays.vertices = vertexCount;
     arrays.firstEdge = firstEdge.data();
@@ -358,8 +359,11 @@ long long DinicBlockingFlow::getMaxFlowByLabels(int32_t source, int32_t sink)
 long long DinicBlockingFlow::markSourceSide(int32_t source, int32_t sink,
                                            std::vector<uint8_t>* sourceSide)
 {
+    sourceSide->clear();
+    if (wasRefused() || !compile())
+        return 0;
     sourceSide->assign(static_cast<size_t>(vertexCount), 0);
-    if (wasRefused() || source < 0 || source >= vertexCount || source == sink || !compile())
+    if (source < 0 || source >= vertexCount || source == sink)
         return 0;
     // An edge half with residual capacity leads on: room on an arc, or flow to send back.
     uint8_t* inside = sourceSide->data();

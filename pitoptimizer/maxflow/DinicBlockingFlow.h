@@ -37,8 +37,8 @@ public:
     long long getMaxFlowByLabels(int32_t source, int32_t sink);
     // The minimum cut of getMinCut read straight from the edge arrays: sets (*sourceSide)[v]
     // to 1 for the vertices of the source side and 0 for the others (one entry per
-    // vertex) and returns the flow across the cut. After a refused solve all entries are
-    // 0 and the result is 0.
+    // vertex) and returns the flow across the cut. After a refused solve the vector is
+    // left empty and the result is 0.
     long long markSourceSide(int32_t source, int32_t sink, std::vector<uint8_t>* sourceSide);
     void resize(int32_t n) override;
     void clear() override;
@@ -95,6 +95,9 @@ private:
 
     // False (and the refusal set) when the arrays would not fit in memory.
     bool compile();
+    // Clears the stop mark and checks the terminals and the graph: -1 refused, 0 nothing
+    // to solve (a terminal without arcs), 1 ready.
+    int32_t startSolve(int32_t source, int32_t sink);
     bool label(int32_t source, int32_t sink);
     long long BlockingFlow(int32_t source, int32_t sink);
 

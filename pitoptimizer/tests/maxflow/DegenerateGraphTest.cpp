@@ -6,6 +6,7 @@
 #include "flow/SendRelabel.h"
 #include "flow/Solution.h"
 #include "flow/FixedMemory.h"
+#include "maxflow/DinicBlockingFlow.h"
 #include "maxflow/TestMaxFlow.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,32 @@ TEST_P(DegenerateGraph, EverySolverGivesTheFlowOrRefuses)
                   static_cast<size_t>(solver->getNbVertices()));
         for (int32_t v : sourceSide)
             EXPECT_NE(v, sink);
+    }
+}
+
+TEST_P(DegenerateGraph, HighestLabelsGiveTheFlowOrRefuse)
+{
+    const DegenerateCase& c = GetParam();
+    DinicBlockingFlow solver;
+    int32_t source = -1, sink = -1, nodes = 0;
+    std::string error;
+    ASSERT_TRUE(solver.loadDimacsOrDie(path, &source, &sink, &nodes, &error)) << error;
+    const long long value = solver.getMaxFlowByLabels(source, sink);
+    std::vector<uint8_t> sourceSide;
+    const long long cut = solver.markSourceSide(source, sink, &sourceSide);
+    if (c.tooLarge) {
+        EXPECT_TRUE(solver.wasRefused());
+        EXPECT_EQ(value, -1);
+        EXPECT_EQ(cut, 0);
+        EXPECT_TRUE(sourceSide.empty());
+        return;
+    }
+    EXPECT_FALSE(solver.wasRefused()) << solver.refusalText();
+    EXPECT_EQ(value, c.flow);
+    EXPECT_EQ(cut, c.flow);
+    EXPECT_EQ(sourceSide.size(), static_cast<size_t>(solver.getNbVertices()));
+    if (sink >= 0 && static_cast<size_t>(sink) < sourceSide.size()) {
+        EXPECT_EQ(sourceSide[sink], 0);
     }
 }
 

@@ -217,9 +217,9 @@ TEST(SolverAgreement, HighestLabelsRefuseBadTerminals)
     solver.addEdge(0, 1, 5);
     EXPECT_EQ(solver.getMaxFlowByLabels(1, 1), -1);
     EXPECT_TRUE(solver.wasRefused());
-    std::vector<uint8_t> marks;
+    std::vector<uint8_t> marks{1};
     EXPECT_EQ(solver.markSourceSide(0, 1, &marks), 0);
-    EXPECT_EQ(marks, (std::vector<uint8_t>{0, 0}));
+    EXPECT_TRUE(marks.empty());
     EXPECT_EQ(solver.getMaxFlowByLabels(-1, 1), -1);
     EXPECT_EQ(solver.getMaxFlowByLabels(0, 9), 0);
     EXPECT_FALSE(solver.wasRefused());
