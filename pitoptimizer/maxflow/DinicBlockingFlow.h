@@ -30,8 +30,8 @@ public:
     // not fit in the available memory, or invalid terminals, are refused: -1.
     long long getMaxFlow(int32_t source, int32_t sink) override;
     // The same maximum flow by highest-label push-relabel (HighestLabelPreflow) on the
-    // same edge arrays: the same value and minimum cut, several times faster on pit
-    // graphs; starts from the flows left, like getMaxFlow. Polls the stop flag between
+    // same edge arrays: the same value and minimum cut, faster on pit graphs; starts
+    // from the flows left, like getMaxFlow. Polls the stop flag between
     // discharges; a stopped solve still leaves a valid flow. When the source's capacities
     // add up to more than the excesses hold, the phases solve instead.
     long long getMaxFlowByLabels(int32_t source, int32_t sink);

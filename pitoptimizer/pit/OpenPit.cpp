@@ -1095,8 +1095,8 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     setProgressTitle("Generating Pit Optimization 6/8");
     setProgressText("Optimizing Flow");
     setProgressFraction(0.0);
-    // Highest-label push-relabel solves pit graphs in a Dinic solver's arrays several
-    // times faster than its phases, with the same flow value and cut.
+    // Highest-label push-relabel solves pit graphs in a Dinic solver's arrays faster than
+    // its phases (about twice on large pits), with the same flow value and cut.
     const long long maxFlow =
         dinic ? dinic->getMaxFlowByLabels(0, n + 1) : solver->getMaxFlow(0, n + 1);
     if (solver->wasStopped())
