@@ -19,6 +19,7 @@ constexpr double kGossTopRate = 0.2;
 constexpr double kGossOtherRate = 0.1;
 constexpr double kDartDropRate = 0.1;
 constexpr int kDartMaxDrop = 50;
+constexpr size_t kThreadedHistogramWork = size_t{1} << 18;
 constexpr double kDartSkipDrop = 0.5;
 
 int intOf(const std::string& key, const std::string& text)
@@ -212,7 +213,9 @@ private:
             leaf.sumH += hess[r];
         }
         leaf.hist.assign(bins.size(), Histogram{});
-        parallelFeatures(features, threadCount, [&](int f) {
+        // Starting threads costs more than small leaves take to count.
+        const size_t work = leaf.rows.size() * features.size();
+        parallelFeatures(features, work >= kThreadedHistogramWork ? threadCount : 1, [&](int f) {
             Histogram& hist = leaf.hist[f];
             const size_t count = bounds[f].size();
             hist.g.assign(count, 0.0);
