@@ -58,7 +58,7 @@ class LGBMBoosting : public ::testing::TestWithParam<BoostingCase> {};
 TEST_P(LGBMBoosting, TypeNamesTheBoostingAndEveryKindLearns)
 {
     LGBM l;
-    l.setLearningPreference(false, GetParam().type, 20, 8, 5, 1e-3, 63);
+    l.setLearningPreference(false, GetParam().type, 100, 8, 5, 1e-3, 63);
     const auto map = l.getTrainParams("/x");
     EXPECT_EQ(map.at("objective"), "regression");
     EXPECT_EQ(map.at("metric"), "l2");
@@ -68,14 +68,19 @@ TEST_P(LGBMBoosting, TypeNamesTheBoostingAndEveryKindLearns)
         EXPECT_EQ(map.count("boosting_type"), 0u);
     for (int i = 0; i < 400; ++i) {
         const double x = i / 40.0;
-        l.addVector({x, std::cos(i * 1.0)}, x * x);
+        l.addVector({x, std::cos(i * 1.0)}, x * x / 100.0);
     }
     const std::string model = l.learn();
     ASSERT_FALSE(model.empty()) << l.popLastError();
-    int32_t n = 0;
-    double mean = 0, sd = 0, lo = 0, hi = 0, r = 0;
-    l.test(model, &n, &mean, &sd, &lo, &hi, &r);
-    EXPECT_GT(r, 0.98) << GetParam().type;
+    // The scores are the predictions (targets lie in [0, 1]); they follow the targets.
+    std::vector<double> scores;
+    l.run(model, &scores);
+    const std::vector<double> y = l.getValues();
+    ASSERT_EQ(scores.size(), y.size());
+    double error = 0;
+    for (size_t i = 0; i < y.size(); ++i)
+        error = std::max(error, std::fabs(scores[i] - y[i]));
+    EXPECT_LT(error, 0.1) << GetParam().type; // the mean alone misses by up to 0.67
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, LGBMBoosting,
