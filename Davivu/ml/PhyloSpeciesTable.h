@@ -22,6 +22,8 @@ public:
     double speciesDistance(const std::string& a, const std::string& b);
 
     const std::map<std::string, std::vector<double>>& getDistances() const { return distances; }
+    // The column weights divided by their sum.
+    const std::vector<double>& getWeights() const { return weights; }
     const std::map<std::string, std::string>& getCodes() const { return codeOfName; }
     int getCoordinateCount() const { return coordinateCount; }
 

@@ -30,12 +30,7 @@ std::string PhylogeneticTree::learn()
     if (dimension > 0 && !w.empty())
         w[0] = dimWeight;
     table.setColumnWeights(w);
-    tableWeights = w;
-    double sum = 0.0;
-    for (double v : tableWeights)
-        sum += v;
-    for (double& v : tableWeights)
-        v /= sum;
+    tableWeights = table.getWeights();
     table.computeDistances();
 
     std::unique_ptr<PhyloAlgo> builder;
