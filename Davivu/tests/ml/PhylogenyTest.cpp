@@ -303,3 +303,40 @@ TEST(PhylogeneticTree, LeastSquaresKeepsTheEarlierErrorLog)
     EXPECT_EQ(PhylogeneticTree::getNamesParTree(tree).size(), 3u);
     EXPECT_EQ(t.getErrorLog(), "ERROR: Neighbor-Joining runs must have at least 3 species\n");
 }
+
+TEST(Neighbor, UpgmaMergesAsScipyAverageLinkageAtHalfItsHeights)
+{
+    std::mt19937 engine(9);
+    std::uniform_real_distribution<double> u(0, 10);
+    for (int n : {3, 6, 11, 15}) {
+        std::vector<std::vector<double>> d(n, std::vector<double>(n, 0.0));
+        std::vector<std::array<double, 2>> points(n);
+        for (auto& p : points)
+            p = {u(engine), u(engine)};
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                d[i][j] = std::hypot(points[i][0] - points[j][0], points[i][1] - points[j][1]);
+        Neighbor upgma;
+        upgma.setUpgma(true);
+        upgma.loadDistances(codedMatrix(d));
+        upgma.buildTree();
+        ASSERT_TRUE(upgma.getErrorLog().empty());
+        const std::string matrixPath = testing::TempDir() + "upgma_matrix.txt";
+        const std::string treePath = testing::TempDir() + "upgma_tree.txt";
+        {
+            std::ofstream m(matrixPath);
+            m.precision(17);
+            for (int i = 0; i < n; ++i) {
+                m << "s" << i + 1;
+                for (double v : d[i])
+                    m << " " << v;
+                m << "\n";
+            }
+        }
+        std::ofstream(treePath) << plainNames(upgma.getParTree(), n);
+        EXPECT_EQ(kel::test::learnerReference({"upgmacompare", matrixPath, treePath}), "same\n")
+            << n << ": " << upgma.getParTree();
+        std::remove(matrixPath.c_str());
+        std::remove(treePath.c_str());
+    }
+}

@@ -71,6 +71,37 @@ def compare_trees(reference_path, newick_path, tolerance):
     return compare_splits(trees[0], trees[1], names, tolerance)
 
 
+def compare_upgma(matrix_path, newick_path):
+    """SciPy's average linkage on the matrix against our rooted Newick text: 'same' when
+    every merge forms the same cluster at twice our height (six digits)."""
+    import io
+    from Bio import Phylo
+    from scipy.cluster.hierarchy import linkage
+    from scipy.spatial.distance import squareform
+    with open(matrix_path) as f:
+        rows = [l.split() for l in f if l.strip()]
+    names = [r[0] for r in rows]
+    values = np.array([[float(v) for v in r[1:]] for r in rows])
+    merges = linkage(squareform(values, checks=False), "average")
+    members = {i: frozenset([names[i]]) for i in range(len(names))}
+    theirs = {}
+    for k, (a, b, height, _) in enumerate(merges):
+        members[len(names) + k] = members[int(a)] | members[int(b)]
+        theirs[members[len(names) + k]] = height / 2
+    with open(newick_path) as f:
+        tree = Phylo.read(io.StringIO(f.read()), "newick")
+    ours = {}
+    for clade in tree.get_nonterminals():
+        tips = clade.get_terminals()
+        ours[frozenset(t.name for t in tips)] = tree.distance(clade, tips[0])
+    if set(ours) != set(theirs):
+        return "clusters differ"
+    for k in ours:
+        if abs(ours[k] - theirs[k]) > 1e-5 * max(1.0, theirs[k]):
+            return "height differs %r %r" % (ours[k], theirs[k])
+    return "same"
+
+
 def compare_nj(matrix_path, newick_path):
     """Biopython's neighbour joining on the matrix against our Newick text: 'same' when
     both have the same splits with lengths equal to six digits."""
@@ -155,6 +186,8 @@ def main():
         print(" ".join(repr(v) for v in np.polyfit(data[:, 0], data[:, 1], int(sys.argv[3]))[::-1]))
     elif task == "treecompare":
         print(compare_trees(sys.argv[2], sys.argv[3], float(sys.argv[4])))
+    elif task == "upgmacompare":
+        print(compare_upgma(sys.argv[2], sys.argv[3]))
     elif task == "njcompare":
         print(compare_nj(sys.argv[2], sys.argv[3]))
     else:
