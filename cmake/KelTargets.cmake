@@ -25,7 +25,7 @@ option(KEL_PRECOMPILED_HEADERS "Precompile the common standard and test headers"
 set(KEL_PCH_STD <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <fstream>
     <functional> <map> <memory> <optional> <set> <sstream> <string> <vector>)
 set(KEL_UNITY_ALONE_REGEX
-    "^#[ \t]*include[ \t]*[<\"](CGAL|dlib|boost|flann|gsf|glib|gdk|gtk|wx|webkit|X11|gdal|cpl_|ogr|clipper|sqlext|sql\\.h|angelscript|libxml|openssl|cairo|pango)")
+    "^#[ \t]*include[ \t]*[<\"](CGAL|dlib|armadillo|boost|flann|gsf|glib|gdk|gtk|wx|webkit|X11|gdal|cpl_|ogr|clipper|sqlext|sql\\.h|angelscript|libxml|openssl|cairo|pango)")
 
 # One precompiled header for all libraries and one for all test binaries, each built by a
 # target of its own that defines no macros: GCC refuses a precompiled header in a source

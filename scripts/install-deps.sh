@@ -11,7 +11,7 @@ PACKAGES=(
   # kernel libraries
   libsqlite3-dev sqlite3
   libboost-regex-dev libboost-graph-dev
-  libdlib-dev
+  libdlib-dev libarmadillo-dev
   libflann-dev liblz4-dev
   libcgal-dev libgmp-dev libmpfr-dev
   libpolyclipping-dev
@@ -34,6 +34,8 @@ PACKAGES=(
   libgdal-dev gdal-bin
   # readers nobody here wrote, used by the tests on the files we write
   python3-xlrd assimp-utils python3-meshio python3-numpy
+  # references for the learners: scikit-learn, SciPy and Biopython
+  python3-sklearn python3-scipy python3-biopython
 )
 
 missing=()
