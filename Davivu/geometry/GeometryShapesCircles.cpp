@@ -21,15 +21,6 @@ namespace {
 using B = GeometryBasic;
 using E = GeometryEuclidean;
 
-double circleClampedAcos(double x)
-{
-    if (x <= -1.0)
-        return pi;
-    if (x >= 1.0)
-        return 0.0;
-    return std::acos(x);
-}
-
 double circleTriangleArea(const double a[2], const double b[2], const double c[2])
 {
     const double t[6] = {a[0], a[1], b[0], b[1], c[0], c[1]};
@@ -529,9 +520,9 @@ void GeometryShapes::circle_triple_angles_2d(double r1, double r2, double r3, do
                                              double* angle2, double* angle3)
 {
     const double a = r1 + r2, b = r2 + r3, c = r1 + r3;
-    *angle1 = circleClampedAcos((a * a + c * c - b * b) / (2.0 * a * c));
-    *angle2 = circleClampedAcos((b * b + a * a - c * c) / (2.0 * b * a));
-    *angle3 = circleClampedAcos((c * c + b * b - a * a) / (2.0 * c * b));
+    *angle1 = B::arc_cosine((a * a + c * c - b * b) / (2.0 * a * c));
+    *angle2 = B::arc_cosine((b * b + a * a - c * c) / (2.0 * b * a));
+    *angle3 = B::arc_cosine((c * c + b * b - a * a) / (2.0 * c * b));
 }
 
 double GeometryShapes::disk_point_dist_3d(const double pc[3], double r, const double axis[3],

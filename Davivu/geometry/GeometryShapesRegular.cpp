@@ -15,23 +15,14 @@ namespace {
 
 using B = GeometryBasic;
 
-double regularClampedAcos(double x)
-{
-    if (x <= -1.0)
-        return pi;
-    if (x >= 1.0)
-        return 0.0;
-    return std::acos(x);
-}
-
 } // namespace
 
 void GeometryShapes::stri_vertices_to_sides(double r, const double p1[3], const double p2[3],
                                             const double p3[3], double* as, double* bs, double* cs)
 {
-    *as = r * regularClampedAcos(B::dvec_dot(3, p2, p3) / (r * r));
-    *bs = r * regularClampedAcos(B::dvec_dot(3, p3, p1) / (r * r));
-    *cs = r * regularClampedAcos(B::dvec_dot(3, p1, p2) / (r * r));
+    *as = r * B::arc_cosine(B::dvec_dot(3, p2, p3) / (r * r));
+    *bs = r * B::arc_cosine(B::dvec_dot(3, p3, p1) / (r * r));
+    *cs = r * B::arc_cosine(B::dvec_dot(3, p1, p2) / (r * r));
 }
 
 void GeometryShapes::stri_sides_to_angles_3d(double r, double as, double bs, double cs, double* a,
@@ -98,7 +89,7 @@ double GeometryUnclassified::radec_distance_3d(double ra1, double dec1, double r
                           std::sin(phi1)};
     const double u2[3] = {std::cos(phi2) * std::cos(theta2), std::cos(phi2) * std::sin(theta2),
                           std::sin(phi2)};
-    return regularClampedAcos(B::dvec_dot(3, u1, u2) /
+    return B::arc_cosine(B::dvec_dot(3, u1, u2) /
                               (B::dvec_length(3, u1) * B::dvec_length(3, u2)));
 }
 

@@ -271,20 +271,13 @@ bool faceVertices(const double coord[], int order_max, int f, const int node[], 
     return true;
 }
 
-void polyCross(const double a[3], const double b[3], double c[3])
-{
-    c[0] = a[1] * b[2] - a[2] * b[1];
-    c[1] = a[2] * b[0] - a[0] * b[2];
-    c[2] = a[0] * b[1] - a[1] * b[0];
-}
-
 // Sum of v_j x v_j+1 around the face.
 void faceNormalSum(const std::vector<const double*>& v, double n[3])
 {
     n[0] = n[1] = n[2] = 0.0;
     for (size_t j = 0; j < v.size(); ++j) {
         double c[3];
-        polyCross(v[j], v[(j + 1) % v.size()], c);
+        GeometryBasic::dvec_cross_3d(v[j], v[(j + 1) % v.size()], c);
         for (int k = 0; k < 3; ++k)
             n[k] += c[k];
     }
@@ -318,7 +311,7 @@ double GeometryVolumes::polyhedron_volume_3d(const double coord[], int order_max
         const double* last = v.back();
         for (size_t j = 0; j + 2 < v.size(); ++j) {
             double c[3];
-            polyCross(v[j + 1], last, c);
+            GeometryBasic::dvec_cross_3d(v[j + 1], last, c);
             volume += v[j][0] * c[0] + v[j][1] * c[1] + v[j][2] * c[2];
         }
     }

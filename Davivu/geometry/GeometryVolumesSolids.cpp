@@ -128,16 +128,33 @@ CylinderFrame cylinderFrame(const double p1[3], const double p2[3], const double
 
 } // namespace
 
+namespace {
+
+// The distance for a zero axis or a point beyond an end disk; false when p lies level
+// with the side.
+bool cylinderBeyondSide(const CylinderFrame& f, const double p1[3], const double p2[3], double r,
+                        const double p[3], double* dist)
+{
+    if (f.length == 0.0)
+        *dist = -std::numeric_limits<double>::infinity();
+    else if (f.off <= 0.0)
+        *dist = GeometryShapes::disk_point_dist_3d(p1, r, f.axis, p);
+    else if (f.off > f.length)
+        *dist = GeometryShapes::disk_point_dist_3d(p2, r, f.axis, p);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
 double GeometryVolumes::cylinder_point_dist_3d(const double p1[3], const double p2[3], double r,
                                                const double p[3])
 {
     const CylinderFrame f = cylinderFrame(p1, p2, p);
-    if (f.length == 0.0)
-        return -std::numeric_limits<double>::infinity();
-    if (f.off <= 0.0)
-        return GeometryShapes::disk_point_dist_3d(p1, r, f.axis, p);
-    if (f.off > f.length)
-        return GeometryShapes::disk_point_dist_3d(p2, r, f.axis, p);
+    double dist = 0.0;
+    if (cylinderBeyondSide(f, p1, p2, r, p, &dist))
+        return dist;
     if (r > f.radial)
         return std::min({r - f.radial, f.length - f.off, f.off});
     return std::fabs(f.radial - r);
@@ -147,12 +164,9 @@ double GeometryVolumes::cylinder_point_dist_signed_3d(const double p1[3], const 
                                                       double r, const double p[3])
 {
     const CylinderFrame f = cylinderFrame(p1, p2, p);
-    if (f.length == 0.0)
-        return -std::numeric_limits<double>::infinity();
-    if (f.off <= 0.0)
-        return GeometryShapes::disk_point_dist_3d(p1, r, f.axis, p);
-    if (f.off > f.length)
-        return GeometryShapes::disk_point_dist_3d(p2, r, f.axis, p);
+    double dist = 0.0;
+    if (cylinderBeyondSide(f, p1, p2, r, p, &dist))
+        return dist;
     const double side = f.radial - r;
     if (side < 0.0)
         return std::max({side, f.off - f.length, -f.off});

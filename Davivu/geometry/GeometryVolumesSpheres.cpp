@@ -15,26 +15,8 @@ namespace {
 
 using B = GeometryBasic;
 
-double sphereClampedAcos(double x)
-{
-    if (x <= -1.0)
-        return pi;
-    if (x >= 1.0)
-        return 0.0;
-    return std::acos(x);
-}
-
-double sphereClampedAsin(double x)
-{
-    if (x <= -1.0)
-        return -0.5 * pi;
-    if (x >= 1.0)
-        return 0.5 * pi;
-    return std::asin(x);
-}
-
 // The half-angle of the cap of height h on the sphere of radius r.
-double capAngle(double r, double h) { return sphereClampedAsin(std::sqrt((2.0 * r - h) * h) / r); }
+double capAngle(double r, double h) { return B::arc_sine(std::sqrt((2.0 * r - h) * h) / r); }
 
 } // namespace
 
@@ -533,7 +515,7 @@ int GeometryVolumes::sphere_imp_line_project_3d(double r, const double pc[3], in
             double a[3], b[3];
             B::dvec_sub(3, prev, pc, a);
             B::dvec_sub(3, q, pc, b);
-            const double ang = std::fabs(sphereClampedAcos(B::dvec_dot(3, a, b) / (r * r)));
+            const double ang = std::fabs(B::arc_cosine(B::dvec_dot(3, a, b) / (r * r)));
             if (ang > thetamin) {
                 if (ang > thetamax && thetamax > 0.0) {
                     const double steps = ang / thetamax;
@@ -572,7 +554,7 @@ double* GeometryVolumes::sphere_unit_sample_2d(int* seed)
 
 double* GeometryVolumes::sphere_unit_sample_3d(int* seed)
 {
-    const double phi = sphereClampedAcos(2.0 * B::d_uniform_01(seed) - 1.0);
+    const double phi = B::arc_cosine(2.0 * B::d_uniform_01(seed) - 1.0);
     const double theta = 2.0 * pi * B::d_uniform_01(seed);
     double* x = new double[3];
     x[0] = std::sin(phi) * std::cos(theta);

@@ -1,5 +1,6 @@
 #include "objects/KelMetaTransformation.h"
 
+#include "geometry/GeometryBasic.h"
 #include "geometry/GeometryEuclidean.h"
 
 #include <flann/flann.hpp>
@@ -13,19 +14,9 @@ namespace {
 constexpr double kMetaFar = 1e60;
 constexpr double kMetaTolerance = 0.1;
 
-double metaDot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
+double metaDot(const double a[3], const double b[3]) { return GeometryBasic::dvec_dot(3, a, b); }
 
-double metaNorm(const double a[3]) { return std::sqrt(metaDot(a, a)); }
-
-void metaCross(const double a[3], const double b[3], double c[3])
-{
-    c[0] = a[1] * b[2] - a[2] * b[1];
-    c[1] = a[2] * b[0] - a[0] * b[2];
-    c[2] = a[0] * b[1] - a[1] * b[0];
-}
+double metaNorm(const double a[3]) { return GeometryBasic::dvec_length(3, a); }
 
 // The clamped parameter of the point of the segment o .. o + e nearest to p.
 double metaSegmentParameter(const double o[3], const double e[3], const double p[3])
@@ -287,7 +278,7 @@ bool KelMetaTransformation::getCellReferential(int r, int c, double origin[3], d
     for (int k = 0; k < 3; ++k)
         e2[k] = perpLength > 0.0 ? perp[k] / perpLength * step2 : 0.0;
     double normal[3];
-    metaCross(e1, e2, normal);
+    GeometryBasic::dvec_cross_3d(e1, e2, normal);
     const double normalLength = metaNorm(normal);
     const double mean = 0.5 * (step1 + step2);
     for (int k = 0; k < 3; ++k)
@@ -333,7 +324,7 @@ bool KelMetaTransformation::isInCell(const double p[3], int r, int c, double* u,
 
 bool KelMetaTransformation::findCoordinates(const double p[3], double out[3])
 {
-    if (m_gridPoints.empty())
+    if (m_gridPoints.empty() || !(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])))
         return false;
     if (!m_indexBuilt || !m_index) {
         m_coordinates.clear();

@@ -218,6 +218,34 @@ TEST(Polyline, TooFewPointsStayInBounds)
     }
 }
 
+TEST(Offsets, DegenerateInputStaysInBounds)
+{
+    const double nan = std::nan("");
+    const double withNan[8] = {0, 0, nan, 0, 1, 1, 0, 1};
+    const double repeated[10] = {0, 0, 1, 0, 1, 0, 1, 1, 0, 1};
+    const double h[5] = {0.5, 0.5, 0.5, 0.5, 0.5};
+    for (int n : {0, 1, 2, 4}) {
+        Array a(GeometryShapes::polygon_expand_multi_2d(n, withNan, h));
+        Array b(GeometryShapes::polygon_expand_2d(n, withNan, 0.5));
+    }
+    // A zero-length edge is not shifted; the other corners are the square's.
+    Array r(GeometryShapes::polygon_expand_multi_2d(5, repeated, h));
+    EXPECT_NEAR(r[0], -0.5, 1e-12);
+    EXPECT_NEAR(r[1], -0.5, 1e-12);
+    EXPECT_NEAR(r[6], 1.5, 1e-12);
+    EXPECT_NEAR(r[7], 1.5, 1e-12);
+    double p1[8], p2[8];
+    GeometryUnclassified::tube_2d(1.0, 4, withNan, p1, p2);
+    const double path[4] = {0, 0, 3, 4};
+    Array one(GeometryShapes::polyline_index_point_nd(2, 1, path, 9.0));
+    EXPECT_EQ(one[0], 0.0);
+    Array few(GeometryShapes::polyline_points_nd(2, 2, path, 1));
+    Array loop(GeometryShapes::polyloop_points_nd(2, 1, path, 3));
+    // A loop of one point has only a zero-length segment: non-finite samples.
+    EXPECT_TRUE(std::isnan(loop[4]));
+    Array none(GeometryShapes::polyloop_points_nd(2, 0, path, 2));
+}
+
 // The offsets against shapely's mitred buffer, computed by Debian's python3.
 
 namespace {

@@ -200,6 +200,25 @@ TEST(KelMetaTransformation, FarPointGetsTheClampedCandidate)
     EXPECT_EQ(w, g[2]);
 }
 
+TEST(KelMetaTransformation, NonFinitePointsGetNoCell)
+{
+    MetaProbe meta;
+    ASSERT_TRUE(meta.setPolylines(halfCircles()));
+    const double nan = std::nan("");
+    const double p[3] = {nan, 1.0, 2.0};
+    double g[3] = {7, 7, 7};
+    EXPECT_FALSE(meta.findCoordinates(p, g));
+    EXPECT_EQ(g[0], 7.0);
+    double x = 1, y = 1, z = 1;
+    meta.newToWorld(nan, 1e300, 0.0, &x, &y, &z);
+    EXPECT_TRUE(std::isnan(x));
+    // A polyline without points is refused, and the earlier grid stays.
+    std::vector<Polyline> lines = halfCircles();
+    lines.push_back({});
+    EXPECT_FALSE(meta.setPolylines(lines));
+    EXPECT_EQ(meta.getOrthoLines().size(), 7u);
+}
+
 TEST(KelMetaTransformation, InverseAndCopiesConvertAlike)
 {
     KelMetaTransformation meta;
