@@ -217,7 +217,7 @@ TEST(SphereGrid, PointsOfOneRing)
 
 TEST(SphereGrid, LinesAndFaces)
 {
-    int lines[40], count = 0;
+    int lines[80], count = 0;
     GeometryVolumes::sphere_imp_gridlines_3d(20, 1, 4, &count, lines);
     EXPECT_EQ(count, 12);
     const int expectedLines[24] = {1, 2, 2, 6, 1, 3, 3, 6, 1, 4, 4, 6, 1, 5, 5, 6,
