@@ -206,4 +206,5 @@ protected:
 
     friend class GeometryEuclidean;
     friend class KelPolygon;
+    friend class GeometryUnclassified;
 };

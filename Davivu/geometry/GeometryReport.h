@@ -20,6 +20,17 @@ inline std::ostream& warningReport(const char* routine)
     return std::cout;
 }
 
+// A title is printed when it holds a character other than a blank.
+inline bool hasTitle(const char* title)
+{
+    if (!title)
+        return false;
+    for (const char* c = title; *c; ++c)
+        if (*c != ' ')
+            return true;
+    return false;
+}
+
 inline constexpr double pi = 3.141592653589793;
 
 } // namespace kel::geometry

@@ -51,35 +51,35 @@ const Coords kNine{{6, 8}, {4, 6}, {2, 10}, {0, 8}, {1, 5}, {3, 0}, {5, 1}, {6, 
 const Coords kDart{{0, 0}, {2, 1}, {4, 0}, {2, 3}};
 const Coords kU{{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 
-using Op = std::function<int(PolygonPartition&, PartitionPolygon*, PartitionPolygonList*)>;
+using PartitionOp = std::function<int(PolygonPartition&, PartitionPolygon*, PartitionPolygonList*)>;
 
 struct PartitionCase {
     std::string name;
-    Op op;
+    PartitionOp op;
     Coords polygon;
     int result;
     std::vector<std::vector<int32_t>> pieces;
 };
 
-const Op kEar = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
+const PartitionOp kEar = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
     return p.triangulateEarClipping(in, out);
 };
-const Op kHM = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
+const PartitionOp kHM = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
     return p.convexPartitionHM(in, out);
 };
-const Op kMWT = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
+const PartitionOp kMWT = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
     return p.triangulateOptimal(in, out);
 };
-const Op kOptimal = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
+const PartitionOp kOptimal = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
     return p.convexPartitionOptimal(in, out);
 };
-const Op kMonotone = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
+const PartitionOp kMonotone = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
     return p.triangulateMonotone(in, out);
 };
-const Op kMonotonePiece = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
+const PartitionOp kMonotonePiece = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
     return p.triangulateMonotonePiece(in, out);
 };
-const Op kMonotonePartition = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
+const PartitionOp kMonotonePartition = [](PolygonPartition& p, PartitionPolygon* in, PartitionPolygonList* out) {
     PartitionPolygonList outlines{*in};
     return p.monotonePartition(&outlines, out);
 };
@@ -168,7 +168,7 @@ TEST(PolygonPartition, TriangleIsHandledByEveryMethod)
 TEST(PolygonPartition, ClockwiseConvexFailsAndItsMirrorSucceeds)
 {
     const Coords clockwise{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    const std::vector<Op> ops{kEar, kHM, kMWT, kOptimal, kMonotone, kMonotonePartition};
+    const std::vector<PartitionOp> ops{kEar, kHM, kMWT, kOptimal, kMonotone, kMonotonePartition};
     PolygonPartition partition;
     for (size_t k = 0; k < ops.size(); ++k) {
         PartitionPolygon polygon = makePolygon(clockwise);
@@ -197,7 +197,7 @@ TEST(PolygonPartition, StrictlyConvexPolygonComesBackWhole)
 {
     const Coords hexagon{{2, 0}, {4, 1}, {4, 3}, {2, 4}, {0, 3}, {0, 1}};
     PolygonPartition partition;
-    for (const Op& op : {kHM, kOptimal}) {
+    for (const PartitionOp& op : {kHM, kOptimal}) {
         PartitionPolygon polygon = makePolygon(hexagon);
         PartitionPolygonList out;
         ASSERT_EQ(op(partition, &polygon, &out), 1);
