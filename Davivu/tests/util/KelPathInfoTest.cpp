@@ -60,7 +60,9 @@ TEST(KelPathInfo, AppPathIsTheFolderOfTheRunningProgram)
 
 TEST(KelPathInfo, TmpPathDropsTheTrailingSeparatorAndIsKept)
 {
-    Scratch first, second;
+    // The first folder stays cached for the rest of the process: it lives as long.
+    static Scratch first;
+    Scratch second;
     std::string answer;
     {
         EnvGuard tmp("TMPDIR", first.path.string() + "/");
