@@ -1,4 +1,5 @@
 #include "objects/KelSection.h"
+#include "objects/StreamRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,8 @@
 
 namespace {
 
-std::string written(KelStream& object, int32_t mode)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream;
-    object.serialize(&stream, false, true);
-    return stream.str();
-}
-
-void readBack(KelStream& object, int32_t mode, const std::string& bytes)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream(bytes);
-    object.serialize(&stream, true, true);
-}
+using stream_test::readBack;
+using stream_test::written;
 
 void expectNear3(const double* a, double x, double y, double z, double tol = 1e-12)
 {
