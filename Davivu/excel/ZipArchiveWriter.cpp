@@ -28,6 +28,21 @@ void zipPut32(std::vector<unsigned char>& out, uint32_t v)
     zipPut16(out, v >> 16);
 }
 
+// The fields that local and central headers share, flags to extra field length.
+void zipPutShared(std::vector<unsigned char>& out, const ZipEntryRecord& r, uint16_t flags,
+                  size_t extraLength)
+{
+    zipPut16(out, flags);
+    zipPut16(out, r.method);
+    zipPut16(out, r.dosDateTime & 0xFFFF);
+    zipPut16(out, r.dosDateTime >> 16);
+    zipPut32(out, r.crc);
+    zipPut32(out, r.compressedSize);
+    zipPut32(out, r.uncompressedSize);
+    zipPut16(out, static_cast<uint32_t>(r.name.size()));
+    zipPut16(out, static_cast<uint32_t>(extraLength));
+}
+
 std::vector<unsigned char> zipTimestamp(bool local, uint32_t write, uint32_t access, uint32_t create)
 {
     std::vector<unsigned char> out;
@@ -160,15 +175,7 @@ bool ZipArchiveWriter::writeLocalHeader(const ZipEntryRecord& r)
     std::vector<unsigned char> out;
     zipPut32(out, 0x04034B50);
     zipPut16(out, r.versionNeeded);
-    zipPut16(out, r.localFlags);
-    zipPut16(out, r.method);
-    zipPut16(out, r.dosDateTime & 0xFFFF);
-    zipPut16(out, r.dosDateTime >> 16);
-    zipPut32(out, r.crc);
-    zipPut32(out, r.compressedSize);
-    zipPut32(out, r.uncompressedSize);
-    zipPut16(out, static_cast<uint32_t>(r.name.size()));
-    zipPut16(out, static_cast<uint32_t>(r.localExtra.size()));
+    zipPutShared(out, r, r.localFlags, r.localExtra.size());
     out.insert(out.end(), r.name.begin(), r.name.end());
     out.insert(out.end(), r.localExtra.begin(), r.localExtra.end());
     return writeAll(out.data(), out.size());
@@ -180,15 +187,7 @@ bool ZipArchiveWriter::writeCentralHeader(const ZipEntryRecord& r)
     zipPut32(out, 0x02014B50);
     zipPut16(out, r.versionMadeBy);
     zipPut16(out, r.versionNeeded);
-    zipPut16(out, r.flags);
-    zipPut16(out, r.method);
-    zipPut16(out, r.dosDateTime & 0xFFFF);
-    zipPut16(out, r.dosDateTime >> 16);
-    zipPut32(out, r.crc);
-    zipPut32(out, r.compressedSize);
-    zipPut32(out, r.uncompressedSize);
-    zipPut16(out, static_cast<uint32_t>(r.name.size()));
-    zipPut16(out, static_cast<uint32_t>(r.centralExtra.size()));
+    zipPutShared(out, r, r.flags, r.centralExtra.size());
     zipPut16(out, 0);  // comment
     zipPut16(out, 0);  // disk
     zipPut16(out, 0);  // internal attributes

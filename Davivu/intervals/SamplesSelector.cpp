@@ -178,6 +178,19 @@ std::vector<SamplesSelector::Selection> SamplesSelector::bySize(std::vector<Sele
     return selections;
 }
 
+std::vector<SamplesSelector::Selection> SamplesSelector::solveByStates(int32_t wanted,
+                                                                      Generator generate)
+{
+    init();
+    const int32_t maximalCoverage = initNaive();
+    std::set<State> states;
+    (this->*generate)(states, maximalCoverage, wanted);
+    std::vector<Selection> result;
+    for (const State& state : states)
+        result.push_back(state.first);
+    return bySize(std::move(result));
+}
+
 void SamplesSelector::generateNaive(std::set<State>& collection, int32_t maximalCoverage,
                                     int32_t wanted)
 {
@@ -211,14 +224,7 @@ void SamplesSelector::generateNaive(std::set<State>& collection, int32_t maximal
 std::vector<SamplesSelector::Selection> SamplesSelector::naiveSolving(int32_t /*size*/,
                                                                      int32_t wanted)
 {
-    init();
-    const int32_t maximalCoverage = initNaive();
-    std::set<State> collection;
-    generateNaive(collection, maximalCoverage, wanted);
-    std::vector<Selection> result;
-    for (const State& state : collection)
-        result.push_back(state.first);
-    return bySize(std::move(result));
+    return solveByStates(wanted, &SamplesSelector::generateNaive);
 }
 
 std::vector<SamplesSelector::Best> SamplesSelector::findBests(const ClassSet& covered,
@@ -295,14 +301,7 @@ void SamplesSelector::generateGreedy(std::set<State>& states, int32_t maximalCov
 
 std::vector<SamplesSelector::Selection> SamplesSelector::greedySolving(int32_t wanted)
 {
-    init();
-    const int32_t maximalCoverage = initNaive();
-    std::set<State> states;
-    generateGreedy(states, maximalCoverage, wanted);
-    std::vector<Selection> result;
-    for (const State& state : states)
-        result.push_back(state.first);
-    return bySize(std::move(result));
+    return solveByStates(wanted, &SamplesSelector::generateGreedy);
 }
 
 std::set<int32_t> SamplesSelector::findBestsFrom(std::vector<int32_t>& openClasses) const

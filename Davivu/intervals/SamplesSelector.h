@@ -97,6 +97,9 @@ private:
     static void scrumble(std::vector<int32_t>& v);
     static int32_t randomize(const std::set<int32_t>& set);
     std::vector<Selection> bySize(std::vector<Selection> selections);
+    using Generator = void (SamplesSelector::*)(std::set<State>&, int32_t, int32_t);
+    // Prepares, lets the generator build the states and returns their selections.
+    std::vector<Selection> solveByStates(int32_t wanted, Generator generate);
     void addValueRecords(const std::vector<int32_t>& order, const std::vector<double>& values,
                          const std::vector<double>* weights,
                          const std::vector<bool>& candidate, const std::vector<bool>& isForced,
