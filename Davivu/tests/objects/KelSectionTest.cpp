@@ -1,4 +1,5 @@
 #include "objects/KelSection.h"
+#include "PointExpect.h"
 #include "objects/StreamRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,7 @@ namespace {
 using stream_test::readBack;
 using stream_test::written;
 
-void expectNear3(const double* a, double x, double y, double z, double tol = 1e-12)
-{
-    EXPECT_NEAR(a[0], x, tol);
-    EXPECT_NEAR(a[1], y, tol);
-    EXPECT_NEAR(a[2], z, tol);
-}
+using objects_test::expectNear3;
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 

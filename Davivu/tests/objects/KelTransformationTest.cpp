@@ -1,4 +1,5 @@
 #include "objects/KelSection.h"
+#include "PointExpect.h"
 #include "objects/KelTransformation.h"
 
 #include "StreamRoundTrip.h"
@@ -37,12 +38,7 @@ void rotZ(double a, double p[3])
     p[1] = std::sin(r) * x + std::cos(r) * y;
 }
 
-void expectNear3(const double* a, double x, double y, double z, double tol = 1e-12)
-{
-    EXPECT_NEAR(a[0], x, tol);
-    EXPECT_NEAR(a[1], y, tol);
-    EXPECT_NEAR(a[2], z, tol);
-}
+using objects_test::expectNear3;
 
 bool contains(const std::string& text, const std::string& part)
 {
