@@ -33,20 +33,6 @@ bool carries(const Interval& interval, int32_t n)
     return std::find(list.begin(), list.end(), n) != list.end();
 }
 
-// A 3 x 3 grid of vertical holes 10 apart, one interval each from z = 10 to z = 0.
-void gridOfHoles(IntervalsIndex& pool, IntervalsIndex& holes)
-{
-    int32_t n = 0;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const Interval interval =
-                growthVertical(n, "H" + std::to_string(n), 10.0 * i, 10.0 * j);
-            pool.addInterval(interval);
-            holes.addInterval(interval);
-            ++n;
-        }
-}
-
 std::vector<int32_t> numbersOf(const TruncatedPrism& prism)
 {
     std::vector<int32_t> out;
@@ -54,6 +40,19 @@ std::vector<int32_t> numbersOf(const TruncatedPrism& prism)
         out.push_back(i.getIndex());
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Holes A (0, 0), B (10, 0), C (0, 10) and a fourth one, in the pool and the hole index.
+std::vector<Interval> triangleAndOneMore(IntervalsIndex& pool, IntervalsIndex& holes,
+                                         const std::string& name, double x, double y)
+{
+    const std::vector<Interval> four{growthVertical(0, "A", 0, 0), growthVertical(1, "B", 10, 0),
+                                     growthVertical(2, "C", 0, 10), growthVertical(3, name, x, y)};
+    for (const Interval& i : four) {
+        pool.addInterval(i);
+        holes.addInterval(i);
+    }
+    return four;
 }
 
 double volumeOf(TruncatedPrism prism)
@@ -79,13 +78,30 @@ TEST(PrismGrowth, EmptyPoolAndEmptyBody)
     EXPECT_TRUE(prisms.empty());
 }
 
-TEST(PrismGrowth, GridOfHolesGrowsOneBodyOfValidPrisms)
-{
+// A 3 x 3 grid of vertical holes 10 apart, one interval each from z = 10 to z = 0.
+class PrismGrowthGrid : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        int32_t n = 0;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const Interval interval =
+                    growthVertical(n, "H" + std::to_string(n), 10.0 * i, 10.0 * j);
+                pool.addInterval(interval);
+                holes.addInterval(interval);
+                ++n;
+            }
+    }
+
     IntervalsIndex pool;
     IntervalsIndex holes;
-    gridOfHoles(pool, holes);
-    BMMesh mesh(0.1);
+    BMMesh mesh{0.1};
     std::vector<TruncatedPrism> prisms;
+};
+
+TEST_F(PrismGrowthGrid, GrowsOneBodyOfValidPrisms)
+{
     ASSERT_TRUE(pool.createFirstPrism(15, holes, &prisms, &mesh));
     ASSERT_EQ(prisms.size(), 1U);
     for (const Interval& used : prisms[0].getIntervals()) {
@@ -126,14 +142,11 @@ TEST(PrismGrowth, ExpandAcrossASideOpensItAndNumbersTheNewPrism)
 {
     IntervalsIndex pool;
     IntervalsIndex holes;
-    const Interval a = growthVertical(0, "A", 0, 0);
-    const Interval b = growthVertical(1, "B", 10, 0);
-    const Interval c = growthVertical(2, "C", 0, 10);
-    Interval d = growthVertical(3, "D", -8, 5);
-    for (const Interval& i : {a, b, c, d}) {
-        pool.addInterval(i);
-        holes.addInterval(i);
-    }
+    const std::vector<Interval> four = triangleAndOneMore(pool, holes, "D", -8, 5);
+    const Interval& a = four[0];
+    const Interval& b = four[1];
+    const Interval& c = four[2];
+    Interval d = four[3];
     BMMesh mesh(0.1);
     TruncatedPrism parent;
     ASSERT_TRUE(parent.setFromIntervals(a, b, c, mesh, holes, false));
@@ -162,13 +175,8 @@ TEST(PrismGrowth, ExpandAcrossASideOpensItAndNumbersTheNewPrism)
     EXPECT_EQ(prisms.size(), 8U);
 }
 
-TEST(PrismGrowth, CandidatesBeyondTheSearchDistanceCountNoFailure)
+TEST_F(PrismGrowthGrid, CandidatesBeyondTheSearchDistanceCountNoFailure)
 {
-    IntervalsIndex pool;
-    IntervalsIndex holes;
-    gridOfHoles(pool, holes);
-    BMMesh mesh(0.1);
-    std::vector<TruncatedPrism> prisms;
     ASSERT_TRUE(pool.createFirstPrism(15, holes, &prisms, &mesh));
     std::map<Interval, int> failures;
     EXPECT_FALSE(pool.createExpandPrisms(1, holes, &prisms, &mesh, &failures));
@@ -180,14 +188,11 @@ TEST(PrismGrowth, CloseRefusesPrismsSharingASide)
 {
     GrowthIndex pool;
     IntervalsIndex holes;
-    const Interval a = growthVertical(0, "A", 0, 0);
-    const Interval b = growthVertical(1, "B", 10, 0);
-    const Interval c = growthVertical(2, "C", 0, 10);
-    const Interval e = growthVertical(3, "E", 10, 10);
-    for (const Interval& i : {a, b, c, e}) {
-        pool.addInterval(i);
-        holes.addInterval(i);
-    }
+    const std::vector<Interval> four = triangleAndOneMore(pool, holes, "E", 10, 10);
+    const Interval& a = four[0];
+    const Interval& b = four[1];
+    const Interval& c = four[2];
+    const Interval& e = four[3];
     TruncatedPrism first;
     first.setFromIntervals(a, b, c);
     TruncatedPrism second;
