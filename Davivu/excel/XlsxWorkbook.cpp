@@ -31,6 +31,7 @@ CWorkbook::CWorkbook()
 CWorkbook::~CWorkbook()
 {
     m_worksheets.clear();
+    m_chartsheets.clear();
     ClearTemp();
 }
 
@@ -69,6 +70,14 @@ CWorksheet& CWorkbook::AddSheet(const std::string& title, uint32_t frozenWidth, 
                     title);
 }
 
+CChartsheet& CWorkbook::AddChart(const std::string& title, int32_t type)
+{
+    const auto index = static_cast<uint32_t>(m_chartsheets.size() + 1);
+    m_chartsheets.push_back(std::make_unique<CChartsheet>(index, type, m_tempPath));
+    m_chartsheets.back()->SetTitle(title);
+    return *m_chartsheets.back();
+}
+
 bool CWorkbook::Save(const std::string& path)
 {
     bool ok = !m_tempPath.empty() && SaveCore() && SaveApp() && SaveContentType() && SaveTheme() &&
@@ -80,6 +89,15 @@ bool CWorkbook::Save(const std::string& path)
         if (sheet.IsThereComment())
             m_partFiles.push_back("xl/worksheets/_rels/sheet" + number + ".xml.rels");
         ok = sheet.Save();
+    }
+    for (size_t i = 0; ok && i < m_chartsheets.size(); ++i) {
+        const std::string n = std::to_string(m_chartsheets[i]->GetIndex());
+        for (const std::string& name :
+             {"xl/charts/chart" + n + ".xml", "xl/chartsheets/sheet" + n + ".xml",
+              "xl/chartsheets/_rels/sheet" + n + ".xml.rels", "xl/drawings/drawing" + n + ".xml",
+              "xl/drawings/_rels/drawing" + n + ".xml.rels"})
+            m_partFiles.push_back(name);
+        ok = m_chartsheets[i]->Save();
     }
     if (ok) {
         std::unique_ptr<ZipArchiveWriter> zip = ZipArchiveWriter::create(path);
@@ -156,17 +174,25 @@ bool CWorkbook::SaveApp() const
     xml << startElement("Application") << text() << "Microsoft Excel" << endElement();
     xml << startElement("DocSecurity") << text() << "0" << endElement();
     xml << startElement("ScaleCrop") << text() << "false" << endElement();
-    xml << startElement("HeadingPairs") << startElement("vt:vector") << attribute("size") << 2
-        << attribute("baseType") << "variant";
+    xml << startElement("HeadingPairs") << startElement("vt:vector") << attribute("size")
+        << (m_chartsheets.empty() ? 2 : 4) << attribute("baseType") << "variant";
     xml << startElement("vt:variant") << startElement("vt:lpstr") << text() << "Worksheets"
         << endElement("vt:variant");
     xml << startElement("vt:variant") << startElement("vt:i4") << text() << m_worksheets.size()
         << endElement("vt:variant");
+    if (!m_chartsheets.empty()) {
+        xml << startElement("vt:variant") << startElement("vt:lpstr") << text() << "Diagramms"
+            << endElement("vt:variant");
+        xml << startElement("vt:variant") << startElement("vt:i4") << text() << m_chartsheets.size()
+            << endElement("vt:variant");
+    }
     xml << endElement("HeadingPairs");
-    xml << startElement("TitlesOfParts") << startElement("vt:vector") << attribute("size") << m_worksheets.size()
-        << attribute("baseType") << "lpstr";
+    xml << startElement("TitlesOfParts") << startElement("vt:vector") << attribute("size")
+        << m_worksheets.size() + m_chartsheets.size() << attribute("baseType") << "lpstr";
     for (const auto& sheet : m_worksheets)
         xml << startElement("vt:lpstr") << text() << EscapeXml(sheet->GetTitle()) << endElement();
+    for (const auto& chart : m_chartsheets)
+        xml << startElement("vt:lpstr") << text() << EscapeXml(chart->GetTitle()) << endElement();
     xml << endElement("TitlesOfParts");
     xml << startElement("Company") << text() << endElement();
     for (const char* name : {"LinksUpToDate", "SharedDoc", "HyperlinksChanged"})
@@ -214,6 +240,12 @@ bool CWorkbook::SaveContentType()
             types.close();
             return false;
         }
+    }
+    for (const auto& chart : m_chartsheets) {
+        const std::string n = std::to_string(chart->GetIndex());
+        entry("Override", "PartName", "/xl/charts/chart" + n + ".xml", office + "drawingml.chart+xml");
+        entry("Override", "PartName", "/xl/drawings/drawing" + n + ".xml", office + "drawing+xml");
+        entry("Override", "PartName", "/xl/chartsheets/sheet" + n + ".xml", office + "spreadsheetml.chartsheet+xml");
     }
     return types.close();
 }

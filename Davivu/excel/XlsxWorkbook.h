@@ -1,5 +1,6 @@
 #pragma once
 #include "excel/StyleList.h"
+#include "excel/XlsxChartsheet.h"
 #include "excel/XlsxWorksheet.h"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ public:
     CWorksheet& AddSheet(const std::string& title, uint32_t frozenWidth, uint32_t frozenHeight);
     CWorksheet& AddSheet(const std::string& title, uint32_t frozenWidth, uint32_t frozenHeight,
                          const std::vector<ColumnWidth>& colWidths);
+
+    // A chart sheet, numbered apart from the worksheets.
+    CChartsheet& AddChart(const std::string& title, int32_t type = LineChart);
 
     StyleList& GetStyleList() { return m_styleList; }
     // The staging folder; empty when it could not be made.
@@ -63,6 +67,7 @@ private:
     std::string m_tempPath;
     std::vector<std::string> m_partFiles;
     std::vector<std::unique_ptr<CWorksheet>> m_worksheets;
+    std::vector<std::unique_ptr<CChartsheet>> m_chartsheets;
     SharedStringTable m_sharedStrings;
     std::vector<Comment> m_comments;
     uint64_t m_commentShapeCount = 0;

@@ -208,6 +208,8 @@ bool CWorkbook::SaveWorkbook() const
         }
         if (formulas)
             link("calcChain", "calcChain.xml");
+        for (const auto& chart : m_chartsheets)
+            link("chartsheet", "chartsheets/sheet" + std::to_string(chart->GetIndex()) + ".xml");
         if (!m_sharedStrings.empty())
             link("sharedStrings", "sharedStrings.xml");
         if (!part.close())
@@ -226,12 +228,21 @@ bool CWorkbook::SaveWorkbook() const
     xml << startElement("bookViews") << startElement("workbookView") << attribute("xWindow") << 270
         << attribute("yWindow") << 630 << attribute("windowWidth") << 24615 << attribute("windowHeight") << 11445
         << endElement("bookViews");
-    if (!m_worksheets.empty()) {
+    if (!m_worksheets.empty() || !m_chartsheets.empty()) {
+        const bool formulas = std::any_of(m_worksheets.begin(), m_worksheets.end(),
+                                          [](const auto& sheet) { return sheet->IsThereFormula(); });
+        size_t sheetId = 0;
+        size_t relationId = 2;
+        auto sheet = [&](const std::string& title) {
+            xml << startElement("sheet") << attribute("name") << EscapeXml(title, true) << attribute("sheetId")
+                << ++sheetId << attribute("r:id") << "rId" + std::to_string(++relationId) << endElement();
+        };
         xml << startElement("sheets");
-        for (size_t i = 0; i < m_worksheets.size(); ++i)
-            xml << startElement("sheet") << attribute("name") << EscapeXml(m_worksheets[i]->GetTitle(), true)
-                << attribute("sheetId") << i + 1 << attribute("r:id") << "rId" + std::to_string(i + 3)
-                << endElement();
+        for (const auto& worksheet : m_worksheets)
+            sheet(worksheet->GetTitle());
+        relationId += formulas ? 1 : 0;
+        for (const auto& chart : m_chartsheets)
+            sheet(chart->GetTitle());
         xml << endElement("sheets");
     }
     xml << startElement("calcPr") << attribute("calcId") << 124519 << endElement();

@@ -150,9 +150,9 @@ void CWorksheet::AddFrozenPane(uint32_t width, uint32_t height)
     }
 }
 
-void CWorksheet::SetTitle(const std::string& title)
+std::string CutSheetTitle(const std::string& title)
 {
-    // Cut after 31 characters, counting UTF-8 lead bytes only.
+    // Counts UTF-8 lead bytes only.
     size_t characters = 0;
     size_t end = 0;
     for (; end < title.size(); ++end) {
@@ -160,7 +160,12 @@ void CWorksheet::SetTitle(const std::string& title)
         if ((byte & 0xC0) != 0x80 && ++characters > 31)
             break;
     }
-    m_title = title.substr(0, end);
+    return title.substr(0, end);
+}
+
+void CWorksheet::SetTitle(const std::string& title)
+{
+    m_title = CutSheetTitle(title);
 }
 
 void CWorksheet::GetCalcChain(std::vector<std::string>& chain) const

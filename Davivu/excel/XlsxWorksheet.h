@@ -66,6 +66,8 @@ using SharedStringTable = std::map<std::string, uint64_t>;
 
 // Text made safe for XML character data; with `attribute`, for a quoted attribute value.
 std::string EscapeXml(const std::string& text, bool attribute = false);
+// A sheet title cut after its first 31 characters (UTF-8 characters, not bytes).
+std::string CutSheetTitle(const std::string& title);
 // Shortest decimal text that reads back as the same double ("C" conventions).
 std::string FormatDouble(double value);
 

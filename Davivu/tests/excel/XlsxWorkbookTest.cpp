@@ -110,6 +110,16 @@ TEST(XlsxWorkbook, TwoSheetsReadBackByOpenpyxl)
         data.AddComment(note);
         CWorksheet& texts = book.AddSheet("It's texts");
         texts.AddRow(std::vector<CellDataStr>{{"café", 0}, {"A & B <c> café \"q\"", 0}, {"ß€", 0}});
+        CChartsheet& chart = book.AddChart("Collar x", LineChart);
+        ChartSeries series;
+        series.categorySheet = &texts;
+        series.categoryFirst = {0, 0};
+        series.categoryLast = {0, 2};
+        series.valueSheet = &data;
+        series.valueFirst = {1, 0};
+        series.valueLast = {4, 0};
+        series.name = "x";
+        chart.m_mainSeries.push_back(series);
         EXPECT_TRUE(book.Save(xlsx));  // the last row of "Data" is still open
     }
     EXPECT_FALSE(std::filesystem::exists(staging));
@@ -129,6 +139,9 @@ print("FORMAT", d["A2"].number_format)
 print("ALIGN", d["A2"].alignment.horizontal)
 t = wb["It's texts"]
 print("ROW", "|".join(c.value for c in t[1]))
+import zipfile, re
+chart = zipfile.ZipFile(path).read("xl/charts/chart1.xml").decode()
+print("REFS", " ".join(re.findall(r"<c:f>([^<]*)</c:f>", chart)))
 )PY";
     const XlsxCheck check = checkXlsx(dir, xlsx, checks);
     ASSERT_TRUE(check.ran) << check.errors;
@@ -136,10 +149,13 @@ print("ROW", "|".join(c.value for c in t[1]))
         "[Content_Types].xml", "_rels/.rels", "docProps/core.xml", "docProps/app.xml", "xl/workbook.xml",
         "xl/styles.xml", "xl/_rels/workbook.xml.rels", "xl/theme/theme1.xml", "xl/calcChain.xml",
         "xl/comments1.xml", "xl/drawings/vmlDrawing1.vml", "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml",
-        "xl/worksheets/_rels/sheet1.xml.rels", "xl/worksheets/sheet2.xml"};
+        "xl/worksheets/_rels/sheet1.xml.rels", "xl/worksheets/sheet2.xml", "xl/charts/chart1.xml",
+        "xl/chartsheets/sheet1.xml", "xl/chartsheets/_rels/sheet1.xml.rels", "xl/drawings/drawing1.xml",
+        "xl/drawings/_rels/drawing1.xml.rels"};
     EXPECT_EQ(check.entries, order);
     const char* expected[] = {
-        "TITLES Data|It's texts",
+        "TITLES Data|It's texts|Collar x",
+        "REFS 'It''s texts'!$A$1:$C$1 'Data'!$A$2:$A$5",
         "A2 550082.15",
         "A3 549033.67",
         "A5 1e-300",
