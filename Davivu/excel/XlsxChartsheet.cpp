@@ -290,6 +290,18 @@ void chartSeriesName(XmlStream& xml, const ChartSeries& s)
 
 } // namespace
 
+void CChartsheet::WriteSeriesRanges(ChartAxis& xAxis, const ChartSeries& s)
+{
+    XmlStream& xml = m_part->xml();
+    if (hasCategories(s)) {
+        WriteReference("c:cat", s.categorySheet, s.categoryFirst, s.categoryLast);
+        xAxis.linkedFormat = true;
+    }
+    WriteReference("c:val", s.valueSheet, s.valueFirst, s.valueLast);
+    chartValue(xml, "c:smooth", s.smoothLine ? 1 : 0);
+    xml << endElement("c:ser");
+}
+
 void CChartsheet::WriteLineChart(ChartAxis& xAxis, uint32_t yAxisId, const std::vector<ChartSeries>& series,
                                  uint32_t firstIndex)
 {
@@ -307,13 +319,7 @@ void CChartsheet::WriteLineChart(ChartAxis& xAxis, uint32_t yAxisId, const std::
         if (s.dashed)
             xml << startElement("c:spPr") << startElement("a:ln") << startElement("a:prstDash")
                 << attribute("val") << "dash" << endElement("c:spPr");
-        if (hasCategories(s)) {
-            WriteReference("c:cat", s.categorySheet, s.categoryFirst, s.categoryLast);
-            xAxis.linkedFormat = true;
-        }
-        WriteReference("c:val", s.valueSheet, s.valueFirst, s.valueLast);
-        chartValue(xml, "c:smooth", s.smoothLine ? 1 : 0);
-        xml << endElement("c:ser");
+        WriteSeriesRanges(xAxis, s);
     }
     WriteChartTail(xAxis.id, yAxisId);
     xml << endElement("c:lineChart");
@@ -334,13 +340,7 @@ void CChartsheet::WriteBarChart(ChartAxis& xAxis, uint32_t yAxisId, const std::v
         xml << startElement("c:ser");
         WriteSeriesHead(k++);
         chartSeriesName(xml, s);
-        if (hasCategories(s)) {
-            WriteReference("c:cat", s.categorySheet, s.categoryFirst, s.categoryLast);
-            xAxis.linkedFormat = true;
-        }
-        WriteReference("c:val", s.valueSheet, s.valueFirst, s.valueLast);
-        chartValue(xml, "c:smooth", s.smoothLine ? 1 : 0);
-        xml << endElement("c:ser");
+        WriteSeriesRanges(xAxis, s);
     }
     WriteChartTail(xAxis.id, yAxisId);
     xml << endElement("c:barChart");
@@ -397,9 +397,7 @@ bool CChartsheet::SaveParts()
             << kNsRelationships << startElement("sheetPr") << endElement();
         xml << startElement("sheetViews") << startElement("sheetView") << attribute("zoomScale") << 85
             << attribute("workbookViewId") << 0 << attribute("zoomToFit") << 1 << endElement("sheetViews");
-        xml << startElement("pageMargins") << attribute("left") << "0.7" << attribute("right") << "0.7"
-            << attribute("top") << "0.75" << attribute("bottom") << "0.75" << attribute("header") << "0.3"
-            << attribute("footer") << "0.3" << endElement();
+        WritePageMargins(xml);
         xml << startElement("drawing") << attribute("r:id") << "rId1" << endElement();
         if (!part.close())
             return false;

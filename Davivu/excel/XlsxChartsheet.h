@@ -112,6 +112,8 @@ private:
     void WriteScatterChart(uint32_t xAxisId, uint32_t yAxisId, const std::vector<ChartSeries>& series,
                            uint32_t firstIndex, int32_t kind);
     void WriteSeriesHead(uint32_t index);
+    // Category and value references, smoothing, and the end of the series.
+    void WriteSeriesRanges(ChartAxis& xAxis, const ChartSeries& series);
     void WriteReference(const char* element, const CWorksheet* sheet, ChartCell first, ChartCell last);
     void WriteChartTail(uint32_t xAxisId, uint32_t yAxisId);
     bool SaveParts();

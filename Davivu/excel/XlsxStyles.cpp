@@ -86,24 +86,35 @@ void CWorkbook::AddNumberFormats(XmlStream& xml) const
     xml << endElement("numFmts");
 }
 
+void CWorkbook::WriteFontFlags(XmlStream& xml, int32_t attributes)
+{
+    static const char* const names[] = {"b", "i", "u", "strike", "outline", "shadow", "condense", "extend"};
+    for (int bit = 0; bit < 8; ++bit)
+        if (attributes & (1 << bit))
+            xml << startElement(names[bit]) << endElement();
+}
+
+void CWorkbook::WriteFontColor(XmlStream& xml, const Font& font)
+{
+    xml << startElement("color");
+    if (font.theme || font.color.empty())
+        xml << attribute("theme") << 1;
+    else
+        xml << attribute("rgb") << EscapeXml(font.color, true);
+    xml << endElement();
+}
+
 void CWorkbook::AddFonts(XmlStream& xml) const
 {
-    static const char* const flagNames[] = {"b", "i", "u", "strike", "outline", "shadow", "condense", "extend"};
     const std::vector<Font> fonts = m_styleList.GetFonts();
     xml << startElement("fonts") << attribute("count") << fonts.size();
     for (const Font& font : fonts) {
         xml << startElement("font");
-        for (int bit = 0; bit < 8; ++bit)
-            if (font.attributes & (1 << bit))
-                xml << startElement(flagNames[bit]) << endElement();
+        WriteFontFlags(xml, font.attributes);
         xml << startElement("sz") << attribute("val") << font.size << endElement();
         xml << startElement("name") << attribute("val") << EscapeXml(font.name, true) << endElement();
         xml << startElement("charset") << attribute("val") << 204 << endElement();
-        xml << startElement("color");
-        if (font.theme || font.color.empty())
-            xml << attribute("theme") << 1;
-        else
-            xml << attribute("rgb") << EscapeXml(font.color, true);
+        WriteFontColor(xml, font);
         xml << endElement("font");
     }
     xml << endElement("fonts");

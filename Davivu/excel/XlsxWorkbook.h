@@ -58,6 +58,9 @@ private:
     bool SaveWorkbook() const;
     void ClearTemp();
 
+    // A font's flag elements in bit order, then its colour.
+    static void WriteFontFlags(xmlw::XmlStream& xml, int32_t attributes);
+    static void WriteFontColor(xmlw::XmlStream& xml, const Font& font);
     void AddNumberFormats(xmlw::XmlStream& xml) const;
     void AddFonts(xmlw::XmlStream& xml) const;
     void AddFills(xmlw::XmlStream& xml) const;

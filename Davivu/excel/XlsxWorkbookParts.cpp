@@ -8,28 +8,6 @@ namespace SimpleXlsx {
 
 using namespace xmlw;
 
-namespace {
-
-// The empty elements of a font's attribute flags, in bit order.
-void writeFontFlags(XmlStream& xml, int32_t attributes)
-{
-    static const char* const names[] = {"b", "i", "u", "strike", "outline", "shadow", "condense", "extend"};
-    for (int bit = 0; bit < 8; ++bit)
-        if (attributes & (1 << bit))
-            xml << startElement(names[bit]) << endElement();
-}
-
-void writeFontColor(XmlStream& xml, const Font& font)
-{
-    xml << startElement("color");
-    if (font.theme || font.color.empty())
-        xml << attribute("theme") << 1;
-    else
-        xml << attribute("rgb") << EscapeXml(font.color, true);
-    xml << endElement();
-}
-
-} // namespace
 
 bool CWorkbook::SaveChain()
 {
@@ -119,11 +97,11 @@ void CWorkbook::AddComment(XmlStream& xml, const Comment& comment) const
         << attribute("authorId") << 0 << startElement("text");
     for (const auto& [font, runText] : comment.contents) {
         xml << startElement("r") << startElement("rPr");
-        writeFontFlags(xml, font.attributes);
+        WriteFontFlags(xml, font.attributes);
         xml << startElement("sz") << attribute("val") << font.size << endElement();
         xml << startElement("rFont") << attribute("val") << EscapeXml(font.name, true) << endElement();
         xml << startElement("charset") << attribute("val") << 1 << endElement();
-        writeFontColor(xml, font);
+        WriteFontColor(xml, font);
         xml << endElement("rPr");
         xml << startElement("t") << text() << EscapeXml(runText) << endElement("r");
     }

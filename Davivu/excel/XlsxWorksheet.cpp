@@ -37,6 +37,13 @@ std::string FormatDouble(double value)
     return std::string(buffer, result.ptr);
 }
 
+void WritePageMargins(xmlw::XmlStream& xml)
+{
+    xml << startElement("pageMargins") << attribute("left") << "0.7" << attribute("right") << "0.7"
+        << attribute("top") << "0.75" << attribute("bottom") << "0.75" << attribute("header") << "0.3"
+        << attribute("footer") << "0.3" << endElement();
+}
+
 PartFile::PartFile(const std::string& path)
 {
     MakeDirectories(path);
@@ -357,9 +364,7 @@ bool CWorksheet::Save()
             xml << startElement("mergeCell") << attribute("ref") << range << endElement();
         xml << endElement("mergeCells");
     }
-    xml << startElement("pageMargins") << attribute("left") << "0.7" << attribute("right") << "0.7"
-        << attribute("top") << "0.75" << attribute("bottom") << "0.75" << attribute("header") << "0.3"
-        << attribute("footer") << "0.3" << endElement();
+    WritePageMargins(xml);
     xml << startElement("pageSetup") << attribute("paperSize") << "9" << attribute("orientation")
         << (m_pageOrientation == ORIENTATION_PORTRAIT    ? "portrait"
             : m_pageOrientation == ORIENTATION_LANDSCAPE ? "landscape"

@@ -71,6 +71,9 @@ std::string CutSheetTitle(const std::string& title);
 // Shortest decimal text that reads back as the same double ("C" conventions).
 std::string FormatDouble(double value);
 
+// The page margins every sheet part carries, in inches.
+void WritePageMargins(xmlw::XmlStream& xml);
+
 // One open part file of the staging folder and its XML writer. The writer is destroyed
 // (closing every element) before the file is closed.
 class PartFile {
