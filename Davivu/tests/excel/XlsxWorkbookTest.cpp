@@ -229,9 +229,26 @@ TEST(XlsxWorkbook, EmptyWorkbookHoldsTheEightFixedParts)
         CWorkbook book;
         ASSERT_TRUE(book.Save(xlsx));
     }
-    const XlsxCheck check = checkXlsx(dir, xlsx, "print('SHEETS', len(wb.sheetnames))");
+    const XlsxCheck check = checkXlsx(
+        dir, xlsx,
+        "import re, zipfile\n"
+        "z = zipfile.ZipFile(path)\n"
+        "print('SHEETS', len(wb.sheetnames))\n"
+        "for xf in re.findall(r'<cellXfs>(.*)</cellXfs>', z.read('xl/styles.xml').decode())[0].split('/>')[:-1]:\n"
+        "    print('XF', xf + '/>')\n"
+        "app = z.read('docProps/app.xml').decode()\n"
+        "print('VECTORS', ' '.join(re.findall(r'<vt:vector size=\"(\\d+)\"', app)))\n"
+        "print('COUNT', re.findall(r'<vt:i4>(\\d+)</vt:i4>', app))\n");
     ASSERT_TRUE(check.ran) << check.errors;
-    EXPECT_EQ(check.entries.size(), 8u);
+    const std::vector<std::string> fixed = {"[Content_Types].xml", "_rels/.rels", "docProps/core.xml",
+                                            "docProps/app.xml", "xl/workbook.xml", "xl/styles.xml",
+                                            "xl/_rels/workbook.xml.rels", "xl/theme/theme1.xml"};
+    EXPECT_EQ(check.entries, fixed);
+    for (const char* line : {"SHEETS 0", "XF <xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>",
+                             "XF <xf numFmtId=\"1\" fontId=\"0\" fillId=\"1\" borderId=\"0\" applyFill=\"1\" "
+                             "applyNumberFormat=\"1\"/>",
+                             "VECTORS 2 0", "COUNT ['0']"})
+        EXPECT_TRUE(hasLine(check, line)) << line;
     for (const std::string& line : check.lines)
         EXPECT_EQ(line.rfind("MALFORMED", 0), std::string::npos) << line;
 }
