@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -97,6 +98,40 @@ inline std::vector<char> rawRecord(uint16_t id, const std::vector<char>& data)
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }
+
+// A whole file as text; empty when it cannot be read.
+inline std::string readText(const std::string& path)
+{
+    const std::vector<char> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Sets the TZ variable for its lifetime and restores the old one after.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        m_old = old ? old : "";
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_had)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
 
 inline void append(std::vector<char>& to, const std::vector<char>& bytes)
 {

@@ -11,14 +11,6 @@ using excel_test::TempDir;
 
 namespace {
 
-std::string readChartPart(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A chart sheet over a worksheet titled `title`, saved into the folder.
 struct ChartFixture {
     TempDir dir;
@@ -40,7 +32,7 @@ struct ChartFixture {
     }
     std::string chartXml(uint32_t index) const
     {
-        return readChartPart(folder + "/xl/charts/chart" + std::to_string(index) + ".xml");
+        return excel_test::readText(folder + "/xl/charts/chart" + std::to_string(index) + ".xml");
     }
 };
 
@@ -73,13 +65,13 @@ TEST(XlsxChartsheet, DefaultLineChartWithRanges)
         EXPECT_TRUE(holds(xml, piece)) << piece;
     EXPECT_FALSE(holds(xml, "<c:title>"));
     EXPECT_FALSE(holds(xml, "<c:dTable>"));
-    const std::string drawing = readChartPart(f.folder + "/xl/drawings/drawing1.xml");
+    const std::string drawing = excel_test::readText(f.folder + "/xl/drawings/drawing1.xml");
     EXPECT_TRUE(holds(drawing, "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" "
                                "name=\"Diagramm 1\"/>"));
-    EXPECT_TRUE(holds(readChartPart(f.folder + "/xl/drawings/_rels/drawing1.xml.rels"), "../charts/chart1.xml"));
-    EXPECT_TRUE(holds(readChartPart(f.folder + "/xl/chartsheets/_rels/sheet1.xml.rels"),
+    EXPECT_TRUE(holds(excel_test::readText(f.folder + "/xl/drawings/_rels/drawing1.xml.rels"), "../charts/chart1.xml"));
+    EXPECT_TRUE(holds(excel_test::readText(f.folder + "/xl/chartsheets/_rels/sheet1.xml.rels"),
                       "../drawings/drawing1.xml"));
-    EXPECT_TRUE(holds(readChartPart(f.folder + "/xl/chartsheets/sheet1.xml"),
+    EXPECT_TRUE(holds(excel_test::readText(f.folder + "/xl/chartsheets/sheet1.xml"),
                       "<sheetView zoomScale=\"85\" workbookViewId=\"0\" zoomToFit=\"1\"/>"));
 }
 
@@ -99,7 +91,7 @@ TEST(XlsxChartsheet, QuotesInSheetTitlesAreDoubled)
     EXPECT_FALSE(holds(xml, "<c:cat>"));
     EXPECT_FALSE(holds(xml, "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/>"
                             "<c:crossAx val=\"101\""));
-    EXPECT_TRUE(holds(readChartPart(f.folder + "/xl/drawings/drawing2.xml"),
+    EXPECT_TRUE(holds(excel_test::readText(f.folder + "/xl/drawings/drawing2.xml"),
                       "name=\"Grade &quot;A&quot; &amp; B\""));
 }
 

@@ -287,24 +287,17 @@ TEST(XlsxWorkbook, StagingFoldersNeverRepeat)
 
 TEST(XlsxWorkbook, CorePropertiesStampIsUtc)
 {
-    const char* savedZone = std::getenv("TZ");
-    const std::string saved = savedZone ? savedZone : "";
-    setenv("TZ", "Pacific/Kiritimati", 1);  // UTC+14: local date differs from UTC's most of the day
-    tzset();
     TempDir dir;
     const std::string xlsx = dir / "stamp.xlsx";
     const std::time_t before = std::time(nullptr);
     bool saved_ok = false;
     {
+        // UTC+14: the local date differs from UTC's most of the day.
+        excel_test::ScopedTimeZone kiritimati("Pacific/Kiritimati");
         CWorkbook book;
         saved_ok = book.Save(xlsx);
     }
     const std::time_t after = std::time(nullptr);
-    if (savedZone)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
     ASSERT_TRUE(saved_ok);
     const XlsxCheck check = checkXlsx(
         dir, xlsx,

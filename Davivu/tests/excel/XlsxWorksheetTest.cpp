@@ -12,14 +12,6 @@ using excel_test::TempDir;
 
 namespace {
 
-std::string readXlsxPart(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // True when xmllint finds the file well formed.
 bool xmllintAccepts(const std::string& path)
 {
@@ -86,7 +78,7 @@ TEST(XlsxWorksheet, CellsRowsPaneAndTail)
     }
     const std::string path = folder + "/xl/worksheets/sheet3.xml";
     ASSERT_TRUE(xmllintAccepts(path));
-    const std::string xml = readXlsxPart(path);
+    const std::string xml = excel_test::readText(path);
     const char* expected[] = {
         "<pane xSplit=\"2\" ySplit=\"3\" topLeftCell=\"C4\" activePane=\"bottomRight\" state=\"frozen\"/>",
         "<selection pane=\"topRight\" activeCell=\"C3\" sqref=\"C3\"/>",
@@ -122,7 +114,7 @@ TEST(XlsxWorksheet, PaneOfRowsOnlyAndTitleCut)
     sheet.SetTitle("Tenor é" + std::string(30, 'y'));  // 31 characters end inside the y's
     EXPECT_EQ(sheet.GetTitle(), "Tenor é" + std::string(24, 'y'));
     ASSERT_TRUE(sheet.Save());
-    const std::string xml = readXlsxPart(dir / "stage/xl/worksheets/sheet1.xml");
+    const std::string xml = excel_test::readText(dir / "stage/xl/worksheets/sheet1.xml");
     EXPECT_NE(xml.find("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
                        "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/>"),
               std::string::npos);
@@ -146,12 +138,9 @@ TEST(XlsxWorksheet, PartThatCannotOpenIsNeverWritten)
 
 TEST(XlsxWorksheet, TimeCellsBeyond2038)
 {
-    const char* savedZone = std::getenv("TZ");
-    const std::string saved = savedZone ? savedZone : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
     TempDir dir;
     {
+        excel_test::ScopedTimeZone utc("UTC");
         CWorksheet sheet(1, dir / "stage");
         sheet.BeginRow();
         sheet.AddCell(SimpleXlsx::CellDataTime{4102444800LL, 0});  // 2100-01-01 00:00:00
@@ -159,12 +148,7 @@ TEST(XlsxWorksheet, TimeCellsBeyond2038)
         sheet.EndRow();
         ASSERT_TRUE(sheet.Save());
     }
-    if (savedZone)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-    const std::string xml = readXlsxPart(dir / "stage/xl/worksheets/sheet1.xml");
+    const std::string xml = excel_test::readText(dir / "stage/xl/worksheets/sheet1.xml");
     auto valueOf = [&xml](const std::string& ref) {
         const size_t at = xml.find("<c r=\"" + ref + "\"><v>");
         EXPECT_NE(at, std::string::npos) << ref;
