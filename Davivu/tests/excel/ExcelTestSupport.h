@@ -2,6 +2,7 @@
 #include "excel/ByteOrder.h"
 #include "excel/CompoundFile.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace excel_test {
 
@@ -132,6 +135,21 @@ private:
     bool m_had = false;
     std::string m_old;
 };
+
+// Runs `body` with the process's file size limit at `limit` bytes: writes past it fail.
+template <typename Body>
+void withFileSizeLimit(rlim_t limit, Body body)
+{
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = old;
+    lowered.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    body();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+}
 
 inline void append(std::vector<char>& to, const std::vector<char>& bytes)
 {

@@ -311,3 +311,22 @@ TEST(XlsxWorkbook, CorePropertiesStampIsUtc)
     EXPECT_GE(stamp, static_cast<long long>(before) - 1);
     EXPECT_LE(stamp, static_cast<long long>(after) + 1);
 }
+
+TEST(XlsxWorkbook, FailingPartWritesFailTheSave)
+{
+    TempDir dir;
+    const std::string xlsx = dir / "big.xlsx";
+    std::string staging;
+    bool saved = true;
+    {
+        CWorkbook book;
+        staging = book.GetTempPath();
+        CWorksheet& sheet = book.AddSheet("numbers");
+        for (uint32_t r = 0; r < 4000; ++r)
+            sheet.AddRow(std::vector<CellDataDbl>{{r * 0.25, 0}, {550082.15 + r, 0}, {-r / 3.0, 0}});
+        // The worksheet part outgrows the limit; the fixed parts stay below it.
+        excel_test::withFileSizeLimit(60000, [&] { saved = book.Save(xlsx); });
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(std::filesystem::exists(staging));
+}

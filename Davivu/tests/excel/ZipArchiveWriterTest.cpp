@@ -210,24 +210,6 @@ TEST(ZipArchiveWriter, BadCallsAndMissingSources)
     EXPECT_STREQ(ZipResultMessage(7), "unknown zip result code");
 }
 
-namespace {
-
-// Runs `body` with the process's file size limit at `limit` bytes: writes past it fail.
-template <typename Body>
-void withFileSizeLimit(rlim_t limit, Body body)
-{
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = old;
-    lowered.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
-    body();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-}
-
-} // namespace
 
 TEST(ZipArchiveWriter, FailingWritesAreReported)
 {
@@ -257,11 +239,11 @@ TEST(ZipArchiveWriter, FailingWritesAreReported)
     for (size_t limit : {size_t{0}, size_t{20}, size_t{60}, size_t{5000}, full / 2, full - 30, full - 1}) {
         const std::string target = dir / ("cut" + std::to_string(limit) + ".zip");
         ZipResult result = ZIP_OK;
-        withFileSizeLimit(limit, [&] { result = pack(target); });
+        excel_test::withFileSizeLimit(limit, [&] { result = pack(target); });
         EXPECT_NE(result, ZIP_OK) << limit;
         EXPECT_LE(readBytes(target).size(), limit);
     }
     ZipResult result = ZIP_ERR_WRITE;
-    withFileSizeLimit(full, [&] { result = pack(dir / "exact.zip"); });
+    excel_test::withFileSizeLimit(full, [&] { result = pack(dir / "exact.zip"); });
     EXPECT_EQ(result, ZIP_OK);
 }
