@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config mold ccache
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
+  # reference .xlsx writer the workbook benchmark runs beside ours
+  libxlsxwriter-dev
   # kernel libraries
   libsqlite3-dev sqlite3
   libboost-regex-dev libboost-graph-dev
@@ -33,7 +35,7 @@ PACKAGES=(
   # console tool
   libgdal-dev gdal-bin
   # readers nobody here wrote, used by the tests on the files we write
-  python3-xlrd assimp-utils python3-meshio python3-numpy python3-shapely
+  python3-xlrd assimp-utils python3-meshio python3-numpy python3-shapely python3-openpyxl libxml2-utils
   # references for the learners: scikit-learn, SciPy and Biopython
   python3-sklearn python3-scipy python3-biopython
 )

@@ -3,10 +3,14 @@
 #include "mesh/BMIndexed.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+class BMMesh;
+class TruncatedPrism;
 
 // Drill-hole intervals kept in insertion order with a three-dimensional R*-tree over
 // their bounding boxes (tree id = position). Removal flags an interval and takes it
@@ -59,7 +63,21 @@ public:
     bool findCloserToSegment(const Interval& a, const Interval& b, double d, Interval* best,
                              Interval* previous) const;
 
+    // Growth of a body of prisms from the intervals of this index (the pool). `index`
+    // holds the drill holes no prism may cross; `mesh` receives the caps of every new
+    // prism; a prism's number is its position in `prisms`.
+    bool createFirstPrism(double x, IntervalsIndex& index, std::vector<TruncatedPrism>* prisms,
+                          BMMesh* mesh);
+    // Grows every prism that is not full towards its nearest candidate within x, in passes
+    // until one grows nothing; `failures` counts the failed candidates of that last pass.
+    bool createExpandPrisms(double x, IntervalsIndex& index, std::vector<TruncatedPrism>* prisms,
+                            BMMesh* mesh, std::map<Interval, int>* failures);
+    // Fills the gaps between pairs of prisms that share an interval of the pool.
+    bool createClosePrisms(IntervalsIndex& index, std::vector<TruncatedPrism>* prisms, BMMesh* mesh);
+
 protected:
+    bool close(Interval& shared, int p, int q, IntervalsIndex& index,
+               std::vector<TruncatedPrism>* prisms, BMMesh* mesh);
     double getBoxVolume() const;
     int32_t addInterval(int32_t index, double fromDepth, const double fromPos[3], double toDepth,
                         const double toPos[3], const std::string& holeName, bool swap);
@@ -83,6 +101,8 @@ private:
     bool query(const double low[3], const double high[3], std::vector<int32_t>* out) const;
     // Position of the stored interval that carries this interval's number; -1 when none.
     int32_t positionOf(const Interval& interval) const;
+    // Appends prism n to the interval and to its stored original.
+    void recordPrism(Interval& interval, int32_t n);
     void refillTree(const IntervalsIndex& source);
 
     Tree tree;

@@ -74,6 +74,10 @@ public:
     double allSidesdistance(const Interval& candidate, int* side, double* quality) const;
     std::vector<Interval> findCloser(double x, IntervalsIndex& index, std::set<Interval>* found) const;
     double findCloser(double x, IntervalsIndex& index, int* side, Interval* best) const;
+    // Adds to `prisms` the prism across this prism's closed side (0: I0-I1, 1: I0-I2,
+    // 2: I1-I2) that reaches the candidate, when it passes its tests; that side opens.
+    bool expand(Interval& candidate, int side, IntervalsIndex& pool, IntervalsIndex& index,
+                BMMesh* mesh, std::vector<TruncatedPrism>* prisms);
 
 protected:
     virtual void getBox(double* xmin, double* xmax, double* ymin, double* ymax, double* zmin,
@@ -102,6 +106,7 @@ protected:
     static double intervalsAngle(const Interval& a, const Interval& b, const Interval& c);
 
 private:
+    friend class IntervalsIndex;
     static bool isAdjacent(const double tri[9], const double cap[9], std::vector<double>* out);
     static void borderNormal(const std::vector<double>& edge, std::vector<double>* out);
     // The intervals A and B of side k.

@@ -2,12 +2,16 @@
 #include "excel/ByteOrder.h"
 #include "excel/CompoundFile.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace excel_test {
 
@@ -96,6 +100,55 @@ inline std::vector<char> rawRecord(uint16_t id, const std::vector<char>& data)
     YExcel::byteorder::putU16(out.data() + 2, uint16_t(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     return out;
+}
+
+// A whole file as text; empty when it cannot be read.
+inline std::string readText(const std::string& path)
+{
+    const std::vector<char> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Sets the TZ variable for its lifetime and restores the old one after.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        const char* old = std::getenv("TZ");
+        m_had = old != nullptr;
+        m_old = old ? old : "";
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_had)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+// Runs `body` with the process's file size limit at `limit` bytes: writes past it fail.
+template <typename Body>
+void withFileSizeLimit(rlim_t limit, Body body)
+{
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = old;
+    lowered.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    body();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 inline void append(std::vector<char>& to, const std::vector<char>& bytes)

@@ -13,7 +13,7 @@ namespace {
 using geometry_test::pi;
 using geometry_test::Array;
 
-struct Basic : GeometryBasic {
+struct RandomBasic : GeometryBasic {
     using GeometryBasic::ball_unit_sample_2d;
     using GeometryBasic::ball_unit_sample_3d;
     using GeometryBasic::ball_unit_sample_nd;
@@ -203,11 +203,11 @@ TEST(GeometryBasicRandom, BallSamplesLieInTheUnitBall)
 {
     int seed = 555;
     for (int k = 0; k < 100; ++k) {
-        Array p2(Basic::ball_unit_sample_2d(&seed));
+        Array p2(RandomBasic::ball_unit_sample_2d(&seed));
         ASSERT_LE(GeometryBasic::dvec_length(2, p2.get()), 1.0);
-        Array p3(Basic::ball_unit_sample_3d(&seed));
+        Array p3(RandomBasic::ball_unit_sample_3d(&seed));
         ASSERT_LE(GeometryBasic::dvec_length(3, p3.get()), 1.0 + 1e-15);
-        Array pn(Basic::ball_unit_sample_nd(4, &seed));
+        Array pn(RandomBasic::ball_unit_sample_nd(4, &seed));
         ASSERT_LE(GeometryBasic::dvec_length(4, pn.get()), 1.0 + 1e-15);
         ASSERT_FALSE(pn[1] == 0.0 && pn[2] == 0.0 && pn[3] == 0.0);
     }
