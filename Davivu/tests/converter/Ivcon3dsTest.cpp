@@ -172,6 +172,16 @@ TEST_F(Ivcon3ds, RefusesMoreThanSixteenBitsOfPointsOrTriangles)
     EXPECT_NE(out.text().find("TDS_WRITE - Fatal error!"), std::string::npos);
 }
 
+TEST_F(Ivcon3ds, GmodAlsoRefusesMoreThanSixteenBitsOfPoints)
+{
+    for (int j = 0; j < 65536; ++j)
+        ivcon.point(j, 0, 0);
+    StdoutCapture out;
+    EXPECT_EQ(ivcon.writeWith(&IvconProbe::gmod_write, path("big.gmod"), "wb"), 1);
+    EXPECT_NE(out.text().find("GMOD_WRITE - Fatal error!"), std::string::npos);
+    EXPECT_TRUE(read(path("big.gmod")).empty());
+}
+
 TEST_F(Ivcon3ds, CubeRoundTrip)
 {
     addCube(ivcon, 2.5);

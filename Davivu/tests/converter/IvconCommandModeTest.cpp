@@ -147,6 +147,15 @@ TEST_F(IvconCommandMode, FailedReadAndEndOfInputKeepTheLoopQuiet)
     EXPECT_EQ(count(out, "Enter command (H for help)"), 3);
 }
 
+TEST_F(IvconCommandMode, IllegalSubsetKeepsTheLineItems)
+{
+    write("lines.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nf 1 3 2\nl 1 2 3\n");
+    const std::string out = run({}, "< " + path("lines.obj") + "\nS\n1\n0\n> " + path("kept.obj") + "\nQ\n");
+    EXPECT_NE(out.find("Illegal choice!"), std::string::npos);
+    const std::string kept = read(path("kept.obj"));
+    EXPECT_NE(kept.find("\nl 1 2 3\n"), std::string::npos) << kept;
+}
+
 TEST_F(IvconCommandMode, ScaleSubsetAndLinePruning)
 {
     const std::string input = "< " + path("cube.obj") + "\nT\n2 2 2\nS\n2\n3\nP\n0\n> " + path("part.obj") + "\nQ\n";

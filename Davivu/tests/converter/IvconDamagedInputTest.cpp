@@ -57,6 +57,21 @@ std::vector<DamagedCase> damagedCases()
     for (int d = 0; d < 11; ++d)
         hrcDeep += "x\n{\n";
     std::string gmod = "\xF9\xFA\x63\x1E" + le32(32);
+    std::string hrcMaterials = kHrcHead + " }\n";
+    for (int m = 0; m < 101; ++m)
+        hrcMaterials += " material [" + std::to_string(m) + "]\n {\n  diffuse 1 0 0\n }\n";
+    std::string ivTextures = kIvPoints;
+    for (int t = 0; t < 101; ++t)
+        ivTextures += "Texture2 { filename t" + std::to_string(t) + ".rgb }\n";
+    // One face whose first corner is unused (0xFFFF) before a used one.
+    std::string gmodGap = "\xF9\xFA\x63\x1E" + le32(2) + le32(20) + le32(24) + le32(18) + le32(24 + 8 + 3 * 24);
+    gmodGap += std::string("\x03\x00\x01\x00\x00\x00\x01\x00", 8);
+    gmodGap += std::string(3 * 24, '\0');
+    gmodGap += std::string("\x01\x00", 2);
+    const int corners[4] = {0xFFFF, 0, 1, 2};
+    for (int corner : corners)
+        gmodGap += std::string{static_cast<char>(corner & 0xFF), static_cast<char>(corner >> 8)} + std::string(8, '\0');
+    gmodGap += std::string(8 + 2 + 12, '\0');
     return {
         {"IvExtraBrace", "iv", kIvPoints + "}\n}\n", "  Extraneous right bracket on line 5.", 3},
         {"IvNegativeIndex", "iv", kIvPoints + "IndexedFaceSet { coordIndex [ 0 1 -5 -1 ] }\n}\n",
@@ -77,6 +92,9 @@ std::vector<DamagedCase> damagedCases()
         {"SmfExtraEnd", "smf", "v 0 0 0\nend\n", "  More END statements than BEGINs!", 1},
         {"TriHugeCount", "tri", "1000000000\n0 0 0 0 0 1\n1 0 0 0 0 1\n0 1 0 0 0 1\n", "TRIA_READ - Fatal error!", 3},
         {"GmodThirtyTwoSections", "gmod", gmod, "  Too many sections (32) in GMOD file.", 0},
+        {"HrcTooManyMaterials", "hrc", hrcMaterials, "More than 100 materials", 3},
+        {"IvTooManyTextures", "iv", ivTextures, "More than 100 textures", 3},
+        {"GmodUnusedCornerFirst", "gmod", gmodGap, "  Face 0 has an unused corner before a used one.", 3},
         {"ByuShortPolygon", "byu", "1 3 1 3\n1 1\n0 0 0\n1 0 0\n0 1 0\n1 2 3\n", "BYU_READ - Fatal error!", 0},
     };
 }
