@@ -85,6 +85,10 @@ protected:
     void face_normal_ave();
     void cor3_range();
     void face_reverse_order();
+    // Reverses the slot order of face i with every face-vertex list; negates the point and
+    // face normals.
+    void face_slots_reverse(int i);
+    void point_face_normals_negate();
     void face_to_line();
     void face_to_vertex_material();
     void vertex_to_face_material();
@@ -171,6 +175,8 @@ protected:
     int tria_write(FILE* fileout);
     int trib_read(FILE* filein);
     int trib_write(FILE* fileout);
+    // One triangle corner read as x, y, z, nx, ny, nz: the point merged or added, the slot set.
+    void tri_vertex_add(int i, int k, const double* v);
     // 3D Studio: chunk readers take the file just after the chunk's id and leave it at the
     // chunk's end, returning the chunk's length.
     int tds_read(FILE* filein);
@@ -207,6 +213,9 @@ protected:
     bool tds_label(const char* text, unsigned id) const;
     double tds_read_real(FILE* filein);
     bool tds_seek(FILE* filein, long long position);
+    // The length and 16-bit count of a list chunk; -1 when the file cannot hold the list.
+    int tds_read_count(FILE* filein, int bytesEach, uint32_t* length);
+    uint32_t tds_color_chunk(FILE* filein, unsigned id, long long at, const char* label, const char* text);
     uint32_t tds_read_colors(FILE* filein, const char* realLabel, const char* byteLabel,
                              const char* realText, const char* byteText);
 

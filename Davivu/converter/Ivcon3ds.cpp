@@ -157,6 +157,18 @@ int Ivcon::tds_read_long_name(FILE* filein)
     return n + 1;
 }
 
+int Ivcon::tds_read_count(FILE* filein, int bytesEach, uint32_t* length)
+{
+    *length = tds_read_u_long_int(filein);
+    const int n = static_cast<int>(tds_read_u_short_int(filein));
+    const long long left = file_bytes_left(filein);
+    if (tds_truncated || (left >= 0 && left < static_cast<long long>(bytesEach) * n)) {
+        tds_truncated = true;
+        return -1;
+    }
+    return n;
+}
+
 //------------------------------------------------------------------ chunk walk
 
 uint32_t Ivcon::tds_walk(FILE* filein, long long start, uint32_t offset,
@@ -379,14 +391,11 @@ uint32_t Ivcon::tds_read_obj_section(FILE* filein)
             return tds_label("        N_TRI_OBJECT section tag of ", id), tds_skip(filein, at);
         case 0x4110: {
             tds_label("        POINT_ARRAY section tag of ", id);
-            const uint32_t length = tds_read_u_long_int(filein);
-            const unsigned n = tds_read_u_short_int(filein);
-            const long long left = file_bytes_left(filein);
-            if (left >= 0 && left < 12LL * n) {
-                tds_truncated = true;
+            uint32_t length = 0;
+            const int n = tds_read_count(filein, 12, &length);
+            if (n < 0)
                 return length;
-            }
-            for (unsigned i = 0; i < n; ++i) {
+            for (int i = 0; i < n; ++i) {
                 double v[3];
                 for (double& c : v)
                     c = float_read(filein);
@@ -403,14 +412,11 @@ uint32_t Ivcon::tds_read_obj_section(FILE* filein)
                    tds_skip(filein, at);
         case 0x4120: {
             tds_label("        FACE_ARRAY section tag of ", id);
-            const uint32_t length = tds_read_u_long_int(filein);
-            const unsigned n = tds_read_u_short_int(filein);
-            const long long left = file_bytes_left(filein);
-            if (left >= 0 && left < 8LL * n) {
-                tds_truncated = true;
+            uint32_t length = 0;
+            const int n = tds_read_count(filein, 8, &length);
+            if (n < 0)
                 return length;
-            }
-            for (unsigned k = 0; k < n; ++k) {
+            for (int k = 0; k < n; ++k) {
                 unsigned v[4];
                 for (unsigned& x : v)
                     x = tds_read_u_short_int(filein);
@@ -434,7 +440,7 @@ uint32_t Ivcon::tds_read_obj_section(FILE* filein)
                 if (smoothLeft >= 0 && smoothLeft < 4LL * n) {
                     tds_truncated = true;
                 } else {
-                    for (unsigned k = 0; k < n; ++k) {
+                    for (int k = 0; k < n; ++k) {
                         const uint32_t value = tds_read_u_long_int(filein);
                         const int i = face_num + static_cast<int>(k);
                         if (i < FACE_MAX)
@@ -491,14 +497,11 @@ uint32_t Ivcon::tds_read_obj_section(FILE* filein)
 uint32_t Ivcon::tds_read_tex_verts_section(FILE* filein, int base)
 {
     const long long start = std::ftell(filein) - 2;
-    const uint32_t length = tds_read_u_long_int(filein);
-    const unsigned n = tds_read_u_short_int(filein);
-    const long long left = file_bytes_left(filein);
-    if (left >= 0 && left < 8LL * n) {
-        tds_truncated = true;
+    uint32_t length = 0;
+    const int n = tds_read_count(filein, 8, &length);
+    if (n < 0)
         return length;
-    }
-    for (unsigned i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const double u = float_read(filein);
         const double v = float_read(filein);
         const int j = base + static_cast<int>(i);
@@ -651,31 +654,35 @@ void tdsPrintBytes(const char* text, const unsigned char* b)
 
 } // namespace
 
+uint32_t Ivcon::tds_color_chunk(FILE* filein, unsigned id, long long at, const char* label, const char* text)
+{
+    tds_label(label, id);
+    tds_read_u_long_int(filein);
+    if (id == 0x0010) {
+        double v[3];
+        for (double& c : v)
+            c = tds_read_real(filein);
+        if (debug)
+            tdsPrintReals(text, v);
+    } else {
+        unsigned char b[3] = {0xFF, 0xFF, 0xFF};
+        if (std::fread(b, 1, 3, filein) < 3)
+            tds_truncated = true;
+        if (debug)
+            tdsPrintBytes(text, b);
+    }
+    return tds_skip(filein, at);
+}
+
 uint32_t Ivcon::tds_read_colors(FILE* filein, const char* realLabel, const char* byteLabel,
                                 const char* realText, const char* byteText)
 {
     const long long start = std::ftell(filein) - 2;
     return tds_walk(filein, start, 6, [&](unsigned id, long long at) -> uint32_t {
-        if (id == 0x0010) {
-            tds_label(realLabel, id);
-            tds_read_u_long_int(filein);
-            double v[3];
-            for (double& c : v)
-                c = tds_read_real(filein);
-            if (debug)
-                tdsPrintReals(realText, v);
-            return tds_skip(filein, at);
-        }
-        if (id == 0x0011) {
-            tds_label(byteLabel, id);
-            tds_read_u_long_int(filein);
-            unsigned char b[3] = {0xFF, 0xFF, 0xFF};
-            if (std::fread(b, 1, 3, filein) < 3)
-                tds_truncated = true;
-            if (debug)
-                tdsPrintBytes(byteText, b);
-            return tds_skip(filein, at);
-        }
+        if (id == 0x0010)
+            return tds_color_chunk(filein, id, at, realLabel, realText);
+        if (id == 0x0011)
+            return tds_color_chunk(filein, id, at, byteLabel, byteText);
         return 0;
     });
 }
@@ -705,26 +712,12 @@ uint32_t Ivcon::tds_read_light_section(FILE* filein)
         tdsPrintReals("     Found light at coordinates XYZ = ", position);
     return tds_walk(filein, start, 6 + 12, [&](unsigned id, long long at) -> uint32_t {
         switch (id) {
-        case 0x0010: {
-            tds_label("      COLOR_F RGB color definition section tag of ", id);
-            tds_read_u_long_int(filein);
-            double v[3];
-            for (double& c : v)
-                c = tds_read_real(filein);
-            if (debug)
-                tdsPrintReals("      RGB_VAL value set to ", v);
-            return tds_skip(filein, at);
-        }
-        case 0x0011: {
-            tds_label("      COLOR_24 24 bit color definition section tag of ", id);
-            tds_read_u_long_int(filein);
-            unsigned char b[3] = {0xFF, 0xFF, 0xFF};
-            if (std::fread(b, 1, 3, filein) < 3)
-                tds_truncated = true;
-            if (debug)
-                tdsPrintBytes("      TRUE_C_VAL value set to ", b);
-            return tds_skip(filein, at);
-        }
+        case 0x0010:
+            return tds_color_chunk(filein, id, at, "      COLOR_F RGB color definition section tag of ",
+                                   "      RGB_VAL value set to ");
+        case 0x0011:
+            return tds_color_chunk(filein, id, at, "      COLOR_24 24 bit color definition section tag of ",
+                                   "      TRUE_C_VAL value set to ");
         case 0x4610:
             tds_label("      DL_SPOTLIGHT section tag of ", id);
             return tds_read_spot_section(filein);

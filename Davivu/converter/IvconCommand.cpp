@@ -61,12 +61,7 @@ void Ivcon::init_program_data()
 
 void Ivcon::normals_reverse()
 {
-    for (int j = 0; j < cor3_num; ++j)
-        for (int c = 0; c < 3; ++c)
-            cor3_normal[c][j] = -cor3_normal[c][j];
-    for (int i = 0; i < face_num; ++i)
-        for (int c = 0; c < 3; ++c)
-            face_normal[c][i] = -face_normal[c][i];
+    point_face_normals_negate();
     for (int i = 0; i < face_num; ++i)
         for (int k = 0; k < face_order[i] && k < ORDER_MAX; ++k)
             for (int c = 0; c < 3; ++c)
@@ -249,14 +244,8 @@ int Ivcon::interact()
         } else if (c == 'U' || c == 'V') {
         } else if (c == 'W') {
             if (face_num > 0) {
-                for (int i = 0; i < face_num; ++i) {
-                    const int n = face_order[i] < ORDER_MAX ? face_order[i] : ORDER_MAX;
-                    for (int k = 0; k < n / 2; ++k) {
-                        vertex_record_copy(i, k, ORDER_MAX);
-                        vertex_record_copy(i, n - 1 - k, k);
-                        vertex_record_copy(i, ORDER_MAX, n - 1 - k);
-                    }
-                }
+                for (int i = 0; i < face_num; ++i)
+                    face_slots_reverse(i);
                 commandNote("  Reversed face node ordering.");
             }
         } else {

@@ -160,6 +160,17 @@ int Ivcon::iv_read(FILE* filein)
             const char* name = level_name[level];
             const char* parent = level > 0 ? level_name[level - 1] : "";
             const auto closeLevel = [&] { level = opening - closing; };
+            // One component of a tuple list: stored while the tuple count is below the limit;
+            // the count advances after the last component.
+            const auto component_put = [](array<array<double>>& target, int& count, int limit, int& at,
+                                          int width, double value) {
+                if (count < limit)
+                    target[at][count] = value;
+                if (++at == width) {
+                    at = 0;
+                    ++count;
+                }
+            };
             const auto binding = [&](char* target, std::size_t size, const char* what) -> bool {
                 const std::string value = take();
                 if (value.size() >= size) {
@@ -509,11 +520,7 @@ int Ivcon::iv_read(FILE* filein)
                     } else if (word == "]") {
                         closeLevel();
                     } else if (ivNumber(word, &x)) {
-                        texture_temp[textureComponent][textures] = x;
-                        if (++textureComponent == 2) {
-                            textureComponent = 0;
-                            ++textures;
-                        }
+                        component_put(texture_temp, textures, 2147483647, textureComponent, 2, x);
                     } else {
                         std::cout << "TextureCoordinate2 { Point [: Bad data\n";
                         ++bad_num;
@@ -528,12 +535,7 @@ int Ivcon::iv_read(FILE* filein)
                     } else if (word == "]") {
                         closeLevel();
                     } else if (ivNumber(word, &x)) {
-                        if (cor3_num < COR3_MAX)
-                            cor3[component][cor3_num] = x;
-                        if (++component == 3) {
-                            component = 0;
-                            ++cor3_num;
-                        }
+                        component_put(cor3, cor3_num, COR3_MAX, component, 3, x);
                     } else {
                         badData("Bad data ", word);
                     }
@@ -545,12 +547,7 @@ int Ivcon::iv_read(FILE* filein)
                     } else if (word == "]") {
                         closeLevel();
                     } else if (ivNumber(word, &x)) {
-                        if (propertyNormalFace < FACE_MAX)
-                            face_normal[component][propertyNormalFace] = x;
-                        if (++component == 3) {
-                            component = 0;
-                            ++propertyNormalFace;
-                        }
+                        component_put(face_normal, propertyNormalFace, FACE_MAX, component, 3, x);
                     }
                 } else if (word == "{") {
                     component = 0;
@@ -568,12 +565,7 @@ int Ivcon::iv_read(FILE* filein)
                     closeLevel();
                 } else if (s_eqi(parent, "NORMAL")) {
                     if (ivNumber(word, &x)) {
-                        if (normals < 100000000)
-                            normal_temp[component][normals] = x;
-                        if (++component == 3) {
-                            component = 0;
-                            ++normals;
-                        }
+                        component_put(normal_temp, normals, 100000000, component, 3, x);
                     } else {
                         badData("NORMAL VECTOR: bad data ", word);
                     }
@@ -585,12 +577,7 @@ int Ivcon::iv_read(FILE* filein)
                     } else if (word == "]") {
                         closeLevel();
                     } else if (ivNumber(word, &x)) {
-                        if (color_num < COLOR_MAX)
-                            color_rgb[colorComponent][color_num] = x;
-                        if (++colorComponent == 3) {
-                            colorComponent = 0;
-                            ++color_num;
-                        }
+                        component_put(color_rgb, color_num, COLOR_MAX, colorComponent, 3, x);
                     } else {
                         badData("Bad data ", word);
                     }

@@ -16,6 +16,17 @@ long long triFanCount(const array<int>& order, int faces)
 
 } // namespace
 
+void Ivcon::tri_vertex_add(int i, int k, const double* v)
+{
+    const int p = point_merge_or_add(v[0], v[1], v[2]);
+    if (i < FACE_MAX) {
+        face[k][i] = p;
+        vertex_material[k][i] = 0;
+        for (int c = 0; c < 3; ++c)
+            vertex_normal[c][k][i] = v[3 + c];
+    }
+}
+
 int Ivcon::tria_read(FILE* filein)
 {
     if (!line_read(filein)) {
@@ -45,13 +56,7 @@ int Ivcon::tria_read(FILE* filein)
                 return 1;
             }
             ++text_num;
-            const int p = point_merge_or_add(v[0], v[1], v[2]);
-            if (stored) {
-                face[k][i] = p;
-                vertex_material[k][i] = 0;
-                for (int c = 0; c < 3; ++c)
-                    vertex_normal[c][k][i] = v[3 + c];
-            }
+            tri_vertex_add(i, k, v);
         }
         if (stored) {
             face_order[i] = 3;
@@ -110,13 +115,7 @@ int Ivcon::trib_read(FILE* filein)
                 return 1;
             }
             bytes_num += 48;
-            const int p = point_merge_or_add(v[0], v[1], v[2]);
-            if (stored) {
-                face[k][i] = p;
-                vertex_material[k][i] = 0;
-                for (int c = 0; c < 3; ++c)
-                    vertex_normal[c][k][i] = v[3 + c];
-            }
+            tri_vertex_add(i, k, v);
         }
         if (stored) {
             face_order[i] = 3;

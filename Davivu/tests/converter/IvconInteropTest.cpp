@@ -14,20 +14,6 @@ namespace {
 
 constexpr const char* kAssimpProgram = "/usr/bin/assimp";
 
-std::string interopRun(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
-}
-
 // The numbers after "label" on its line.
 std::vector<double> interopNumbers(const std::string& text, const std::string& label)
 {
@@ -95,7 +81,7 @@ TEST_P(IvconAssimpReads, SameFacesAndBounds)
         GTEST_SKIP() << kAssimpProgram << " is not installed";
     const std::string extension = GetParam();
     const std::string file = save(extension.c_str());
-    const std::string text = interopRun(std::string(kAssimpProgram) + " info '" + file + "' 2>/dev/null");
+    const std::string text = commandOutput(std::string(kAssimpProgram) + " info '" + file + "' 2>/dev/null");
     const auto faces = interopNumbers(text, "\nFaces:");
     ASSERT_EQ(faces.size(), 1u) << text;
     // DXF faces carry their last corner twice: assimp sees quadrilaterals and still 200 faces.
@@ -194,7 +180,7 @@ TEST_F(IvconInterop, ReadsA3dsFileExportedByAssimp)
         GTEST_SKIP() << kAssimpProgram << " is not installed";
     const std::string obj = save("obj");
     const std::string tds = path("assimp.3ds");
-    interopRun(std::string(kAssimpProgram) + " export '" + obj + "' '" + tds + "' 2>&1");
+    commandOutput(std::string(kAssimpProgram) + " export '" + obj + "' '" + tds + "' 2>&1");
     ASSERT_TRUE(std::filesystem::exists(tds));
     IvconProbe back;
     StdoutCapture out;

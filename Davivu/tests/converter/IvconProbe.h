@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // Opens the converter's model and inner operations to the tests.
 struct IvconProbe : Ivcon {
@@ -245,6 +246,15 @@ protected:
         std::ofstream(path(name), std::ios::binary) << content;
         return path(name);
     }
+    // The lines of a file, without their line ends.
+    std::vector<std::string> lines(const std::string& file) const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(read(file));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
     static std::string read(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -255,6 +265,21 @@ protected:
 
     std::filesystem::path m_dir;
 };
+
+// The standard output of a shell command.
+inline std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+}
 
 // A closed cube: 8 corners, 12 triangles wound outwards.
 inline void addCube(Ivcon& ivcon, double size = 1.0)

@@ -127,14 +127,6 @@ protected:
         ConverterFiles::SetUp();
         ivcon.clear();
     }
-    std::vector<std::string> lines(const std::string& file) const
-    {
-        std::vector<std::string> out;
-        std::istringstream in(read(file));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
     IvconProbe ivcon;
 };
 

@@ -17,14 +17,6 @@ protected:
         ConverterFiles::SetUp();
         ivcon.clear();
     }
-    std::vector<std::string> lines(const std::string& file) const
-    {
-        std::vector<std::string> out;
-        std::istringstream in(read(file));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
     template <class Writer>
     std::string written(Writer writer, const std::string& name, std::string* message = nullptr)
     {
