@@ -156,6 +156,28 @@ TEST_F(IvconCommandMode, IllegalSubsetKeepsTheLineItems)
     EXPECT_NE(kept.find("\nl 1 2 3\n"), std::string::npos) << kept;
 }
 
+TEST_F(IvconCommandMode, ReversedOrderingAndLines)
+{
+    write("quad.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    const std::string out =
+        run({}, "< " + path("quad.obj") + "\nW\n> " + path("w.obj") + "\nL\nL\n> " + path("l.obj") + "\nQ\n");
+    EXPECT_NE(out.find("\nINTERACT - Note:\n  Reversed face node ordering.\n"), std::string::npos);
+    EXPECT_NE(out.find("\nINTERACT - Note:\n  Face information will be converted\n  to line information.\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("\nINTERACT - Note:\n  There were no faces to convert.\n"), std::string::npos);
+    IvconProbe w;
+    w.clear();
+    StdoutCapture quiet;
+    ASSERT_TRUE(w.loadFrom(path("w.obj")));
+    ASSERT_EQ(w.face_num, 1);
+    const int expected[4] = {3, 2, 1, 0};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(w.face[k][0], expected[k]) << k;
+    const std::string lines = read(path("l.obj"));
+    EXPECT_EQ(lines.find("\nf "), std::string::npos);
+    EXPECT_NE(lines.find("\nl "), std::string::npos);
+}
+
 TEST_F(IvconCommandMode, ScaleSubsetAndLinePruning)
 {
     const std::string input = "< " + path("cube.obj") + "\nT\n2 2 2\nS\n2\n3\nP\n0\n> " + path("part.obj") + "\nQ\n";
