@@ -354,7 +354,7 @@ int Ivcon::iv_read(FILE* filein)
                             ++face_num;
                             slot = 0;
                         } else {
-                            if (v < -1 || pointBase + static_cast<long long>(v) < 0)
+                            if (v < -1 || pointBase + static_cast<long long>(v) < 0 || pointBase + static_cast<long long>(v) > 2147483647LL)
                                 return fatal("  Face on line " + std::to_string(text_num) +
                                              " uses point number " + std::to_string(v) + ".");
                             if (face_num < FACE_MAX) {
@@ -368,7 +368,7 @@ int Ivcon::iv_read(FILE* filein)
                         }
                     }
                 } else if (s_eqi(parent, "INDEXEDLINESET")) {
-                    if (!ivInteger(word, &v) || v < -1) {
+                    if (!ivInteger(word, &v) || v < -1 || pointBase + static_cast<long long>(v) > 2147483647LL) {
                         ++bad_num;
                     } else {
                         if (line_num < LINES_MAX)
@@ -380,7 +380,7 @@ int Ivcon::iv_read(FILE* filein)
                         if (v == -1) {
                             slot = 0;
                         } else {
-                            if (v < -1 || pointBase + static_cast<long long>(v) < 0)
+                            if (v < -1 || pointBase + static_cast<long long>(v) < 0 || pointBase + static_cast<long long>(v) > 2147483647LL)
                                 return fatal("  Strip on line " + std::to_string(text_num) +
                                              " uses point number " + std::to_string(v) + ".");
                             const int p = pointBase + v;
