@@ -1,5 +1,5 @@
-// A binary STL of one million triangles converted to OBJ and back, with the peak
-// resident memory of each step.
+// A binary STL of one million triangles converted to OBJ and back, and written and read as
+// binary STL, TRI binary and ASE, with the peak resident memory of each read.
 #include "converter/Ivcon.h"
 
 #include <benchmark/benchmark.h>
@@ -121,8 +121,71 @@ void BM_ObjToStlb(benchmark::State& state)
         state.SkipWithError("the binary STL written back has the wrong size");
 }
 
+// The grid written and read again in one format; binary STL is the reference the other
+// formats are measured against.
+Ivcon& loadedGrid()
+{
+    static Ivcon* grid = [] {
+        auto* ivcon = new Ivcon;
+        QuietStdout quiet;
+        ivcon->loadFrom(millionTriangleStl());
+        return ivcon;
+    }();
+    return *grid;
+}
+
+void writeStep(benchmark::State& state, const char* extension)
+{
+    Ivcon& grid = loadedGrid();
+    const std::string file = (kFolder / (std::string("written.") + extension)).string();
+    for (auto _ : state) {
+        QuietStdout quiet;
+        if (!grid.saveTo(file))
+            state.SkipWithError("write failed");
+    }
+    state.counters["MiB"] = static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
+}
+
+void readStep(benchmark::State& state, const char* extension)
+{
+    const std::string file = (kFolder / (std::string("written.") + extension)).string();
+    if (!std::filesystem::exists(file)) {
+        QuietStdout quiet;
+        loadedGrid().saveTo(file);
+    }
+    double peak = 0.0;
+    int faces = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        {
+            QuietStdout quiet;
+            Ivcon ivcon;
+            if (!ivcon.loadFrom(file))
+                state.SkipWithError("read failed");
+            faces = ivcon.getFace_Num();
+        }
+        peak = peakMemoryMiB();
+    }
+    if (faces != 1000000)
+        state.SkipWithError("the file read back has the wrong face count");
+    state.counters["peak_MiB"] = peak;
+}
+
+void BM_WriteStlb(benchmark::State& state) { writeStep(state, "stlb"); }
+void BM_ReadStlb(benchmark::State& state) { readStep(state, "stlb"); }
+void BM_WriteTrib(benchmark::State& state) { writeStep(state, "trib"); }
+void BM_ReadTrib(benchmark::State& state) { readStep(state, "trib"); }
+void BM_WriteAse(benchmark::State& state) { writeStep(state, "ase"); }
+void BM_ReadAse(benchmark::State& state) { readStep(state, "ase"); }
+
 } // namespace
 
+BENCHMARK(BM_WriteStlb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadStlb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteTrib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadTrib)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteAse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StlbToObj)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjToStlb)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -278,29 +278,29 @@ const Ivcon::FileType* Ivcon::file_type(const char* extension)
     // Keywords in matching order. Formats whose reader or writer this build does not
     // hold are listed without them, so that their extensions still match first.
     static const FileType types[] = {
-        {"3DS", true, nullptr, nullptr},
-        {"ASE", false, nullptr, nullptr},
-        {"BYU", false, nullptr, nullptr},
-        {"DXF", false, nullptr, nullptr},
-        {"GMOD", true, nullptr, nullptr},
-        {"HRC", false, nullptr, nullptr},
-        {"IV", false, nullptr, nullptr},
+        {"3DS", true, &Ivcon::tds_read, &Ivcon::tds_write},
+        {"ASE", false, &Ivcon::ase_read, &Ivcon::ase_write},
+        {"BYU", false, &Ivcon::byu_read, &Ivcon::byu_write},
+        {"DXF", false, &Ivcon::dxf_read, &Ivcon::dxf_write},
+        {"GMOD", true, &Ivcon::gmod_read, &Ivcon::gmod_write},
+        {"HRC", false, &Ivcon::hrc_read, &Ivcon::hrc_write},
+        {"IV", false, &Ivcon::iv_read, &Ivcon::iv_write},
         {"OBJ", false, &Ivcon::obj_read, &Ivcon::obj_write},
         {"OFF", false, nullptr, &Ivcon::off_write},
-        {"POV", false, nullptr, nullptr},
-        {"SMF", false, nullptr, nullptr},
+        {"POV", false, nullptr, &Ivcon::pov_write},
+        {"SMF", false, &Ivcon::smf_read, &Ivcon::smf_write},
         {"STL", false, &Ivcon::stla_read, &Ivcon::stla_write},
         {"STLA", false, &Ivcon::stla_read, &Ivcon::stla_write},
         {"STLB", true, &Ivcon::stlb_read, &Ivcon::stlb_write},
-        {"TEC", false, nullptr, nullptr},
-        {"TRI", false, nullptr, nullptr},
-        {"TRIA", false, nullptr, nullptr},
-        {"TRIB", true, nullptr, nullptr},
-        {"TXT", false, nullptr, nullptr},
-        {"UCD", false, nullptr, nullptr},
-        {"VLA", false, nullptr, nullptr},
-        {"WRL", false, nullptr, nullptr},
-        {"XGL", false, nullptr, nullptr},
+        {"TEC", false, nullptr, &Ivcon::tec_write},
+        {"TRI", false, &Ivcon::tria_read, &Ivcon::tria_write},
+        {"TRIA", false, &Ivcon::tria_read, &Ivcon::tria_write},
+        {"TRIB", true, &Ivcon::trib_read, &Ivcon::trib_write},
+        {"TXT", false, nullptr, &Ivcon::txt_write},
+        {"UCD", false, nullptr, &Ivcon::ucd_write},
+        {"VLA", false, &Ivcon::vla_read, &Ivcon::vla_write},
+        {"WRL", false, nullptr, &Ivcon::wrl_write},
+        {"XGL", false, nullptr, &Ivcon::xgl_write},
     };
     if (!extension || !*extension)
         return nullptr;
@@ -407,6 +407,19 @@ bool Ivcon::data_read()
     }
     if (!index_check())
         return false;
+    if (type && std::strcmp(type->keyword, "ASE") == 0) {
+        node_to_vertex_material();
+        vertex_to_face_material();
+    }
+    if (type && std::strcmp(type->keyword, "3DS") == 0) {
+        for (int i = 0; i < face_num && i < FACE_MAX; ++i) {
+            for (int k = 0; k < face_order[i] && k < ORDER_MAX; ++k) {
+                const int j = face[k][i];
+                vertex_tex_uv[0][k][i] = cor3_tex_uv[0][j];
+                vertex_tex_uv[1][k][i] = cor3_tex_uv[1][j];
+            }
+        }
+    }
 
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
@@ -438,7 +451,14 @@ int Ivcon::data_write()
         std::fclose(out);
         return 1;
     }
+    // VLA holds lines only: faces go out as their outlines, and the model keeps its items.
+    const bool outlines = std::strcmp(type->keyword, "VLA") == 0;
+    const int lines = line_num;
+    if (outlines)
+        face_to_line();
     const int result = (this->*(type->write))(out);
+    if (outlines)
+        line_num = lines;
     std::fclose(out);
     return result == 1 ? 1 : 0;
 }

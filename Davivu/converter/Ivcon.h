@@ -2,7 +2,9 @@
 #include "converter/array.h"
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iosfwd>
+#include <sstream>
 #include <string>
 
 // The 3D file converter: one polygonal scene in memory, read from and written to mesh
@@ -36,8 +38,24 @@ public:
     bool convert(std::string inputFile, std::string outputFile);
     bool loadFrom(std::string fileName);
     bool saveTo(std::string fileName);
+    // Brings the model up to date and appends it as DXF face-file text.
+    void getDxfStream(std::stringstream* stream);
 
 protected:
+    // Command mode: a one-shot conversion with options, or a loop of one-letter commands
+    // read from standard input.
+    int main(int argc, char** argv);
+    int command_line(int argc, char** argv);
+    int interact();
+    void hello();
+    void help();
+    void news();
+    int face_print(int face_index);
+    int face_subset();
+    void init_program_data();
+    void normals_reverse();
+    void normals_recompute();
+
     // Model operations.
     void data_init();
     void data_check();
@@ -67,6 +85,10 @@ protected:
     void face_normal_ave();
     void cor3_range();
     void face_reverse_order();
+    // Reverses the slot order of face i with every face-vertex list; negates the point and
+    // face normals.
+    void face_slots_reverse(int i);
+    void point_face_normals_negate();
     void face_to_line();
     void face_to_vertex_material();
     void vertex_to_face_material();
@@ -126,6 +148,104 @@ protected:
     int stla_write(FILE* fileout);
     int stlb_read(FILE* filein);
     int stlb_write(FILE* fileout);
+    int ase_read(FILE* filein);
+    int ase_write(FILE* fileout);
+    int iv_read(FILE* filein);
+    int iv_write(FILE* fileout);
+    int smf_read(FILE* filein);
+    int smf_write(FILE* fileout);
+    int hrc_read(FILE* filein);
+    int hrc_write(FILE* fileout);
+    int vla_read(FILE* filein);
+    int vla_write(FILE* fileout);
+    int gmod_read(FILE* filein);
+    int gmod_write(FILE* fileout);
+    static bool gmod_arch_check();
+    uint16_t gmod_read_w16(FILE* filein);
+    uint32_t gmod_read_w32(FILE* filein);
+    double gmod_read_double(FILE* filein);
+    static void gmod_write_w16(FILE* fileout, uint16_t value);
+    static void gmod_write_w32(FILE* fileout, uint32_t value);
+    static void gmod_write_double(FILE* fileout, double value);
+    int byu_read(FILE* filein);
+    int byu_write(FILE* fileout);
+    int dxf_read(FILE* filein);
+    int dxf_write(FILE* fileout);
+    int tria_read(FILE* filein);
+    int tria_write(FILE* fileout);
+    int trib_read(FILE* filein);
+    int trib_write(FILE* fileout);
+    // One triangle corner read as x, y, z, nx, ny, nz: the point merged or added, the slot set.
+    void tri_vertex_add(int i, int k, const double* v);
+    // 3D Studio: chunk readers take the file just after the chunk's id and leave it at the
+    // chunk's end, returning the chunk's length.
+    int tds_read(FILE* filein);
+    uint32_t tds_read_edit_section(FILE* filein, int* views);
+    uint32_t tds_read_keyframe_section(FILE* filein, int* views);
+    uint32_t tds_read_object_section(FILE* filein);
+    uint32_t tds_read_obj_section(FILE* filein);
+    uint32_t tds_read_tex_verts_section(FILE* filein, int base);
+    uint32_t tds_read_material_section(FILE* filein);
+    uint32_t tds_read_matdef_section(FILE* filein);
+    uint32_t tds_read_texmap_section(FILE* filein);
+    uint32_t tds_read_keyframe_objdes_section(FILE* filein);
+    uint32_t tds_read_light_section(FILE* filein);
+    uint32_t tds_read_spot_section(FILE* filein);
+    uint32_t tds_read_camera_section(FILE* filein);
+    uint32_t tds_read_ambient_section(FILE* filein);
+    uint32_t tds_read_background_section(FILE* filein);
+    uint32_t tds_read_view_section(FILE* filein, int* views);
+    uint32_t tds_read_vp_section(FILE* filein, int* views);
+    int tds_read_name(FILE* filein);
+    int tds_read_long_name(FILE* filein);
+    uint32_t tds_read_u_long_int(FILE* filein);
+    unsigned tds_read_u_short_int(FILE* filein);
+    int tds_write(FILE* fileout);
+    int tds_write_string(FILE* fileout, const char* text);
+    int tds_write_u_short_int(FILE* fileout, unsigned value);
+    // Walks the chunk at `start` from `offset`: `handle` takes each id and the position of
+    // its chunk and returns the bytes it took (0: not known, the walk moves on by 2). The walk
+    // stops at the chunk's length, at the end of the file, or when `more` says so.
+    uint32_t tds_walk(FILE* filein, long long start, uint32_t offset,
+                      const std::function<uint32_t(unsigned id, long long at)>& handle,
+                      const std::function<bool()>& more = {});
+    uint32_t tds_skip(FILE* filein, long long at);
+    bool tds_label(const char* text, unsigned id) const;
+    double tds_read_real(FILE* filein);
+    bool tds_seek(FILE* filein, long long position);
+    // The length and 16-bit count of a list chunk; -1 when the file cannot hold the list.
+    int tds_read_count(FILE* filein, int bytesEach, uint32_t* length);
+    uint32_t tds_color_chunk(FILE* filein, unsigned id, long long at, const char* label, const char* text);
+    uint32_t tds_read_colors(FILE* filein, const char* realLabel, const char* byteLabel,
+                             const char* realText, const char* byteText);
+
+    int pov_write(FILE* fileout);
+    int tec_write(FILE* fileout);
+    int ucd_write(FILE* fileout);
+    int txt_write(FILE* fileout);
+    int wrl_write(FILE* fileout);
+    int xgl_write(FILE* fileout);
+
+    // Reader support: the next line into input_line without its line end (LF, CR LF);
+    // up to n reals from s (the rest 0), returning how many were found; the bytes from
+    // the position of a regular file to its end, -1 for other files.
+    bool line_read(FILE* filein);
+    static int reals_parse(const char* s, int n, double* values);
+    static long long file_bytes_left(FILE* file);
+
+    // Transformation matrices, row by row; points are columns acted on from the left.
+    // The builders set b = m a for their elementary matrix m; b may be a.
+    static void tmat_init(double a[4][4]);
+    static void tmat_mxm(const double a[4][4], const double b[4][4], double c[4][4]);
+    static void tmat_mxp(const double a[4][4], const double x[3], double y[3]);
+    static void tmat_mxp2(const double a[4][4], const double x[][3], double y[][3], int n);
+    static void tmat_mxv(const double a[4][4], const double x[3], double y[3]);
+    static void tmat_rot_axis(const double a[4][4], double b[4][4], double angle, char axis);
+    static void tmat_rot_vector(const double a[4][4], double b[4][4], double angle, double v1,
+                                double v2, double v3);
+    static void tmat_scale(const double a[4][4], double b[4][4], double sx, double sy, double sz);
+    static void tmat_shear(const double a[4][4], double b[4][4], const char* axis, double s);
+    static void tmat_trans(const double a[4][4], double b[4][4], double x, double y, double z);
 
     // Counters. Lines and bytes read or written grow with the triangle count and pass
     // 2^31 for files of a few gigabytes.
@@ -192,6 +312,9 @@ protected:
     array<array<double>> texture_temp;
     char matdef_name[80] = {};
     char tds_name[81] = {};
+    long long tds_file_size = 0;
+    bool tds_truncated = false;
+    bool gmod_short = false;
 
     // Options and file names.
     char input_file_name[1024] = {};

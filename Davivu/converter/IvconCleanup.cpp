@@ -284,28 +284,38 @@ void Ivcon::cor3_range()
     }
 }
 
-void Ivcon::face_reverse_order()
+void Ivcon::face_slots_reverse(int i)
 {
-    for (int i = 0; i < face_num; ++i) {
-        const int n = face_order[i];
-        for (int k = 0; k < n / 2; ++k) {
-            const int m = n - 1 - k;
-            swapSlots(face, k, m, i);
-            swapSlots(vertex_material, k, m, i);
-            for (int c = 0; c < 3; ++c) {
-                swapSlots(vertex_normal[c], k, m, i);
-                swapSlots(vertex_rgb[c], k, m, i);
-            }
-            for (int c = 0; c < 2; ++c)
-                swapSlots(vertex_tex_uv[c], k, m, i);
+    const int n = face_order[i];
+    for (int k = 0; k < n / 2; ++k) {
+        const int m = n - 1 - k;
+        swapSlots(face, k, m, i);
+        swapSlots(vertex_material, k, m, i);
+        for (int c = 0; c < 3; ++c) {
+            swapSlots(vertex_normal[c], k, m, i);
+            swapSlots(vertex_rgb[c], k, m, i);
         }
+        for (int c = 0; c < 2; ++c)
+            swapSlots(vertex_tex_uv[c], k, m, i);
     }
+}
+
+void Ivcon::point_face_normals_negate()
+{
     for (int j = 0; j < cor3_num; ++j)
         for (int c = 0; c < 3; ++c)
             cor3_normal[c][j] = -cor3_normal[c][j];
     for (int i = 0; i < face_num; ++i)
         for (int c = 0; c < 3; ++c)
             face_normal[c][i] = -face_normal[c][i];
+}
+
+void Ivcon::face_reverse_order()
+{
+    for (int i = 0; i < face_num; ++i) {
+        face_slots_reverse(i);
+    }
+    point_face_normals_negate();
     std::cout << "\nFACE_REVERSE_ORDER\n"
               << "  Each list of nodes defining a face\n"
               << "  has been reversed; related information,\n"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sys/stat.h>
 
 //------------------------------------------------------------------ characters and texts
 
@@ -434,12 +435,12 @@ void Ivcon::sort_heap_external(int n, int* indx, int* i, int* j, int isgn)
 
 namespace {
 
+// Bytes beyond the end of the file read as 0xFF.
 void readBytes(FILE* in, unsigned char* bytes, int count)
 {
-    for (int k = 0; k < count; ++k) {
-        const int c = std::fgetc(in);
-        bytes[k] = static_cast<unsigned char>(c == EOF ? 0xFF : c);
-    }
+    const std::size_t got = std::fread(bytes, 1, static_cast<std::size_t>(count), in);
+    for (std::size_t k = got; k < static_cast<std::size_t>(count); ++k)
+        bytes[k] = 0xFF;
 }
 
 template <class T>
@@ -573,4 +574,45 @@ int Ivcon::short_int_write(FILE* fileout, int16_t value)
     b[byte_swap ? 0 : 1] = static_cast<unsigned char>(bits >> 8);
     std::fwrite(b, 1, 2, fileout);
     return 2;
+}
+
+//------------------------------------------------------------------ reader support
+
+bool Ivcon::line_read(FILE* filein)
+{
+    if (!std::fgets(input_line, sizeof input_line, filein))
+        return false;
+    std::size_t n = std::strlen(input_line);
+    if (n > 0 && input_line[n - 1] == '\n')
+        input_line[--n] = '\0';
+    if (n > 0 && input_line[n - 1] == '\r')
+        input_line[--n] = '\0';
+    return true;
+}
+
+int Ivcon::reals_parse(const char* s, int n, double* values)
+{
+    int found = 0;
+    while (found < n) {
+        char* end = nullptr;
+        const double v = std::strtod(s, &end);
+        if (end == s)
+            break;
+        values[found++] = v;
+        s = end;
+        while (*s == ',' || *s == ' ' || *s == '\t')
+            ++s;
+    }
+    for (int k = found; k < n; ++k)
+        values[k] = 0.0;
+    return found;
+}
+
+long long Ivcon::file_bytes_left(FILE* file)
+{
+    struct stat info;
+    const long position = std::ftell(file);
+    if (position < 0 || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<long long>(info.st_size) - position;
 }

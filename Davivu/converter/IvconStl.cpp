@@ -3,7 +3,6 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
-#include <sys/stat.h>
 
 namespace {
 
@@ -142,10 +141,9 @@ int Ivcon::stlb_read(FILE* filein)
 
     // The count comes from the file: refuse one that the file cannot hold rather than
     // reading records that are not there.
-    struct stat info;
-    const long position = std::ftell(filein);
-    if (fstat(fileno(filein), &info) == 0 && S_ISREG(info.st_mode) && position >= 0) {
-        const long long available = (static_cast<long long>(info.st_size) - position) / 50;
+    const long long left = file_bytes_left(filein);
+    if (left >= 0) {
+        const long long available = left / 50;
         if (available < count) {
             std::cout << "\nSTLB_READ - Fatal error!\n"
                       << "  The file announces " << count << " triangles but holds only "

@@ -13,20 +13,6 @@ namespace {
 constexpr const char* kAssimp = "/usr/bin/assimp";
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
-}
-
 // The number after "label:" at the start of a line; -1 when there is none.
 int field(const std::string& text, const std::string& label)
 {
@@ -95,11 +81,11 @@ TEST_P(IvconAssimp, CountsTheSameVerticesAndFaces)
         shown = path("grid_binary.stl");
         std::filesystem::copy_file(file, shown);
     }
-    const std::string text = run(std::string(kAssimp) + " info '" + shown + "' 2>/dev/null");
+    const std::string text = commandOutput(std::string(kAssimp) + " info '" + shown + "' 2>/dev/null");
     EXPECT_EQ(field(text, "Vertices"), ivcon.cor3_num) << text;
     EXPECT_EQ(field(text, "Faces"), ivcon.face_num) << text;
     // Without post-processing every face keeps its own three corners.
-    const std::string raw = run(std::string(kAssimp) + " info '" + shown + "' -r 2>/dev/null");
+    const std::string raw = commandOutput(std::string(kAssimp) + " info '" + shown + "' -r 2>/dev/null");
     EXPECT_EQ(field(raw, "Faces"), ivcon.face_num);
     EXPECT_EQ(field(raw, "Vertices"), 3 * ivcon.face_num);
 }
@@ -119,7 +105,7 @@ TEST_P(IvconMeshio, CountsTheSamePointsAndTriangles)
         "print('Points:', len(m.points))\n"
         "print('Triangles:', sum(len(c.data) for c in m.cells if c.type == 'triangle'))\n";
     std::ofstream(path("count.py")) << script;
-    const std::string text = run(std::string(kPython) + " '" + path("count.py") + "' 2>&1");
+    const std::string text = commandOutput(std::string(kPython) + " '" + path("count.py") + "' 2>&1");
     EXPECT_EQ(field(text, "Points"), ivcon.cor3_num) << text;
     EXPECT_EQ(field(text, "Triangles"), ivcon.face_num) << text;
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // Opens the converter's model and inner operations to the tests.
 struct IvconProbe : Ivcon {
@@ -66,11 +67,60 @@ struct IvconProbe : Ivcon {
     using Ivcon::stlb_read;
     using Ivcon::stlb_write;
 
+    using Ivcon::ase_read;
+    using Ivcon::ase_write;
+    using Ivcon::byu_read;
+    using Ivcon::byu_write;
+    using Ivcon::dxf_read;
+    using Ivcon::dxf_write;
+    using Ivcon::gmod_read;
+    using Ivcon::gmod_write;
+    using Ivcon::hrc_read;
+    using Ivcon::hrc_write;
+    using Ivcon::vla_read;
+    using Ivcon::vla_write;
+    using Ivcon::iv_read;
+    using Ivcon::iv_write;
+    using Ivcon::pov_write;
+    using Ivcon::smf_read;
+    using Ivcon::smf_write;
+    using Ivcon::tds_read;
+    using Ivcon::tds_write;
+    using Ivcon::tec_write;
+    using Ivcon::tria_read;
+    using Ivcon::tria_write;
+    using Ivcon::trib_read;
+    using Ivcon::trib_write;
+    using Ivcon::txt_write;
+    using Ivcon::ucd_write;
+    using Ivcon::wrl_write;
+    using Ivcon::xgl_write;
+    using Ivcon::tmat_init;
+    using Ivcon::tmat_mxm;
+    using Ivcon::tmat_mxp;
+    using Ivcon::tmat_mxp2;
+    using Ivcon::tmat_mxv;
+    using Ivcon::tmat_rot_axis;
+    using Ivcon::tmat_rot_vector;
+    using Ivcon::tmat_scale;
+    using Ivcon::tmat_shear;
+    using Ivcon::tmat_trans;
+    using Ivcon::background_rgb;
+    using Ivcon::color_rgb;
+    using Ivcon::cor3_tex_uv;
+    using Ivcon::face_tex_uv;
+    using Ivcon::vertex_tex_uv;
+    using Ivcon::material_binding;
+    using Ivcon::normal_binding;
+    using Ivcon::texture_binding;
+    using Ivcon::matdef_name;
+    using Ivcon::origin;
+    using Ivcon::pivot;
+
     using Ivcon::bad_num;
     using Ivcon::byte_swap;
     using Ivcon::bytes_num;
     using Ivcon::color_num;
-    using Ivcon::color_rgb;
     using Ivcon::comment_num;
     using Ivcon::cor3;
     using Ivcon::cor3_material;
@@ -196,6 +246,15 @@ protected:
         std::ofstream(path(name), std::ios::binary) << content;
         return path(name);
     }
+    // The lines of a file, without their line ends.
+    std::vector<std::string> lines(const std::string& file) const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(read(file));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
     static std::string read(const std::string& file)
     {
         std::ifstream in(file, std::ios::binary);
@@ -206,6 +265,21 @@ protected:
 
     std::filesystem::path m_dir;
 };
+
+// The standard output of a shell command.
+inline std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+}
 
 // A closed cube: 8 corners, 12 triangles wound outwards.
 inline void addCube(Ivcon& ivcon, double size = 1.0)
@@ -220,5 +294,30 @@ inline void addCube(Ivcon& ivcon, double size = 1.0)
             for (int a = 0; a < 3; ++a)
                 p[3 * k + a] = c[tri[k]][a] * size;
         ivcon.addFace(p);
+    }
+}
+
+// A closed bipyramid of 200 triangles over a ring of 100 points: centre (10, 20, 30), ring
+// radius 1, apexes 3 above and 1 below the centre. Bounds [9, 11] x [19, 21] x [29, 33].
+inline void addBipyramid(Ivcon& ivcon)
+{
+    const double pi = 3.14159265358979323846;
+    const double top[3] = {10.0, 20.0, 33.0};
+    const double bottom[3] = {10.0, 20.0, 29.0};
+    const auto ring = [&](int k, double* p) {
+        const double a = 2.0 * pi * (k % 100) / 100.0;
+        p[0] = 10.0 + (k % 100 == 50 ? -1.0 : std::cos(a));
+        p[1] = 20.0 + (k % 100 == 25 ? 1.0 : k % 100 == 75 ? -1.0 : std::sin(a));
+        p[2] = 30.0;
+    };
+    for (int k = 0; k < 100; ++k) {
+        double a[3];
+        double b[3];
+        ring(k, a);
+        ring(k + 1, b);
+        const double up[9] = {a[0], a[1], a[2], b[0], b[1], b[2], top[0], top[1], top[2]};
+        const double down[9] = {b[0], b[1], b[2], a[0], a[1], a[2], bottom[0], bottom[1], bottom[2]};
+        ivcon.addFace(up);
+        ivcon.addFace(down);
     }
 }
