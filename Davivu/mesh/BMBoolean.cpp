@@ -72,6 +72,30 @@ namespace booleanparts {
 
 // Corners closer than this are one vertex of the result.
 constexpr double kWeld = 1e-7;
+// Ends of unmatched result edges closer than this (on every axis) are one vertex.
+constexpr double kSnap = 1e-4;
+
+// Runs work(first, end) over blocks of [0, count) on up to `threads` threads; blocks
+// are numbered so that callers can keep per-block output in order.
+template <class Work>
+void forBlocks(size_t count, size_t block, int32_t threads, Work work)
+{
+    const size_t blocks = (count + block - 1) / block;
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
+            work(b, b * block, std::min(count, (b + 1) * block));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int32_t k = 1; k < threads && static_cast<size_t>(k) < blocks; ++k) {
+        workers.emplace_back(run);
+    }
+    run();
+    for (std::thread& w : workers) {
+        w.join();
+    }
+}
 
 double dot3(const double a[3], const double b[3])
 {
@@ -154,21 +178,30 @@ using CellKey = std::array<long long, 3>;
 struct CellHash {
     size_t operator()(const CellKey& k) const
     {
-        return static_cast<size_t>(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+        const auto h = static_cast<uint64_t>(k[0]) * 0x9E3779B97F4A7C15ULL
+                       ^ static_cast<uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4FULL
+                       ^ static_cast<uint64_t>(k[2]) * 0x165667B19E3779F9ULL;
+        return static_cast<size_t>(h ^ (h >> 29));
     }
 };
 
-// Vertices welded within kWeld, found through a grid of cells of that size; each cell
-// holds the head of a list of its vertices.
+// Vertices welded within kWeld, found through a grid of cells four times that size;
+// each cell holds the head of a list of its vertices. A vertex is looked for only in
+// the cells that its weld box meets.
 class Welder {
 public:
     int32_t add(const double p[3])
     {
-        const CellKey key = cell(p);
-        for (long long dx = -1; dx <= 1; ++dx) {
-            for (long long dy = -1; dy <= 1; ++dy) {
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
+        CellKey from;
+        CellKey to;
+        for (int k = 0; k < 3; ++k) {
+            from[static_cast<size_t>(k)] = coordinate(p[k] - kWeld);
+            to[static_cast<size_t>(k)] = coordinate(p[k] + kWeld);
+        }
+        for (long long x = from[0]; x <= to[0]; ++x) {
+            for (long long y = from[1]; y <= to[1]; ++y) {
+                for (long long z = from[2]; z <= to[2]; ++z) {
+                    const auto it = cells.find({x, y, z});
                     if (it == cells.end()) {
                         continue;
                     }
@@ -184,7 +217,7 @@ public:
         }
         const auto index = static_cast<int32_t>(points.size());
         points.push_back({{p[0], p[1], p[2]}});
-        const auto [it, fresh] = cells.try_emplace(key, index);
+        const auto [it, fresh] = cells.try_emplace({coordinate(p[0]), coordinate(p[1]), coordinate(p[2])}, index);
         next.push_back(fresh ? -1 : it->second);
         it->second = index;
         return index;
@@ -198,12 +231,7 @@ public:
     }
 
 private:
-    static CellKey cell(const double p[3])
-    {
-        return {static_cast<long long>(std::floor(p[0] / kWeld)),
-                static_cast<long long>(std::floor(p[1] / kWeld)),
-                static_cast<long long>(std::floor(p[2] / kWeld))};
-    }
+    static long long coordinate(double x) { return static_cast<long long>(std::floor(x / (4.0 * kWeld))); }
     std::vector<Corner> points;
     std::vector<int32_t> next;
     std::unordered_map<CellKey, int32_t, CellHash> cells;
@@ -304,7 +332,7 @@ void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
 
 } // namespace
 
-void closeSeams(std::vector<BMTriangle>& mesh)
+void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
 {
     Welder welder;
     welder.reserve(mesh.size() / 2 + 16);
@@ -320,25 +348,76 @@ void closeSeams(std::vector<BMTriangle>& mesh)
     }
     cancelSheets(triangles);
     std::unordered_set<uint64_t> directed;
+    std::vector<int32_t> ends;
+    auto byX = [&](int32_t i, int32_t j) {
+        return welder.at(i)[0] < welder.at(j)[0] || (welder.at(i)[0] == welder.at(j)[0] && i < j);
+    };
+    // Ends of the edges that `bad` picks, sorted by x without repeats.
+    auto collectEnds = [&](auto bad) {
+        ends.clear();
+        for (const auto& t : triangles) {
+            for (int k = 0; k < 3; ++k) {
+                if (bad(t[k], t[(k + 1) % 3])) {
+                    ends.push_back(t[k]);
+                    ends.push_back(t[(k + 1) % 3]);
+                }
+            }
+        }
+        std::sort(ends.begin(), ends.end(), byX);
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    };
+    {
+        // Where a seam runs through or near a corner of a source triangle, the two sources'
+        // cuts may place one crossing point a little apart. Ends of edges not matched by
+        // exactly one reverse edge that lie this close together become one vertex.
+        std::unordered_map<uint64_t, int32_t> count;
+        count.reserve(3 * triangles.size());
+        for (const auto& t : triangles) {
+            for (int k = 0; k < 3; ++k) {
+                ++count[edgeKey(t[k], t[(k + 1) % 3])];
+            }
+        }
+        auto times = [&](int32_t a, int32_t b) {
+            const auto it = count.find(edgeKey(a, b));
+            return it == count.end() ? 0 : it->second;
+        };
+        collectEnds([&](int32_t a, int32_t b) { return times(a, b) != 1 || times(b, a) != 1; });
+        std::unordered_map<int32_t, int32_t> moved;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const double* p = welder.at(ends[i]);
+            for (size_t j = i + 1; j < ends.size() && welder.at(ends[j])[0] - p[0] <= kSnap; ++j) {
+                const double* q = welder.at(ends[j]);
+                if (std::fabs(q[1] - p[1]) <= kSnap && std::fabs(q[2] - p[2]) <= kSnap
+                    && moved.count(ends[i]) == 0) {
+                    moved.emplace(ends[j], ends[i]);
+                }
+            }
+        }
+        if (!moved.empty()) {
+            size_t kept = 0;
+            for (auto& t : triangles) {
+                for (int32_t& v : t) {
+                    const auto it = moved.find(v);
+                    if (it != moved.end()) {
+                        v = it->second;
+                    }
+                }
+                if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) {
+                    triangles[kept++] = t;
+                }
+            }
+            triangles.resize(kept);
+            cancelSheets(triangles);
+        }
+    }
     for (const auto& t : triangles) {
         for (int k = 0; k < 3; ++k) {
             directed.insert(edgeKey(t[k], t[(k + 1) % 3]));
         }
     }
     auto open = [&](int32_t a, int32_t b) { return directed.count(edgeKey(b, a)) == 0; };
-    // Ends of open edges, sorted by x, are the points that may lie on another open edge.
-    std::vector<int32_t> ends;
-    for (const auto& t : triangles) {
-        for (int k = 0; k < 3; ++k) {
-            if (open(t[k], t[(k + 1) % 3])) {
-                ends.push_back(t[k]);
-                ends.push_back(t[(k + 1) % 3]);
-            }
-        }
-    }
-    std::sort(ends.begin(), ends.end(),
-              [&](int32_t i, int32_t j) { return welder.at(i)[0] < welder.at(j)[0] || (welder.at(i)[0] == welder.at(j)[0] && i < j); });
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // Ends of open edges are the points that may lie on another open edge.
+    collectEnds(open);
     auto onEdge = [&](int32_t a, int32_t b) {
         std::vector<std::pair<double, int32_t>> found;
         const double* pa = welder.at(a);
@@ -375,17 +454,26 @@ void closeSeams(std::vector<BMTriangle>& mesh)
         }
         return out;
     };
+    constexpr size_t kSeamBlock = 2048;
+    std::vector<std::vector<std::array<int32_t, 3>>> parts((triangles.size() + kSeamBlock - 1) / kSeamBlock);
+    forBlocks(triangles.size(), kSeamBlock, threads, [&](size_t block, size_t first, size_t end) {
+        std::vector<std::array<int32_t, 3>>& part = parts[block];
+        for (size_t i = first; i < end; ++i) {
+            const auto& t = triangles[i];
+            std::vector<int32_t> lists[3];
+            for (int k = 0; k < 3; ++k) {
+                if (open(t[k], t[(k + 1) % 3])) {
+                    lists[k] = onEdge(t[k], t[(k + 1) % 3]);
+                }
+            }
+            splitAtEdgePoints(t[0], t[1], t[2], std::move(lists[0]), std::move(lists[1]),
+                              std::move(lists[2]), part);
+        }
+    });
     std::vector<std::array<int32_t, 3>> closed;
     closed.reserve(triangles.size());
-    for (const auto& t : triangles) {
-        std::vector<int32_t> lists[3];
-        for (int k = 0; k < 3; ++k) {
-            if (open(t[k], t[(k + 1) % 3])) {
-                lists[k] = onEdge(t[k], t[(k + 1) % 3]);
-            }
-        }
-        splitAtEdgePoints(t[0], t[1], t[2], std::move(lists[0]), std::move(lists[1]),
-                          std::move(lists[2]), closed);
+    for (const auto& part : parts) {
+        closed.insert(closed.end(), part.begin(), part.end());
     }
     cancelSheets(closed);
     mesh.clear();
@@ -557,6 +645,19 @@ bool alongSegment(const double p[3], const double q[3], const double a[3], const
 
 } // namespace
 
+// The triangles of the tree whose widened boxes meet the triangle's box, ascending.
+void boxCandidates(const BMTriangle& triangle, const BoxTree& tree, std::vector<int32_t>& out)
+{
+    const double* c = triangle.data();
+    double low[3];
+    double high[3];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = std::min({c[k], c[3 + k], c[6 + k]});
+        high[k] = std::max({c[k], c[3 + k], c[6 + k]});
+    }
+    tree.query(low, high, out);
+}
+
 // The inside test of `other` in its normal mode (three axis lines, lenient vote), with
 // the candidates of each line taken from a tree of the triangles' own boxes rather than
 // of boxes widened by 1.0: the crossings, and so the answer, are the same.
@@ -621,14 +722,7 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
                       std::vector<Piece>& out)
 {
-    const double* c = triangle.data();
-    double low[3];
-    double high[3];
-    for (int k = 0; k < 3; ++k) {
-        low[k] = std::min({c[k], c[3 + k], c[6 + k]});
-        high[k] = std::max({c[k], c[3 + k], c[6 + k]});
-    }
-    tree.query(low, high, candidates);
+    booleanparts::boxCandidates(triangle, tree, candidates);
     BMTriangleSplitter splitter;
     splitter.setOriginal(triangle);
     for (int32_t candidate : candidates) {
@@ -644,15 +738,22 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
     }
     // All crossing segments go into one constrained triangulation.
     std::vector<BMTriangle> pieces;
-    splitter.getTriangulation(&pieces);
-    for (const BMTriangle& t : pieces) {
+    std::vector<uint8_t> crossing;
+    splitter.getTriangulation(&pieces, &crossing);
+    for (size_t j = 0; j < pieces.size(); ++j) {
+        const BMTriangle& t = pieces[j];
         if (!(colinearity(t) > 0.001)) {
             continue;
         }
-        Piece piece{t, index, 0, 0};
+        // Edges that are parts of crossing segments, and any other edge that runs along
+        // one (a crossing point moved onto a neighbouring segment's end).
+        Piece piece{t, index, crossing[j], 0};
         double p[3][3];
         t.getPoints(p[0], p[1], p[2]);
         for (int k = 0; k < 3; ++k) {
+            if (piece.barriers & (1u << k)) {
+                continue;
+            }
             for (int32_t s = 3; s < splitter.sizeSegments(); ++s) {
                 const BMSegment segment = splitter.getSegment(s);
                 if (booleanparts::alongSegment(p[k], p[(k + 1) % 3], segment.getHead(),
@@ -777,48 +878,61 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     // Each group is tested at the centroids of its largest pieces (away from the seam)
     // and of pieces spread over it. A group whose samples disagree holds a crossing that
     // the cut missed: its pieces are then tested one by one.
-    std::unordered_map<size_t, std::vector<size_t>> groups;
-    for (size_t i = 0; i < n; ++i) {
-        if (pieces[i].side == 0) {
-            groups[root(i)].push_back(i);
+    std::vector<std::vector<size_t>> groups;
+    {
+        std::unordered_map<size_t, size_t> number;
+        for (size_t i = 0; i < n; ++i) {
+            if (pieces[i].side == 0) {
+                const auto [it, fresh] = number.try_emplace(root(i), groups.size());
+                if (fresh) {
+                    groups.emplace_back();
+                }
+                groups[it->second].push_back(i);
+            }
         }
     }
     std::vector<char> inside(n, 0);
     const booleanparts::BoxTree tree(other, 1e-3);
-    std::vector<int32_t> candidates;
-    auto test = [&](size_t i) {
-        double centroid[3];
-        pieces[i].triangle.getRadius(centroid);
-        return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
-    };
-    for (auto& [group, members] : groups) {
-        std::vector<size_t> samples;
-        const size_t largest = std::min<size_t>(3, members.size());
-        std::vector<size_t> byArea = members;
-        std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
-                          byArea.end(), [&](size_t x, size_t y) {
-                              const double ax = pieces[x].triangle.getArea();
-                              const double ay = pieces[y].triangle.getArea();
-                              return ax > ay || (ax == ay && x < y);
-                          });
-        samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
-        for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
-            samples.push_back(members[k * (members.size() - 1) / 6]);
-        }
-        size_t votes = 0;
-        for (size_t i : samples) {
-            votes += static_cast<size_t>(test(i));
-        }
-        if (votes == 0 || votes == samples.size()) {
-            for (size_t i : members) {
-                inside[i] = votes == 0 ? 0 : 1;
+    constexpr size_t kGroupBlock = 64;
+    // The inside tests of one-sheet and robust meshes run on the caller's thread only.
+    const int32_t threads = other.isSurface() || other.isUltraRobust() ? 1 : threadCount;
+    booleanparts::forBlocks(groups.size(), kGroupBlock, threads, [&](size_t, size_t first, size_t end) {
+        std::vector<int32_t> candidates;
+        auto test = [&](size_t i) {
+            double centroid[3];
+            pieces[i].triangle.getRadius(centroid);
+            return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
+        };
+        for (size_t g = first; g < end; ++g) {
+            const std::vector<size_t>& members = groups[g];
+            std::vector<size_t> samples;
+            const size_t largest = std::min<size_t>(3, members.size());
+            std::vector<size_t> byArea = members;
+            std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
+                              byArea.end(), [&](size_t x, size_t y) {
+                                  const double ax = pieces[x].triangle.getArea();
+                                  const double ay = pieces[y].triangle.getArea();
+                                  return ax > ay || (ax == ay && x < y);
+                              });
+            samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
+            for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
+                samples.push_back(members[k * (members.size() - 1) / 6]);
             }
-        } else {
-            for (size_t i : members) {
-                inside[i] = test(i);
+            size_t votes = 0;
+            for (size_t i : samples) {
+                votes += static_cast<size_t>(test(i));
+            }
+            if (votes == 0 || votes == samples.size()) {
+                for (size_t i : members) {
+                    inside[i] = votes == 0 ? 0 : 1;
+                }
+            } else {
+                for (size_t i : members) {
+                    inside[i] = test(i);
+                }
             }
         }
-    }
+    });
     return inside;
 }
 
@@ -855,10 +969,8 @@ void BMBoolean::finish(std::vector<BMTriangle>& triangles, BMMesh* result) const
     if (getProgressStop()) {
         return;
     }
-    booleanparts::closeSeams(triangles);
-    for (const BMTriangle& t : triangles) {
-        result->addTriangle(t);
-    }
+    booleanparts::closeSeams(triangles, threadCount);
+    result->addTriangles(triangles);
 }
 
 // Faces shared by both solids: the first source's copy stands for both, so the second
@@ -911,31 +1023,27 @@ void BMBoolean::makeIntersect(BMMesh* result, double tolerance)
     finish(kept, result);
 }
 
-void BMBoolean::split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments)
-{
-    BMTriangleSplitter splitter;
-    splitter.setOriginal(triangle);
-    std::vector<int32_t> candidates;
-    other.findTriangles(triangle, nullptr, &candidates, false);
-    for (int32_t index : candidates) {
-        BMTriangle candidate;
-        other.getTriangle(index, candidate);
-        splitter.addIntersector(candidate, -1);
-    }
-    for (int32_t k = 3; k < splitter.sizeSegments(); ++k) {
-        segments->push_back(splitter.getSegment(k));
-    }
-}
-
 void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSegment>* segments)
 {
     segments->clear();
     const int32_t count = mesh.size();
+    const booleanparts::BoxTree tree(other, 1e-3);
+    std::vector<int32_t> candidates;
     for (int32_t i = 0; i < count; ++i) {
         setProgressValue(static_cast<int32_t>(static_cast<double>(i) / count * 1000.0));
-        BMTriangle t;
-        mesh.getTriangle(i, t);
-        split(t, other, segments);
+        BMTriangle triangle;
+        mesh.getTriangle(i, triangle);
+        booleanparts::boxCandidates(triangle, tree, candidates);
+        BMTriangleSplitter splitter;
+        splitter.setOriginal(triangle);
+        for (int32_t index : candidates) {
+            BMTriangle candidate;
+            other.getTriangle(index, candidate);
+            splitter.addIntersector(candidate, -1);
+        }
+        for (int32_t k = 3; k < splitter.sizeSegments(); ++k) {
+            segments->push_back(splitter.getSegment(k));
+        }
     }
 }
 

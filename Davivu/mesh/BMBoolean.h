@@ -24,8 +24,9 @@ struct Piece {
 int coplanarSide(const BMTriangle& triangle, const BMMesh& other,
                  const std::vector<int32_t>& candidates);
 // Welds the corners of a result and splits triangles at the vertices that land on
-// their unmatched edges, so that every edge is shared by two triangles.
-void closeSeams(std::vector<BMTriangle>& triangles);
+// their unmatched edges, so that every edge is shared by two triangles; the splitting
+// runs on up to `threads` threads and gives the same triangles in the same order.
+void closeSeams(std::vector<BMTriangle>& triangles, int32_t threads = 1);
 } // namespace booleanparts
 
 // Union, intersection and subtraction of two closed meshes, and their intersection
@@ -60,7 +61,6 @@ private:
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
                       std::vector<booleanparts::Piece>& out);
     void split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSegment>* segments);
-    void split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments);
     // What becomes of pieces lying on a face of the other solid, by the two normals.
     struct Shared {
         bool keepSame;

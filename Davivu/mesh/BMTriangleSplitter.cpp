@@ -311,7 +311,8 @@ void BMTriangleSplitter::makePoints(const std::vector<BMSegment>& list, BMPoints
 }
 
 std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3], const double u[3],
-                                                           const double v[3]) const
+                                                           const double v[3],
+                                                           std::vector<size_t>* sources) const
 {
     std::vector<BMSegment> segments = this->segments;
     for (const std::vector<double>& t : touches) {
@@ -387,9 +388,11 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
         }
     }
     std::vector<BMSegment> out;
+    sources->clear();
     for (size_t i = 0; i < n; ++i) {
         if (cuts[i].empty()) {
             out.push_back(segments[i]);
+            sources->push_back(i);
             continue;
         }
         std::sort(cuts[i].begin(), cuts[i].end(),
@@ -398,16 +401,27 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
         std::vector<double> from(head, head + 3);
         for (const auto& cut : cuts[i]) {
             out.emplace_back(from.data(), cut.second.data());
+            sources->push_back(i);
             from = cut.second;
         }
         out.emplace_back(from.data(), segments[i].getTail());
+        sources->push_back(i);
     }
     return out;
 }
 
 bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
 {
+    return getTriangulation(out, nullptr);
+}
+
+bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out,
+                                          std::vector<uint8_t>* crossingEdges) const
+{
     out->clear();
+    if (crossingEdges != nullptr) {
+        crossingEdges->clear();
+    }
     // Points merge within the split tolerance only, so that the pieces of both solids
     // meet at the same crossing points.
     BMPoints points(kSplitTolerance, 1.0);
@@ -419,7 +433,22 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
         std::vector<double> xy;
         std::vector<double> xyz;
         std::vector<int32_t> pairs;
-        makePoints(refinedSegments(origin, u, v), points, &xy, &xyz, &pairs);
+        std::vector<size_t> sources;
+        const std::vector<BMSegment> refined = refinedSegments(origin, u, v, &sources);
+        makePoints(refined, points, &xy, &xyz, &pairs);
+        // Point pairs of the parts of crossing segments (the held triangle's own edges
+        // are segments 0 to 2; touches are single points).
+        std::set<std::pair<int32_t, int32_t>> crossing;
+        for (size_t i = 0; i < refined.size(); ++i) {
+            if (sources[i] < 3 || sources[i] >= segments.size()) {
+                continue;
+            }
+            const int32_t a = points.addPoint(refined[i].getHead());
+            const int32_t b = points.addPoint(refined[i].getTail());
+            if (a != b) {
+                crossing.insert({std::min(a, b), std::max(a, b)});
+            }
+        }
         if (xy.size() >= 6) {
             KelTriangulate triangulate;
             std::vector<int32_t> corners;
@@ -433,11 +462,25 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
                     BMTriangle piece;
                     piece.setPoints(p0, p1, p2);
                     out->push_back(piece);
+                    if (crossingEdges != nullptr) {
+                        uint8_t mask = 0;
+                        for (size_t e = 0; e < 3; ++e) {
+                            const int32_t a = corners[k + e];
+                            const int32_t b = corners[k + (e + 1) % 3];
+                            if (crossing.count({std::min(a, b), std::max(a, b)}) != 0) {
+                                mask = static_cast<uint8_t>(mask | (1u << e));
+                            }
+                        }
+                        crossingEdges->push_back(mask);
+                    }
                 }
             }
             return true;
         }
     }
     out->push_back(triangle);
+    if (crossingEdges != nullptr) {
+        crossingEdges->push_back(0);
+    }
     return false;
 }

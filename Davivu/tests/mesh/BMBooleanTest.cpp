@@ -344,3 +344,60 @@ TEST(BMTriangleSplitter, PiecesLieOnOneSideOfEveryCrossingSegment)
 }
 
 } // namespace
+
+namespace {
+
+// Two latitude-longitude spheres of radius 10 whose seam runs close to vertices and
+// rings of both meshes.
+struct NearTangentCase {
+    int rings;
+    double offset[3];
+};
+
+std::ostream& operator<<(std::ostream& out, const NearTangentCase& c)
+{
+    return out << c.rings << " rings, offset " << c.offset[0] << " " << c.offset[1] << " " << c.offset[2];
+}
+
+class NearTangentSpheres : public ::testing::TestWithParam<NearTangentCase> {};
+
+} // namespace
+
+// Each result is closed and consistently oriented, and the three results agree with
+// each other and with the sources: union + intersection = A + B, A - B = A - intersection.
+// A piece kept or dropped on the wrong side breaks these by a whole triangle's volume.
+TEST_P(NearTangentSpheres, GiveClosedResultsThatAddUp)
+{
+    const NearTangentCase& c = GetParam();
+    const double origin[3] = {0, 0, 0};
+    const BMMesh a = meshshapes::mesh(meshshapes::sphere(origin, 10.0, c.rings, 2 * c.rings));
+    const BMMesh b = meshshapes::mesh(meshshapes::sphere(c.offset, 10.0, c.rings, 2 * c.rings));
+    BMBoolean boolean;
+    boolean.setThreadCount(3);
+    boolean.setSources(a, b);
+    BMMesh joined(0.1);
+    BMMesh common(0.1);
+    BMMesh rest(0.1);
+    boolean.makeUnion(&joined, 0.001);
+    boolean.makeIntersect(&common, 0.001);
+    boolean.makeSubstract(&rest, 0.001);
+    for (const BMMesh* result : {&joined, &common, &rest}) {
+        const meshtest::EdgeReport report = edges(*result);
+        EXPECT_EQ(report.badUndirected, 0);
+        EXPECT_EQ(report.badDirected, 0);
+        EXPECT_GT(volume(*result), 0.0);
+    }
+    const double va = volume(a);
+    const double vb = volume(b);
+    const double distance = std::hypot(c.offset[0], c.offset[1], c.offset[2]);
+    const double lens = std::numbers::pi * (20.0 - distance) * (20.0 - distance)
+                        * (distance * distance + 40.0 * distance) / (12.0 * distance);
+    EXPECT_NEAR(volume(common), lens, 5e-3 * lens);
+    EXPECT_NEAR(volume(joined) + volume(common), va + vb, 1e-6 * va);
+    EXPECT_NEAR(volume(rest) + volume(common), va, 1e-6 * va);
+}
+
+INSTANTIATE_TEST_SUITE_P(BMBoolean, NearTangentSpheres,
+                         ::testing::Values(NearTangentCase{100, {7.0, 1e-3, 2e-3}},
+                                           NearTangentCase{70, {7.0, 1.3, 0.7}},
+                                           NearTangentCase{50, {7.0, 1e-3, 2e-3}}));
