@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 #include <thread>
 #include <utility>
 
@@ -17,7 +16,8 @@ BMBoolean::BMBoolean() = default;
 
 BMBoolean::BMBoolean(const BMBoolean& other)
     : KelProgress(other), sourceA(other.sourceA), sourceB(other.sourceB), splitA(other.splitA),
-      splitB(other.splitB), splitDone(other.splitDone), threadCount(other.threadCount)
+      splitB(other.splitB), treeOfA(other.treeOfA), treeOfB(other.treeOfB), splitDone(other.splitDone),
+      threadCount(other.threadCount)
 {
 }
 
@@ -29,6 +29,8 @@ BMBoolean& BMBoolean::operator=(const BMBoolean& other)
         sourceB = other.sourceB;
         splitA = other.splitA;
         splitB = other.splitB;
+        treeOfA = other.treeOfA;
+        treeOfB = other.treeOfB;
         splitDone = other.splitDone;
         threadCount = other.threadCount;
     }
@@ -185,7 +187,80 @@ struct CellHash {
     }
 };
 
-// Vertices welded within kWeld, found through a grid of cells four times that size;
+// Heads of the vertex lists of grid cells, in one open-addressed table.
+class CellTable {
+public:
+    // The head of a cell's list; -1 when the cell is empty.
+    int32_t find(const CellKey& key) const
+    {
+        if (slots.empty()) {
+            return -1;
+        }
+        for (size_t at = CellHash{}(key) & mask;; at = (at + 1) & mask) {
+            const Slot& slot = slots[at];
+            if (slot.head < 0) {
+                return -1;
+            }
+            if (slot.key == key) {
+                return slot.head;
+            }
+        }
+    }
+    // Sets the head of a cell's list and returns the former head (-1: none).
+    int32_t replace(const CellKey& key, int32_t head)
+    {
+        if (2 * (used + 1) > slots.size()) {
+            grow();
+        }
+        for (size_t at = CellHash{}(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots[at];
+            if (slot.head < 0) {
+                slot = {key, head};
+                ++used;
+                return -1;
+            }
+            if (slot.key == key) {
+                const int32_t former = slot.head;
+                slot.head = head;
+                return former;
+            }
+        }
+    }
+    void reserve(size_t n)
+    {
+        size_t size = 64;
+        while (size < 2 * n + 2) {
+            size *= 2;
+        }
+        if (size > slots.size() && used == 0) {
+            slots.assign(size, Slot{});
+            mask = size - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        CellKey key{};
+        int32_t head = -1;
+    };
+    void grow()
+    {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<size_t>(64, 2 * old.size()), Slot{});
+        mask = slots.size() - 1;
+        used = 0;
+        for (const Slot& slot : old) {
+            if (slot.head >= 0) {
+                replace(slot.key, slot.head);
+            }
+        }
+    }
+    std::vector<Slot> slots;
+    size_t mask = 0;
+    size_t used = 0;
+};
+
+// Vertices welded within kWeld, found through a grid of cells 64 times that size;
 // each cell holds the head of a list of its vertices. A vertex is looked for only in
 // the cells that its weld box meets.
 class Welder {
@@ -201,11 +276,7 @@ public:
         for (long long x = from[0]; x <= to[0]; ++x) {
             for (long long y = from[1]; y <= to[1]; ++y) {
                 for (long long z = from[2]; z <= to[2]; ++z) {
-                    const auto it = cells.find({x, y, z});
-                    if (it == cells.end()) {
-                        continue;
-                    }
-                    for (int32_t i = it->second; i >= 0; i = next[static_cast<size_t>(i)]) {
+                    for (int32_t i = cells.find({x, y, z}); i >= 0; i = next[static_cast<size_t>(i)]) {
                         const double* q = points[static_cast<size_t>(i)].p;
                         if (std::fabs(q[0] - p[0]) <= kWeld && std::fabs(q[1] - p[1]) <= kWeld
                             && std::fabs(q[2] - p[2]) <= kWeld) {
@@ -217,9 +288,7 @@ public:
         }
         const auto index = static_cast<int32_t>(points.size());
         points.push_back({{p[0], p[1], p[2]}});
-        const auto [it, fresh] = cells.try_emplace({coordinate(p[0]), coordinate(p[1]), coordinate(p[2])}, index);
-        next.push_back(fresh ? -1 : it->second);
-        it->second = index;
+        next.push_back(cells.replace({coordinate(p[0]), coordinate(p[1]), coordinate(p[2])}, index));
         return index;
     }
     const double* at(int32_t i) const { return points[static_cast<size_t>(i)].p; }
@@ -231,15 +300,43 @@ public:
     }
 
 private:
-    static long long coordinate(double x) { return static_cast<long long>(std::floor(x / (4.0 * kWeld))); }
+    static long long coordinate(double x) { return static_cast<long long>(std::floor(x / (64.0 * kWeld))); }
     std::vector<Corner> points;
     std::vector<int32_t> next;
-    std::unordered_map<CellKey, int32_t, CellHash> cells;
+    CellTable cells;
 };
 
-uint64_t edgeKey(int32_t a, int32_t b)
+// One directed edge of a triangle list: its corners in ascending order, whether it runs
+// from the higher to the lower one, and where it is (3 * triangle + edge).
+struct EdgeRecord {
+    uint64_t key;
+    uint32_t at;
+    bool down;
+};
+
+// The directed edges of `triangles` (edge k runs from corner k to corner k + 1) that
+// `use` accepts, sorted by their undirected key, then direction, then place.
+template <class Triangles, class Use>
+std::vector<EdgeRecord> sortedEdges(const Triangles& triangles, Use use)
 {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    std::vector<EdgeRecord> records;
+    records.reserve(3 * triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            if (!use(i, k)) {
+                continue;
+            }
+            const int32_t a = triangles[i][static_cast<size_t>(k)];
+            const int32_t b = triangles[i][static_cast<size_t>((k + 1) % 3)];
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32)
+                                 | static_cast<uint32_t>(std::max(a, b));
+            records.push_back({key, static_cast<uint32_t>(3 * i + static_cast<size_t>(k)), a > b});
+        }
+    }
+    std::sort(records.begin(), records.end(), [](const EdgeRecord& x, const EdgeRecord& y) {
+        return x.key < y.key || (x.key == y.key && (x.down < y.down || (x.down == y.down && x.at < y.at)));
+    });
+    return records;
 }
 
 // Splits triangle (a, b, c) at the points listed on its edges (each list ordered from
@@ -347,7 +444,28 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
         }
     }
     cancelSheets(triangles);
-    std::unordered_set<uint64_t> directed;
+    // How often each triangle edge (3 * triangle + edge) occurs, and its reverse.
+    std::vector<int32_t> same;
+    std::vector<int32_t> reverse;
+    auto countEdges = [&] {
+        const std::vector<EdgeRecord> records = sortedEdges(triangles, [](size_t, int) { return true; });
+        same.assign(3 * triangles.size(), 0);
+        reverse.assign(3 * triangles.size(), 0);
+        for (size_t from = 0; from < records.size();) {
+            size_t to = from;
+            int32_t up = 0;
+            int32_t down = 0;
+            for (; to < records.size() && records[to].key == records[from].key; ++to) {
+                ++(records[to].down ? down : up);
+            }
+            for (size_t i = from; i < to; ++i) {
+                same[records[i].at] = records[i].down ? down : up;
+                reverse[records[i].at] = records[i].down ? up : down;
+            }
+            from = to;
+        }
+    };
+    countEdges();
     std::vector<int32_t> ends;
     auto byX = [&](int32_t i, int32_t j) {
         return welder.at(i)[0] < welder.at(j)[0] || (welder.at(i)[0] == welder.at(j)[0] && i < j);
@@ -355,9 +473,10 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
     // Ends of the edges that `bad` picks, sorted by x without repeats.
     auto collectEnds = [&](auto bad) {
         ends.clear();
-        for (const auto& t : triangles) {
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const auto& t = triangles[i];
             for (int k = 0; k < 3; ++k) {
-                if (bad(t[k], t[(k + 1) % 3])) {
+                if (bad(3 * i + static_cast<size_t>(k))) {
                     ends.push_back(t[k]);
                     ends.push_back(t[(k + 1) % 3]);
                 }
@@ -370,18 +489,7 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
         // Where a seam runs through or near a corner of a source triangle, the two sources'
         // cuts may place one crossing point a little apart. Ends of edges not matched by
         // exactly one reverse edge that lie this close together become one vertex.
-        std::unordered_map<uint64_t, int32_t> count;
-        count.reserve(3 * triangles.size());
-        for (const auto& t : triangles) {
-            for (int k = 0; k < 3; ++k) {
-                ++count[edgeKey(t[k], t[(k + 1) % 3])];
-            }
-        }
-        auto times = [&](int32_t a, int32_t b) {
-            const auto it = count.find(edgeKey(a, b));
-            return it == count.end() ? 0 : it->second;
-        };
-        collectEnds([&](int32_t a, int32_t b) { return times(a, b) != 1 || times(b, a) != 1; });
+        collectEnds([&](size_t e) { return same[e] != 1 || reverse[e] != 1; });
         std::unordered_map<int32_t, int32_t> moved;
         for (size_t i = 0; i < ends.size(); ++i) {
             const double* p = welder.at(ends[i]);
@@ -408,14 +516,10 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
             }
             triangles.resize(kept);
             cancelSheets(triangles);
+            countEdges();
         }
     }
-    for (const auto& t : triangles) {
-        for (int k = 0; k < 3; ++k) {
-            directed.insert(edgeKey(t[k], t[(k + 1) % 3]));
-        }
-    }
-    auto open = [&](int32_t a, int32_t b) { return directed.count(edgeKey(b, a)) == 0; };
+    auto open = [&](size_t e) { return reverse[e] == 0; };
     // Ends of open edges are the points that may lie on another open edge.
     collectEnds(open);
     auto onEdge = [&](int32_t a, int32_t b) {
@@ -462,7 +566,7 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
             const auto& t = triangles[i];
             std::vector<int32_t> lists[3];
             for (int k = 0; k < 3; ++k) {
-                if (open(t[k], t[(k + 1) % 3])) {
+                if (open(3 * i + static_cast<size_t>(k))) {
                     lists[k] = onEdge(t[k], t[(k + 1) % 3]);
                 }
             }
@@ -508,7 +612,7 @@ public:
             items[i] = static_cast<int32_t>(i);
         }
         if (n > 0) {
-            nodes.reserve(2 * n / kLeaf + 2);
+            nodes.reserve(2 * n + 2);
             build(0, n);
         }
     }
@@ -723,6 +827,12 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
                       std::vector<Piece>& out)
 {
     booleanparts::boxCandidates(triangle, tree, candidates);
+    if (candidates.empty()) {
+        if (colinearity(triangle) > 0.001) {
+            out.push_back({triangle, index, 0, 0});
+        }
+        return;
+    }
     BMTriangleSplitter splitter;
     splitter.setOriginal(triangle);
     for (int32_t candidate : candidates) {
@@ -770,11 +880,11 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
     }
 }
 
-void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece>& result)
+void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanparts::BoxTree& tree,
+                      std::vector<Piece>& result)
 {
     result.clear();
     const int32_t count = mesh.size();
-    const booleanparts::BoxTree tree(other, 1e-3);
     constexpr int32_t kBlock = 256;
     const int32_t blocks = (count + kBlock - 1) / kBlock;
     std::vector<std::vector<Piece>> parts(static_cast<size_t>(blocks));
@@ -795,6 +905,7 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece
                 setProgressValue(static_cast<int32_t>(static_cast<double>(block) / blocks * 1000.0));
             }
             std::vector<Piece>& part = parts[static_cast<size_t>(block)];
+            part.reserve(kBlock + kBlock / 4);
             const int32_t end = std::min(count, (block + 1) * kBlock);
             for (int32_t i = block * kBlock; i < end; ++i) {
                 BMTriangle t;
@@ -814,8 +925,14 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece
     if (stopped) {
         return;
     }
+    size_t total = 0;
+    for (const std::vector<Piece>& part : parts) {
+        total += part.size();
+    }
+    result.reserve(total);
     for (std::vector<Piece>& part : parts) {
         result.insert(result.end(), part.begin(), part.end());
+        std::vector<Piece>().swap(part);
     }
 }
 
@@ -825,9 +942,17 @@ void BMBoolean::split()
         return;
     }
     setProgressText("1/4 : Splitting");
-    split(*sourceA, *sourceB, splitA);
+    if (threadCount > 1) {
+        std::thread other([&] { treeOfB = std::make_shared<const booleanparts::BoxTree>(*sourceB, 1e-3); });
+        treeOfA = std::make_shared<const booleanparts::BoxTree>(*sourceA, 1e-3);
+        other.join();
+    } else {
+        treeOfA = std::make_shared<const booleanparts::BoxTree>(*sourceA, 1e-3);
+        treeOfB = std::make_shared<const booleanparts::BoxTree>(*sourceB, 1e-3);
+    }
+    split(*sourceA, *sourceB, *treeOfB, splitA);
     setProgressText("2/4 : Splitting");
-    split(*sourceB, *sourceA, splitB);
+    split(*sourceB, *sourceA, *treeOfA, splitB);
     splitDone = true;
 }
 
@@ -851,29 +976,31 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     // computed on either side.
     booleanparts::Welder welder;
     welder.reserve(n / 2 + 16);
-    std::unordered_map<uint64_t, size_t> open;
-    open.reserve(3 * n);
+    std::vector<std::array<int32_t, 3>> corners(n);
     for (size_t i = 0; i < n; ++i) {
-        const Piece& piece = pieces[i];
-        if (piece.side != 0) {
-            continue;
+        if (pieces[i].side == 0) {
+            const double* c = pieces[i].triangle.data();
+            corners[i] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
         }
-        const double* c = piece.triangle.data();
-        const int32_t w[3] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
-        for (int k = 0; k < 3; ++k) {
-            if (piece.barriers & (1u << k)) {
-                continue;
-            }
-            const int32_t a = w[k];
-            const int32_t b = w[(k + 1) % 3];
-            const auto reverse = open.find(booleanparts::edgeKey(b, a));
-            if (reverse != open.end()) {
-                parent[root(i)] = root(reverse->second);
-                open.erase(reverse);
-            } else {
-                open.emplace(booleanparts::edgeKey(a, b), i);
+    }
+    // Pieces meet across an edge that neither marks as running along the other surface
+    // and that occurs in both directions.
+    const std::vector<booleanparts::EdgeRecord> records =
+        booleanparts::sortedEdges(corners, [&](size_t i, int k) {
+            return pieces[i].side == 0 && (pieces[i].barriers & (1u << k)) == 0;
+        });
+    for (size_t from = 0; from < records.size();) {
+        size_t to = from;
+        while (to < records.size() && records[to].key == records[from].key) {
+            ++to;
+        }
+        if (records[from].down != records[to - 1].down) {
+            const size_t first = records[from].at / 3;
+            for (size_t i = from + 1; i < to; ++i) {
+                parent[root(records[i].at / 3)] = root(first);
             }
         }
+        from = to;
     }
     // Each group is tested at the centroids of its largest pieces (away from the seam)
     // and of pieces spread over it. A group whose samples disagree holds a crossing that
@@ -892,7 +1019,7 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
         }
     }
     std::vector<char> inside(n, 0);
-    const booleanparts::BoxTree tree(other, 1e-3);
+    const booleanparts::BoxTree& tree = &other == sourceA ? *treeOfA : *treeOfB;
     constexpr size_t kGroupBlock = 64;
     // The inside tests of one-sheet and robust meshes run on the caller's thread only.
     const int32_t threads = other.isSurface() || other.isUltraRobust() ? 1 : threadCount;
@@ -944,6 +1071,7 @@ void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
         return;
     }
     const std::vector<char> inside = classify(pieces, other, tolerance);
+    result.reserve(result.size() + pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         bool keep = false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class BMSegment;
@@ -56,7 +57,8 @@ public:
 
 private:
     void split();
-    void split(const BMMesh& mesh, const BMMesh& other, std::vector<booleanparts::Piece>& result);
+    void split(const BMMesh& mesh, const BMMesh& other, const booleanparts::BoxTree& tree,
+               std::vector<booleanparts::Piece>& result);
     static void split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
                       std::vector<booleanparts::Piece>& out);
@@ -81,6 +83,9 @@ private:
     const BMMesh* sourceB = nullptr;
     std::vector<booleanparts::Piece> splitA;
     std::vector<booleanparts::Piece> splitB;
+    // Box trees of the sources' triangles, built with the cut and read by the keep/drop step.
+    std::shared_ptr<const booleanparts::BoxTree> treeOfA;
+    std::shared_ptr<const booleanparts::BoxTree> treeOfB;
     bool splitDone = false;
     int32_t threadCount = 1;
 };
