@@ -599,17 +599,16 @@ public:
     BoxTree(const BMMesh& mesh, double margin)
     {
         const auto n = static_cast<size_t>(mesh.size());
-        boxes.resize(n);
         items.resize(n);
         for (size_t i = 0; i < n; ++i) {
             BMTriangle t;
             mesh.getTriangle(static_cast<int32_t>(i), t);
             const double* c = t.data();
             for (int k = 0; k < 3; ++k) {
-                boxes[i][k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
-                boxes[i][3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+                items[i].box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
+                items[i].box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
             }
-            items[i] = static_cast<int32_t>(i);
+            items[i].id = static_cast<int32_t>(i);
         }
         if (n > 0) {
             nodes.reserve(2 * n + 2);
@@ -634,8 +633,8 @@ public:
             }
             if (node.left < 0) {
                 for (size_t i = node.first; i < node.first + node.count; ++i) {
-                    if (meets(boxes[static_cast<size_t>(items[i])], low, high)) {
-                        out.push_back(items[i]);
+                    if (meets(items[i].box, low, high)) {
+                        out.push_back(items[i].id);
                     }
                 }
             } else {
@@ -649,6 +648,11 @@ public:
 private:
     static constexpr size_t kLeaf = 4;
     using Box = std::array<double, 6>;
+    // A triangle's widened box; the tree keeps them in leaf order.
+    struct Item {
+        Box box;
+        int32_t id;
+    };
     struct Node {
         Box box;
         size_t first = 0;
@@ -675,7 +679,7 @@ private:
             double lo[3] = {1e300, 1e300, 1e300};
             double hi[3] = {-1e300, -1e300, -1e300};
             for (size_t i = from; i < from + size; ++i) {
-                const Box& b = boxes[static_cast<size_t>(items[i])];
+                const Box& b = items[i].box;
                 for (int k = 0; k < 3; ++k) {
                     box[k] = std::min(box[k], b[k]);
                     box[3 + k] = std::max(box[3 + k], b[3 + k]);
@@ -700,12 +704,10 @@ private:
             std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(from),
                              items.begin() + static_cast<std::ptrdiff_t>(from + half),
                              items.begin() + static_cast<std::ptrdiff_t>(from + size),
-                             [&](int32_t x, int32_t y) {
-                                 const Box& bx = boxes[static_cast<size_t>(x)];
-                                 const Box& by = boxes[static_cast<size_t>(y)];
-                                 const double mx = bx[axis] + bx[3 + axis];
-                                 const double my = by[axis] + by[3 + axis];
-                                 return mx < my || (mx == my && x < y);
+                             [&](const Item& x, const Item& y) {
+                                 const double mx = x.box[axis] + x.box[3 + axis];
+                                 const double my = y.box[axis] + y.box[3 + axis];
+                                 return mx < my || (mx == my && x.id < y.id);
                              });
             const auto left = static_cast<int32_t>(nodes.size());
             nodes[at].left = left;
@@ -716,8 +718,7 @@ private:
         }
     }
 
-    std::vector<Box> boxes;
-    std::vector<int32_t> items;
+    std::vector<Item> items;
     std::vector<Node> nodes;
 };
 

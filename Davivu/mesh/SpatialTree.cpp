@@ -319,14 +319,19 @@ struct SpatialTree::Parts {
         return false;
     }
 
-    // Orders entries[from, from + count) into runs of `kCapacity` that lie close together:
-    // slabs along the first axis, each tiled along the next axes in turn.
-    void tile(std::vector<Entry>& entries, size_t from, size_t count, int32_t axis) const
+    // Orders order[from, from + count) into runs of `kCapacity` entries that lie close
+    // together: slabs along the first axis, each tiled along the next axes in turn.
+    // `centre` holds the entries' box centres, `dim` values each.
+    void tile(std::vector<uint32_t>& order, const std::vector<double>& centre, size_t from, size_t count,
+              int32_t axis) const
     {
-        auto first = entries.begin() + static_cast<std::ptrdiff_t>(from);
+        auto first = order.begin() + static_cast<std::ptrdiff_t>(from);
         auto last = first + static_cast<std::ptrdiff_t>(count);
-        std::stable_sort(first, last, [axis](const Entry& x, const Entry& y) {
-            return x.box[axis] + x.box[3 + axis] < y.box[axis] + y.box[3 + axis];
+        const auto d = static_cast<size_t>(dim);
+        std::sort(first, last, [&](uint32_t x, uint32_t y) {
+            const double cx = centre[d * x + static_cast<size_t>(axis)];
+            const double cy = centre[d * y + static_cast<size_t>(axis)];
+            return cx < cy || (cx == cy && x < y);
         });
         if (axis + 1 >= dim) {
             return;
@@ -336,24 +341,34 @@ struct SpatialTree::Parts {
             std::ceil(std::pow(static_cast<double>(nodes), 1.0 / static_cast<double>(dim - axis)) - 1e-9));
         const size_t perSlab = ((nodes + slabs - 1) / slabs) * kCapacity;
         for (size_t at = 0; at < count; at += perSlab) {
-            tile(entries, from + at, std::min(perSlab, count - at), axis + 1);
+            tile(order, centre, from + at, std::min(perSlab, count - at), axis + 1);
         }
     }
 
     void pack(std::vector<Entry> entries)
     {
         int32_t level = 0;
+        const auto d = static_cast<size_t>(dim);
         while (entries.size() > kCapacity) {
-            tile(entries, 0, entries.size(), 0);
+            const size_t n = entries.size();
+            std::vector<double> centre(d * n);
+            std::vector<uint32_t> order(n);
+            for (size_t i = 0; i < n; ++i) {
+                for (size_t k = 0; k < d; ++k) {
+                    centre[d * i + k] = entries[i].box[k] + entries[i].box[3 + k];
+                }
+                order[i] = static_cast<uint32_t>(i);
+            }
+            tile(order, centre, 0, n, 0);
             std::vector<Entry> upper;
-            upper.reserve(entries.size() / kCapacity + 1);
-            for (size_t at = 0; at < entries.size(); at += kCapacity) {
+            upper.reserve(n / kCapacity + 1);
+            for (size_t at = 0; at < n; at += kCapacity) {
                 auto node = std::make_unique<Node>();
                 node->level = level;
-                const size_t end = std::min(entries.size(), at + kCapacity);
+                const size_t end = std::min(n, at + kCapacity);
                 node->entries.reserve(kCapacity + 1);
                 for (size_t i = at; i < end; ++i) {
-                    node->entries.push_back(std::move(entries[i]));
+                    node->entries.push_back(std::move(entries[order[i]]));
                 }
                 Entry up;
                 up.box = bound(*node);
