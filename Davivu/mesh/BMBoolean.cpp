@@ -763,6 +763,18 @@ void boxCandidates(const BMTriangle& triangle, const BoxTree& tree, std::vector<
     tree.query(low, high, out);
 }
 
+// Holds the triangle in the splitter with the crossings of the listed triangles of `other`.
+void cutAlong(const BMTriangle& triangle, const BMMesh& other, const std::vector<int32_t>& candidates,
+              BMTriangleSplitter& splitter)
+{
+    splitter.setOriginal(triangle);
+    for (int32_t index : candidates) {
+        BMTriangle t;
+        other.getTriangle(index, t);
+        splitter.addIntersector(t, -1);
+    }
+}
+
 // The inside test of `other` in its normal mode (three axis lines, lenient vote), with
 // the candidates of each line taken from a tree of the triangles' own boxes rather than
 // of boxes widened by 1.0: the crossings, and so the answer, are the same.
@@ -835,12 +847,7 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
         return;
     }
     BMTriangleSplitter splitter;
-    splitter.setOriginal(triangle);
-    for (int32_t candidate : candidates) {
-        BMTriangle t;
-        other.getTriangle(candidate, t);
-        splitter.addIntersector(t, -1);
-    }
+    booleanparts::cutAlong(triangle, other, candidates, splitter);
     if (!splitter.isTouched()) {
         if (colinearity(triangle) > 0.001) {
             out.push_back({triangle, index, 0, 0});
@@ -1164,12 +1171,7 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSeg
         mesh.getTriangle(i, triangle);
         booleanparts::boxCandidates(triangle, tree, candidates);
         BMTriangleSplitter splitter;
-        splitter.setOriginal(triangle);
-        for (int32_t index : candidates) {
-            BMTriangle candidate;
-            other.getTriangle(index, candidate);
-            splitter.addIntersector(candidate, -1);
-        }
+        booleanparts::cutAlong(triangle, other, candidates, splitter);
         for (int32_t k = 3; k < splitter.sizeSegments(); ++k) {
             segments->push_back(splitter.getSegment(k));
         }
