@@ -35,6 +35,8 @@ void BMTriangleSplitter::setOriginal(const BMTriangle& t)
 namespace {
 
 constexpr double kContactTolerance = 1e-9;
+// Triangles whose corners lie this close to each other's plane share the plane; model units.
+constexpr double kFlatTolerance = 1e-7;
 
 double signedDistance(const double n[3], const double o[3], const double p[3])
 {
@@ -102,6 +104,35 @@ void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vec
             out->push_back(x);
         }
     }
+}
+
+// Largest distance of b's corners from a's plane; infinite when a has no plane.
+double planeGap(const BMTriangle& a, const BMTriangle& b)
+{
+    double ca[3][3];
+    double cb[3][3];
+    a.getPoints(ca[0], ca[1], ca[2]);
+    b.getPoints(cb[0], cb[1], cb[2]);
+    double n[3];
+    a.getNormal(n);
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0)) {
+        return HUGE_VAL;
+    }
+    for (double& x : n) {
+        x /= len;
+    }
+    double gap = 0.0;
+    for (const auto& p : cb) {
+        gap = std::max(gap, std::fabs(signedDistance(n, ca[0], p)));
+    }
+    return gap;
+}
+
+// True when the corners of one triangle lie in the other's plane within kFlatTolerance.
+bool inOnePlane(const BMTriangle& a, const BMTriangle& b)
+{
+    return planeGap(a, b) <= kFlatTolerance || planeGap(b, a) <= kFlatTolerance;
 }
 
 double distance3(const std::vector<double>& a, const std::vector<double>& b)
@@ -196,7 +227,10 @@ bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
         }
         return true;
     }
-    if (coplanar) {
+    // The coplanar flag compares plane-equation values, which shrink with the triangles:
+    // small or slim triangles that cross at an angle are flagged too. Only pairs that
+    // lie in one plane are cut by the overlap's outline; the others cross.
+    if (coplanar && inOnePlane(triangle, other)) {
         coplanarMet = true;
         // Every edge of the other triangle, clipped to the closed held triangle: the
         // overlap's outline, also where an edge runs along or out of the held triangle.
