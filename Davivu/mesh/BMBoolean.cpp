@@ -1050,8 +1050,19 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
                                   return ax > ay || (ax == ay && x < y);
                               });
             samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
+            // Spread samples are taken from pieces with no edge on the seam where there
+            // are enough: a sliver along the seam has its centroid within the inside test's
+            // tolerance of the other surface, and one wrong vote sends the whole group to
+            // piece-by-piece tests.
+            std::vector<size_t> away;
+            for (size_t i : members) {
+                if (pieces[i].barriers == 0) {
+                    away.push_back(i);
+                }
+            }
+            const std::vector<size_t>& spread = away.size() > 8 ? away : members;
             for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
-                samples.push_back(members[k * (members.size() - 1) / 6]);
+                samples.push_back(spread[k * (spread.size() - 1) / 6]);
             }
             size_t votes = 0;
             for (size_t i : samples) {

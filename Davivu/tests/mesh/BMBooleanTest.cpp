@@ -462,4 +462,5 @@ TEST_P(NearTangentSpheres, GiveClosedResultsThatAddUp)
 INSTANTIATE_TEST_SUITE_P(BMBoolean, NearTangentSpheres,
                          ::testing::Values(NearTangentCase{100, {7.0, 1e-3, 2e-3}},
                                            NearTangentCase{70, {7.0, 1.3, 0.7}},
-                                           NearTangentCase{50, {7.0, 1e-3, 2e-3}}));
+                                           NearTangentCase{50, {7.0, 1e-3, 2e-3}},
+                                           NearTangentCase{80, {3.0, 2.0, 1.0}}));
