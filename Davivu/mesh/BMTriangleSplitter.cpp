@@ -43,6 +43,20 @@ double signedDistance(const double n[3], const double o[3], const double p[3])
     return n[0] * (p[0] - o[0]) + n[1] * (p[1] - o[1]) + n[2] * (p[2] - o[2]);
 }
 
+// The triangle's unit normal; false when it has no plane.
+bool splitterUnitNormal(const BMTriangle& t, double n[3])
+{
+    t.getNormal(n);
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0)) {
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        n[k] /= len;
+    }
+    return true;
+}
+
 // True when p, lying in the triangle's plane, is inside it or on its border.
 bool insideClosed(const double c[3][3], const double n[3], const double p[3])
 {
@@ -69,13 +83,8 @@ void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vec
     a.getPoints(ca[0], ca[1], ca[2]);
     b.getPoints(cb[0], cb[1], cb[2]);
     double n[3];
-    b.getNormal(n);
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0.0)) {
+    if (!splitterUnitNormal(b, n)) {
         return;
-    }
-    for (double& x : n) {
-        x /= len;
     }
     for (int i = 0; i < 3; ++i) {
         const double* p = ca[i];
@@ -114,13 +123,8 @@ double planeGap(const BMTriangle& a, const BMTriangle& b)
     a.getPoints(ca[0], ca[1], ca[2]);
     b.getPoints(cb[0], cb[1], cb[2]);
     double n[3];
-    a.getNormal(n);
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0.0)) {
+    if (!splitterUnitNormal(a, n)) {
         return HUGE_VAL;
-    }
-    for (double& x : n) {
-        x /= len;
     }
     double gap = 0.0;
     for (const auto& p : cb) {
@@ -149,13 +153,8 @@ bool BMTriangleSplitter::clipToTriangle(const double p[3], const double q[3], do
     double c[3][3];
     triangle.getPoints(c[0], c[1], c[2]);
     double n[3];
-    triangle.getNormal(n);
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0.0)) {
+    if (!splitterUnitNormal(triangle, n)) {
         return false;
-    }
-    for (double& x : n) {
-        x /= len;
     }
     // Both ends dropped onto the plane.
     double pp[3];
