@@ -118,17 +118,15 @@ void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vec
 // Largest distance of b's corners from a's plane; infinite when a has no plane.
 double planeGap(const BMTriangle& a, const BMTriangle& b)
 {
-    double ca[3][3];
-    double cb[3][3];
-    a.getPoints(ca[0], ca[1], ca[2]);
-    b.getPoints(cb[0], cb[1], cb[2]);
     double n[3];
     if (!splitterUnitNormal(a, n)) {
         return HUGE_VAL;
     }
+    const double* origin = a.data();
+    const double* corners = b.data();
     double gap = 0.0;
-    for (const auto& p : cb) {
-        gap = std::max(gap, std::fabs(signedDistance(n, ca[0], p)));
+    for (int k = 0; k < 3; ++k) {
+        gap = std::max(gap, std::fabs(signedDistance(n, origin, corners + 3 * k)));
     }
     return gap;
 }
