@@ -74,8 +74,10 @@ namespace booleanparts {
 
 // Corners closer than this are one vertex of the result.
 constexpr double kWeld = 1e-7;
-// Ends of unmatched result edges closer than this (on every axis) are one vertex.
-constexpr double kSnap = 1e-4;
+// Ends of unmatched result edges closer than this (on every axis) are one vertex. Where
+// the surfaces meet at a grazing angle, the two sources' cuts may place one crossing
+// point a few split tolerances (1e-5) over the sine of that angle apart.
+constexpr double kSnap = 5e-4;
 
 // Runs work(first, end) over blocks of [0, count) on up to `threads` threads; blocks
 // are numbered so that callers can keep per-block output in order.

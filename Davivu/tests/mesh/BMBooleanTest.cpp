@@ -410,7 +410,7 @@ TEST(BMTriangleSplitter, SmallTrianglesCrossingAtAnAngleAreCutAlongTheirLine)
 namespace {
 
 // Two latitude-longitude spheres of radius 10 whose seam runs close to vertices and
-// rings of both meshes.
+// rings of both meshes, or whose surfaces meet at a grazing angle (small offsets).
 struct NearTangentCase {
     int rings;
     double offset[3];
@@ -463,4 +463,6 @@ INSTANTIATE_TEST_SUITE_P(BMBoolean, NearTangentSpheres,
                          ::testing::Values(NearTangentCase{100, {7.0, 1e-3, 2e-3}},
                                            NearTangentCase{70, {7.0, 1.3, 0.7}},
                                            NearTangentCase{50, {7.0, 1e-3, 2e-3}},
-                                           NearTangentCase{80, {3.0, 2.0, 1.0}}));
+                                           NearTangentCase{80, {3.0, 2.0, 1.0}},
+                                           NearTangentCase{80, {1.0, 0.5, 0.25}},
+                                           NearTangentCase{110, {0.5, 0.25, 0.125}}));
