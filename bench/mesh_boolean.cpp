@@ -14,7 +14,9 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,6 +68,31 @@ double processSeconds()
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Directed edges of a result that are not matched by exactly one reverse edge, with
+// corners compared exactly (the booleans weld their results' corners).
+int64_t unmatchedEdges(const BMMesh& mesh)
+{
+    using Corner = std::array<double, 3>;
+    std::map<std::pair<Corner, Corner>, int> directed;
+    for (int32_t i = 0; i < mesh.size(); ++i) {
+        BMTriangle t;
+        mesh.getTriangle(i, t);
+        const double* c = t.data();
+        for (int k = 0; k < 3; ++k) {
+            const int j = (k + 1) % 3;
+            ++directed[{{c[3 * k], c[3 * k + 1], c[3 * k + 2]}, {c[3 * j], c[3 * j + 1], c[3 * j + 2]}}];
+        }
+    }
+    int64_t unmatched = 0;
+    for (const auto& [edge, count] : directed) {
+        const auto reverse = directed.find({edge.second, edge.first});
+        if (count != 1 || reverse == directed.end() || reverse->second != 1) {
+            ++unmatched;
+        }
+    }
+    return unmatched;
+}
+
 enum Operation { Union = 0, Intersection = 1, Subtraction = 2 };
 
 // Arguments: triangles in, operation, threads (0: all cores).
@@ -92,6 +119,9 @@ void BM_SphereBoolean(benchmark::State& state)
         cpu += processSeconds() - start;
         benchmark::DoNotOptimize(result.size());
         state.counters["triangles_out"] = result.size();
+        const int64_t unmatched = unmatchedEdges(result);
+        state.counters["unmatched_edges"] = static_cast<double>(unmatched);
+        state.counters["closed"] = unmatched == 0 ? 1 : 0;
     }
     state.counters["triangles_in"] = meshes[0].size() + meshes[1].size();
     state.counters["threads"] = threads;

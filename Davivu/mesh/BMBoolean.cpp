@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 #include <thread>
 #include <utility>
 
@@ -17,7 +16,8 @@ BMBoolean::BMBoolean() = default;
 
 BMBoolean::BMBoolean(const BMBoolean& other)
     : KelProgress(other), sourceA(other.sourceA), sourceB(other.sourceB), splitA(other.splitA),
-      splitB(other.splitB), splitDone(other.splitDone), threadCount(other.threadCount)
+      splitB(other.splitB), treeOfA(other.treeOfA), treeOfB(other.treeOfB), splitDone(other.splitDone),
+      threadCount(other.threadCount)
 {
 }
 
@@ -29,6 +29,8 @@ BMBoolean& BMBoolean::operator=(const BMBoolean& other)
         sourceB = other.sourceB;
         splitA = other.splitA;
         splitB = other.splitB;
+        treeOfA = other.treeOfA;
+        treeOfB = other.treeOfB;
         splitDone = other.splitDone;
         threadCount = other.threadCount;
     }
@@ -72,6 +74,32 @@ namespace booleanparts {
 
 // Corners closer than this are one vertex of the result.
 constexpr double kWeld = 1e-7;
+// Ends of unmatched result edges closer than this (on every axis) are one vertex. Where
+// the surfaces meet at a grazing angle, the two sources' cuts may place one crossing
+// point a few split tolerances (1e-5) over the sine of that angle apart.
+constexpr double kSnap = 5e-4;
+
+// Runs work(first, end) over blocks of [0, count) on up to `threads` threads; blocks
+// are numbered so that callers can keep per-block output in order.
+template <class Work>
+void forBlocks(size_t count, size_t block, int32_t threads, Work work)
+{
+    const size_t blocks = (count + block - 1) / block;
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
+            work(b, b * block, std::min(count, (b + 1) * block));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int32_t k = 1; k < threads && static_cast<size_t>(k) < blocks; ++k) {
+        workers.emplace_back(run);
+    }
+    run();
+    for (std::thread& w : workers) {
+        w.join();
+    }
+}
 
 double dot3(const double a[3], const double b[3])
 {
@@ -154,25 +182,103 @@ using CellKey = std::array<long long, 3>;
 struct CellHash {
     size_t operator()(const CellKey& k) const
     {
-        return static_cast<size_t>(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+        const auto h = static_cast<uint64_t>(k[0]) * 0x9E3779B97F4A7C15ULL
+                       ^ static_cast<uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4FULL
+                       ^ static_cast<uint64_t>(k[2]) * 0x165667B19E3779F9ULL;
+        return static_cast<size_t>(h ^ (h >> 29));
     }
 };
 
-// Vertices welded within kWeld, found through a grid of cells of that size; each cell
-// holds the head of a list of its vertices.
+// Heads of the vertex lists of grid cells, in one open-addressed table.
+class CellTable {
+public:
+    // The head of a cell's list; -1 when the cell is empty.
+    int32_t find(const CellKey& key) const
+    {
+        if (slots.empty()) {
+            return -1;
+        }
+        for (size_t at = CellHash{}(key) & mask;; at = (at + 1) & mask) {
+            const Slot& slot = slots[at];
+            if (slot.head < 0) {
+                return -1;
+            }
+            if (slot.key == key) {
+                return slot.head;
+            }
+        }
+    }
+    // Sets the head of a cell's list and returns the former head (-1: none).
+    int32_t replace(const CellKey& key, int32_t head)
+    {
+        if (2 * (used + 1) > slots.size()) {
+            grow();
+        }
+        for (size_t at = CellHash{}(key) & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots[at];
+            if (slot.head < 0) {
+                slot = {key, head};
+                ++used;
+                return -1;
+            }
+            if (slot.key == key) {
+                const int32_t former = slot.head;
+                slot.head = head;
+                return former;
+            }
+        }
+    }
+    void reserve(size_t n)
+    {
+        size_t size = 64;
+        while (size < 2 * n + 2) {
+            size *= 2;
+        }
+        if (size > slots.size() && used == 0) {
+            slots.assign(size, Slot{});
+            mask = size - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        CellKey key{};
+        int32_t head = -1;
+    };
+    void grow()
+    {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<size_t>(64, 2 * old.size()), Slot{});
+        mask = slots.size() - 1;
+        used = 0;
+        for (const Slot& slot : old) {
+            if (slot.head >= 0) {
+                replace(slot.key, slot.head);
+            }
+        }
+    }
+    std::vector<Slot> slots;
+    size_t mask = 0;
+    size_t used = 0;
+};
+
+// Vertices welded within kWeld, found through a grid of cells 64 times that size;
+// each cell holds the head of a list of its vertices. A vertex is looked for only in
+// the cells that its weld box meets.
 class Welder {
 public:
     int32_t add(const double p[3])
     {
-        const CellKey key = cell(p);
-        for (long long dx = -1; dx <= 1; ++dx) {
-            for (long long dy = -1; dy <= 1; ++dy) {
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    const auto it = cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
-                    if (it == cells.end()) {
-                        continue;
-                    }
-                    for (int32_t i = it->second; i >= 0; i = next[static_cast<size_t>(i)]) {
+        CellKey from;
+        CellKey to;
+        for (int k = 0; k < 3; ++k) {
+            from[static_cast<size_t>(k)] = coordinate(p[k] - kWeld);
+            to[static_cast<size_t>(k)] = coordinate(p[k] + kWeld);
+        }
+        for (long long x = from[0]; x <= to[0]; ++x) {
+            for (long long y = from[1]; y <= to[1]; ++y) {
+                for (long long z = from[2]; z <= to[2]; ++z) {
+                    for (int32_t i = cells.find({x, y, z}); i >= 0; i = next[static_cast<size_t>(i)]) {
                         const double* q = points[static_cast<size_t>(i)].p;
                         if (std::fabs(q[0] - p[0]) <= kWeld && std::fabs(q[1] - p[1]) <= kWeld
                             && std::fabs(q[2] - p[2]) <= kWeld) {
@@ -184,9 +290,7 @@ public:
         }
         const auto index = static_cast<int32_t>(points.size());
         points.push_back({{p[0], p[1], p[2]}});
-        const auto [it, fresh] = cells.try_emplace(key, index);
-        next.push_back(fresh ? -1 : it->second);
-        it->second = index;
+        next.push_back(cells.replace({coordinate(p[0]), coordinate(p[1]), coordinate(p[2])}, index));
         return index;
     }
     const double* at(int32_t i) const { return points[static_cast<size_t>(i)].p; }
@@ -198,20 +302,43 @@ public:
     }
 
 private:
-    static CellKey cell(const double p[3])
-    {
-        return {static_cast<long long>(std::floor(p[0] / kWeld)),
-                static_cast<long long>(std::floor(p[1] / kWeld)),
-                static_cast<long long>(std::floor(p[2] / kWeld))};
-    }
+    static long long coordinate(double x) { return static_cast<long long>(std::floor(x / (64.0 * kWeld))); }
     std::vector<Corner> points;
     std::vector<int32_t> next;
-    std::unordered_map<CellKey, int32_t, CellHash> cells;
+    CellTable cells;
 };
 
-uint64_t edgeKey(int32_t a, int32_t b)
+// One directed edge of a triangle list: its corners in ascending order, whether it runs
+// from the higher to the lower one, and where it is (3 * triangle + edge).
+struct EdgeRecord {
+    uint64_t key;
+    uint32_t at;
+    bool down;
+};
+
+// The directed edges of `triangles` (edge k runs from corner k to corner k + 1) that
+// `use` accepts, sorted by their undirected key, then direction, then place.
+template <class Triangles, class Use>
+std::vector<EdgeRecord> sortedEdges(const Triangles& triangles, Use use)
 {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    std::vector<EdgeRecord> records;
+    records.reserve(3 * triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            if (!use(i, k)) {
+                continue;
+            }
+            const int32_t a = triangles[i][static_cast<size_t>(k)];
+            const int32_t b = triangles[i][static_cast<size_t>((k + 1) % 3)];
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32)
+                                 | static_cast<uint32_t>(std::max(a, b));
+            records.push_back({key, static_cast<uint32_t>(3 * i + static_cast<size_t>(k)), a > b});
+        }
+    }
+    std::sort(records.begin(), records.end(), [](const EdgeRecord& x, const EdgeRecord& y) {
+        return x.key < y.key || (x.key == y.key && (x.down < y.down || (x.down == y.down && x.at < y.at)));
+    });
+    return records;
 }
 
 // Splits triangle (a, b, c) at the points listed on its edges (each list ordered from
@@ -304,7 +431,7 @@ void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
 
 } // namespace
 
-void closeSeams(std::vector<BMTriangle>& mesh)
+void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
 {
     Welder welder;
     welder.reserve(mesh.size() / 2 + 16);
@@ -319,26 +446,84 @@ void closeSeams(std::vector<BMTriangle>& mesh)
         }
     }
     cancelSheets(triangles);
-    std::unordered_set<uint64_t> directed;
-    for (const auto& t : triangles) {
-        for (int k = 0; k < 3; ++k) {
-            directed.insert(edgeKey(t[k], t[(k + 1) % 3]));
+    // How often each triangle edge (3 * triangle + edge) occurs, and its reverse.
+    std::vector<int32_t> same;
+    std::vector<int32_t> reverse;
+    auto countEdges = [&] {
+        const std::vector<EdgeRecord> records = sortedEdges(triangles, [](size_t, int) { return true; });
+        same.assign(3 * triangles.size(), 0);
+        reverse.assign(3 * triangles.size(), 0);
+        for (size_t from = 0; from < records.size();) {
+            size_t to = from;
+            int32_t up = 0;
+            int32_t down = 0;
+            for (; to < records.size() && records[to].key == records[from].key; ++to) {
+                ++(records[to].down ? down : up);
+            }
+            for (size_t i = from; i < to; ++i) {
+                same[records[i].at] = records[i].down ? down : up;
+                reverse[records[i].at] = records[i].down ? up : down;
+            }
+            from = to;
         }
-    }
-    auto open = [&](int32_t a, int32_t b) { return directed.count(edgeKey(b, a)) == 0; };
-    // Ends of open edges, sorted by x, are the points that may lie on another open edge.
+    };
+    countEdges();
     std::vector<int32_t> ends;
-    for (const auto& t : triangles) {
-        for (int k = 0; k < 3; ++k) {
-            if (open(t[k], t[(k + 1) % 3])) {
-                ends.push_back(t[k]);
-                ends.push_back(t[(k + 1) % 3]);
+    auto byX = [&](int32_t i, int32_t j) {
+        return welder.at(i)[0] < welder.at(j)[0] || (welder.at(i)[0] == welder.at(j)[0] && i < j);
+    };
+    // Ends of the edges that `bad` picks, sorted by x without repeats.
+    auto collectEnds = [&](auto bad) {
+        ends.clear();
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const auto& t = triangles[i];
+            for (int k = 0; k < 3; ++k) {
+                if (bad(3 * i + static_cast<size_t>(k))) {
+                    ends.push_back(t[k]);
+                    ends.push_back(t[(k + 1) % 3]);
+                }
             }
         }
+        std::sort(ends.begin(), ends.end(), byX);
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    };
+    {
+        // Where a seam runs through or near a corner of a source triangle, the two sources'
+        // cuts may place one crossing point a little apart. Ends of edges not matched by
+        // exactly one reverse edge that lie this close together become one vertex.
+        collectEnds([&](size_t e) { return same[e] != 1 || reverse[e] != 1; });
+        std::unordered_map<int32_t, int32_t> moved;
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const double* p = welder.at(ends[i]);
+            for (size_t j = i + 1; j < ends.size() && welder.at(ends[j])[0] - p[0] <= kSnap; ++j) {
+                const double* q = welder.at(ends[j]);
+                if (std::fabs(q[1] - p[1]) <= kSnap && std::fabs(q[2] - p[2]) <= kSnap
+                    && moved.count(ends[i]) == 0) {
+                    moved.emplace(ends[j], ends[i]);
+                }
+            }
+        }
+        if (!moved.empty()) {
+            size_t kept = 0;
+            for (auto& t : triangles) {
+                for (int32_t& v : t) {
+                    const auto it = moved.find(v);
+                    if (it != moved.end()) {
+                        v = it->second;
+                    }
+                }
+                if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) {
+                    triangles[kept++] = t;
+                }
+            }
+            triangles.resize(kept);
+            cancelSheets(triangles);
+            countEdges();
+        }
     }
-    std::sort(ends.begin(), ends.end(),
-              [&](int32_t i, int32_t j) { return welder.at(i)[0] < welder.at(j)[0] || (welder.at(i)[0] == welder.at(j)[0] && i < j); });
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    auto open = [&](size_t e) { return reverse[e] == 0; };
+    // Ends of open edges are the points that may lie on another open edge.
+    collectEnds(open);
     auto onEdge = [&](int32_t a, int32_t b) {
         std::vector<std::pair<double, int32_t>> found;
         const double* pa = welder.at(a);
@@ -375,17 +560,26 @@ void closeSeams(std::vector<BMTriangle>& mesh)
         }
         return out;
     };
+    constexpr size_t kSeamBlock = 2048;
+    std::vector<std::vector<std::array<int32_t, 3>>> parts((triangles.size() + kSeamBlock - 1) / kSeamBlock);
+    forBlocks(triangles.size(), kSeamBlock, threads, [&](size_t block, size_t first, size_t end) {
+        std::vector<std::array<int32_t, 3>>& part = parts[block];
+        for (size_t i = first; i < end; ++i) {
+            const auto& t = triangles[i];
+            std::vector<int32_t> lists[3];
+            for (int k = 0; k < 3; ++k) {
+                if (open(3 * i + static_cast<size_t>(k))) {
+                    lists[k] = onEdge(t[k], t[(k + 1) % 3]);
+                }
+            }
+            splitAtEdgePoints(t[0], t[1], t[2], std::move(lists[0]), std::move(lists[1]),
+                              std::move(lists[2]), part);
+        }
+    });
     std::vector<std::array<int32_t, 3>> closed;
     closed.reserve(triangles.size());
-    for (const auto& t : triangles) {
-        std::vector<int32_t> lists[3];
-        for (int k = 0; k < 3; ++k) {
-            if (open(t[k], t[(k + 1) % 3])) {
-                lists[k] = onEdge(t[k], t[(k + 1) % 3]);
-            }
-        }
-        splitAtEdgePoints(t[0], t[1], t[2], std::move(lists[0]), std::move(lists[1]),
-                          std::move(lists[2]), closed);
+    for (const auto& part : parts) {
+        closed.insert(closed.end(), part.begin(), part.end());
     }
     cancelSheets(closed);
     mesh.clear();
@@ -407,20 +601,19 @@ public:
     BoxTree(const BMMesh& mesh, double margin)
     {
         const auto n = static_cast<size_t>(mesh.size());
-        boxes.resize(n);
         items.resize(n);
         for (size_t i = 0; i < n; ++i) {
             BMTriangle t;
             mesh.getTriangle(static_cast<int32_t>(i), t);
             const double* c = t.data();
             for (int k = 0; k < 3; ++k) {
-                boxes[i][k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
-                boxes[i][3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+                items[i].box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
+                items[i].box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
             }
-            items[i] = static_cast<int32_t>(i);
+            items[i].id = static_cast<int32_t>(i);
         }
         if (n > 0) {
-            nodes.reserve(2 * n / kLeaf + 2);
+            nodes.reserve(2 * n + 2);
             build(0, n);
         }
     }
@@ -442,8 +635,8 @@ public:
             }
             if (node.left < 0) {
                 for (size_t i = node.first; i < node.first + node.count; ++i) {
-                    if (meets(boxes[static_cast<size_t>(items[i])], low, high)) {
-                        out.push_back(items[i]);
+                    if (meets(items[i].box, low, high)) {
+                        out.push_back(items[i].id);
                     }
                 }
             } else {
@@ -457,6 +650,11 @@ public:
 private:
     static constexpr size_t kLeaf = 4;
     using Box = std::array<double, 6>;
+    // A triangle's widened box; the tree keeps them in leaf order.
+    struct Item {
+        Box box;
+        int32_t id;
+    };
     struct Node {
         Box box;
         size_t first = 0;
@@ -483,7 +681,7 @@ private:
             double lo[3] = {1e300, 1e300, 1e300};
             double hi[3] = {-1e300, -1e300, -1e300};
             for (size_t i = from; i < from + size; ++i) {
-                const Box& b = boxes[static_cast<size_t>(items[i])];
+                const Box& b = items[i].box;
                 for (int k = 0; k < 3; ++k) {
                     box[k] = std::min(box[k], b[k]);
                     box[3 + k] = std::max(box[3 + k], b[3 + k]);
@@ -508,12 +706,10 @@ private:
             std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(from),
                              items.begin() + static_cast<std::ptrdiff_t>(from + half),
                              items.begin() + static_cast<std::ptrdiff_t>(from + size),
-                             [&](int32_t x, int32_t y) {
-                                 const Box& bx = boxes[static_cast<size_t>(x)];
-                                 const Box& by = boxes[static_cast<size_t>(y)];
-                                 const double mx = bx[axis] + bx[3 + axis];
-                                 const double my = by[axis] + by[3 + axis];
-                                 return mx < my || (mx == my && x < y);
+                             [&](const Item& x, const Item& y) {
+                                 const double mx = x.box[axis] + x.box[3 + axis];
+                                 const double my = y.box[axis] + y.box[3 + axis];
+                                 return mx < my || (mx == my && x.id < y.id);
                              });
             const auto left = static_cast<int32_t>(nodes.size());
             nodes[at].left = left;
@@ -524,8 +720,7 @@ private:
         }
     }
 
-    std::vector<Box> boxes;
-    std::vector<int32_t> items;
+    std::vector<Item> items;
     std::vector<Node> nodes;
 };
 
@@ -556,6 +751,31 @@ bool alongSegment(const double p[3], const double q[3], const double a[3], const
 }
 
 } // namespace
+
+// The triangles of the tree whose widened boxes meet the triangle's box, ascending.
+void boxCandidates(const BMTriangle& triangle, const BoxTree& tree, std::vector<int32_t>& out)
+{
+    const double* c = triangle.data();
+    double low[3];
+    double high[3];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = std::min({c[k], c[3 + k], c[6 + k]});
+        high[k] = std::max({c[k], c[3 + k], c[6 + k]});
+    }
+    tree.query(low, high, out);
+}
+
+// Holds the triangle in the splitter with the crossings of the listed triangles of `other`.
+void cutAlong(const BMTriangle& triangle, const BMMesh& other, const std::vector<int32_t>& candidates,
+              BMTriangleSplitter& splitter)
+{
+    splitter.setOriginal(triangle);
+    for (int32_t index : candidates) {
+        BMTriangle t;
+        other.getTriangle(index, t);
+        splitter.addIntersector(t, -1);
+    }
+}
 
 // The inside test of `other` in its normal mode (three axis lines, lenient vote), with
 // the candidates of each line taken from a tree of the triangles' own boxes rather than
@@ -621,21 +841,15 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
                       std::vector<Piece>& out)
 {
-    const double* c = triangle.data();
-    double low[3];
-    double high[3];
-    for (int k = 0; k < 3; ++k) {
-        low[k] = std::min({c[k], c[3 + k], c[6 + k]});
-        high[k] = std::max({c[k], c[3 + k], c[6 + k]});
+    booleanparts::boxCandidates(triangle, tree, candidates);
+    if (candidates.empty()) {
+        if (colinearity(triangle) > 0.001) {
+            out.push_back({triangle, index, 0, 0});
+        }
+        return;
     }
-    tree.query(low, high, candidates);
     BMTriangleSplitter splitter;
-    splitter.setOriginal(triangle);
-    for (int32_t candidate : candidates) {
-        BMTriangle t;
-        other.getTriangle(candidate, t);
-        splitter.addIntersector(t, -1);
-    }
+    booleanparts::cutAlong(triangle, other, candidates, splitter);
     if (!splitter.isTouched()) {
         if (colinearity(triangle) > 0.001) {
             out.push_back({triangle, index, 0, 0});
@@ -644,15 +858,22 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
     }
     // All crossing segments go into one constrained triangulation.
     std::vector<BMTriangle> pieces;
-    splitter.getTriangulation(&pieces);
-    for (const BMTriangle& t : pieces) {
+    std::vector<uint8_t> crossing;
+    splitter.getTriangulation(&pieces, &crossing);
+    for (size_t j = 0; j < pieces.size(); ++j) {
+        const BMTriangle& t = pieces[j];
         if (!(colinearity(t) > 0.001)) {
             continue;
         }
-        Piece piece{t, index, 0, 0};
+        // Edges that are parts of crossing segments, and any other edge that runs along
+        // one (a crossing point moved onto a neighbouring segment's end).
+        Piece piece{t, index, crossing[j], 0};
         double p[3][3];
         t.getPoints(p[0], p[1], p[2]);
         for (int k = 0; k < 3; ++k) {
+            if (piece.barriers & (1u << k)) {
+                continue;
+            }
             for (int32_t s = 3; s < splitter.sizeSegments(); ++s) {
                 const BMSegment segment = splitter.getSegment(s);
                 if (booleanparts::alongSegment(p[k], p[(k + 1) % 3], segment.getHead(),
@@ -669,11 +890,11 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
     }
 }
 
-void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece>& result)
+void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanparts::BoxTree& tree,
+                      std::vector<Piece>& result)
 {
     result.clear();
     const int32_t count = mesh.size();
-    const booleanparts::BoxTree tree(other, 1e-3);
     constexpr int32_t kBlock = 256;
     const int32_t blocks = (count + kBlock - 1) / kBlock;
     std::vector<std::vector<Piece>> parts(static_cast<size_t>(blocks));
@@ -694,6 +915,7 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece
                 setProgressValue(static_cast<int32_t>(static_cast<double>(block) / blocks * 1000.0));
             }
             std::vector<Piece>& part = parts[static_cast<size_t>(block)];
+            part.reserve(kBlock + kBlock / 4);
             const int32_t end = std::min(count, (block + 1) * kBlock);
             for (int32_t i = block * kBlock; i < end; ++i) {
                 BMTriangle t;
@@ -713,8 +935,14 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<Piece
     if (stopped) {
         return;
     }
+    size_t total = 0;
+    for (const std::vector<Piece>& part : parts) {
+        total += part.size();
+    }
+    result.reserve(total);
     for (std::vector<Piece>& part : parts) {
         result.insert(result.end(), part.begin(), part.end());
+        std::vector<Piece>().swap(part);
     }
 }
 
@@ -724,9 +952,17 @@ void BMBoolean::split()
         return;
     }
     setProgressText("1/4 : Splitting");
-    split(*sourceA, *sourceB, splitA);
+    if (threadCount > 1) {
+        std::thread other([&] { treeOfB = std::make_shared<const booleanparts::BoxTree>(*sourceB, 1e-3); });
+        treeOfA = std::make_shared<const booleanparts::BoxTree>(*sourceA, 1e-3);
+        other.join();
+    } else {
+        treeOfA = std::make_shared<const booleanparts::BoxTree>(*sourceA, 1e-3);
+        treeOfB = std::make_shared<const booleanparts::BoxTree>(*sourceB, 1e-3);
+    }
+    split(*sourceA, *sourceB, *treeOfB, splitA);
     setProgressText("2/4 : Splitting");
-    split(*sourceB, *sourceA, splitB);
+    split(*sourceB, *sourceA, *treeOfA, splitB);
     splitDone = true;
 }
 
@@ -750,75 +986,101 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     // computed on either side.
     booleanparts::Welder welder;
     welder.reserve(n / 2 + 16);
-    std::unordered_map<uint64_t, size_t> open;
-    open.reserve(3 * n);
+    std::vector<std::array<int32_t, 3>> corners(n);
     for (size_t i = 0; i < n; ++i) {
-        const Piece& piece = pieces[i];
-        if (piece.side != 0) {
-            continue;
+        if (pieces[i].side == 0) {
+            const double* c = pieces[i].triangle.data();
+            corners[i] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
         }
-        const double* c = piece.triangle.data();
-        const int32_t w[3] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
-        for (int k = 0; k < 3; ++k) {
-            if (piece.barriers & (1u << k)) {
-                continue;
-            }
-            const int32_t a = w[k];
-            const int32_t b = w[(k + 1) % 3];
-            const auto reverse = open.find(booleanparts::edgeKey(b, a));
-            if (reverse != open.end()) {
-                parent[root(i)] = root(reverse->second);
-                open.erase(reverse);
-            } else {
-                open.emplace(booleanparts::edgeKey(a, b), i);
+    }
+    // Pieces meet across an edge that neither marks as running along the other surface
+    // and that occurs in both directions.
+    const std::vector<booleanparts::EdgeRecord> records =
+        booleanparts::sortedEdges(corners, [&](size_t i, int k) {
+            return pieces[i].side == 0 && (pieces[i].barriers & (1u << k)) == 0;
+        });
+    for (size_t from = 0; from < records.size();) {
+        size_t to = from;
+        while (to < records.size() && records[to].key == records[from].key) {
+            ++to;
+        }
+        if (records[from].down != records[to - 1].down) {
+            const size_t first = records[from].at / 3;
+            for (size_t i = from + 1; i < to; ++i) {
+                parent[root(records[i].at / 3)] = root(first);
             }
         }
+        from = to;
     }
     // Each group is tested at the centroids of its largest pieces (away from the seam)
     // and of pieces spread over it. A group whose samples disagree holds a crossing that
     // the cut missed: its pieces are then tested one by one.
-    std::unordered_map<size_t, std::vector<size_t>> groups;
-    for (size_t i = 0; i < n; ++i) {
-        if (pieces[i].side == 0) {
-            groups[root(i)].push_back(i);
+    std::vector<std::vector<size_t>> groups;
+    {
+        std::unordered_map<size_t, size_t> number;
+        for (size_t i = 0; i < n; ++i) {
+            if (pieces[i].side == 0) {
+                const auto [it, fresh] = number.try_emplace(root(i), groups.size());
+                if (fresh) {
+                    groups.emplace_back();
+                }
+                groups[it->second].push_back(i);
+            }
         }
     }
     std::vector<char> inside(n, 0);
-    const booleanparts::BoxTree tree(other, 1e-3);
-    std::vector<int32_t> candidates;
-    auto test = [&](size_t i) {
-        double centroid[3];
-        pieces[i].triangle.getRadius(centroid);
-        return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
-    };
-    for (auto& [group, members] : groups) {
-        std::vector<size_t> samples;
-        const size_t largest = std::min<size_t>(3, members.size());
-        std::vector<size_t> byArea = members;
-        std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
-                          byArea.end(), [&](size_t x, size_t y) {
-                              const double ax = pieces[x].triangle.getArea();
-                              const double ay = pieces[y].triangle.getArea();
-                              return ax > ay || (ax == ay && x < y);
-                          });
-        samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
-        for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
-            samples.push_back(members[k * (members.size() - 1) / 6]);
-        }
-        size_t votes = 0;
-        for (size_t i : samples) {
-            votes += static_cast<size_t>(test(i));
-        }
-        if (votes == 0 || votes == samples.size()) {
+    const booleanparts::BoxTree& tree = &other == sourceA ? *treeOfA : *treeOfB;
+    constexpr size_t kGroupBlock = 64;
+    // The inside tests of one-sheet and robust meshes run on the caller's thread only.
+    const int32_t threads = other.isSurface() || other.isUltraRobust() ? 1 : threadCount;
+    booleanparts::forBlocks(groups.size(), kGroupBlock, threads, [&](size_t, size_t first, size_t end) {
+        std::vector<int32_t> candidates;
+        auto test = [&](size_t i) {
+            double centroid[3];
+            pieces[i].triangle.getRadius(centroid);
+            return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
+        };
+        for (size_t g = first; g < end; ++g) {
+            const std::vector<size_t>& members = groups[g];
+            std::vector<size_t> samples;
+            const size_t largest = std::min<size_t>(3, members.size());
+            std::vector<size_t> byArea = members;
+            std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
+                              byArea.end(), [&](size_t x, size_t y) {
+                                  const double ax = pieces[x].triangle.getArea();
+                                  const double ay = pieces[y].triangle.getArea();
+                                  return ax > ay || (ax == ay && x < y);
+                              });
+            samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
+            // Spread samples are taken from pieces with no edge on the seam where there
+            // are enough: a sliver along the seam has its centroid within the inside test's
+            // tolerance of the other surface, and one wrong vote sends the whole group to
+            // piece-by-piece tests.
+            std::vector<size_t> away;
             for (size_t i : members) {
-                inside[i] = votes == 0 ? 0 : 1;
+                if (pieces[i].barriers == 0) {
+                    away.push_back(i);
+                }
             }
-        } else {
-            for (size_t i : members) {
-                inside[i] = test(i);
+            const std::vector<size_t>& spread = away.size() > 8 ? away : members;
+            for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
+                samples.push_back(spread[k * (spread.size() - 1) / 6]);
+            }
+            size_t votes = 0;
+            for (size_t i : samples) {
+                votes += static_cast<size_t>(test(i));
+            }
+            if (votes == 0 || votes == samples.size()) {
+                for (size_t i : members) {
+                    inside[i] = votes == 0 ? 0 : 1;
+                }
+            } else {
+                for (size_t i : members) {
+                    inside[i] = test(i);
+                }
             }
         }
-    }
+    });
     return inside;
 }
 
@@ -830,6 +1092,7 @@ void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
         return;
     }
     const std::vector<char> inside = classify(pieces, other, tolerance);
+    result.reserve(result.size() + pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         bool keep = false;
@@ -855,10 +1118,8 @@ void BMBoolean::finish(std::vector<BMTriangle>& triangles, BMMesh* result) const
     if (getProgressStop()) {
         return;
     }
-    booleanparts::closeSeams(triangles);
-    for (const BMTriangle& t : triangles) {
-        result->addTriangle(t);
-    }
+    booleanparts::closeSeams(triangles, threadCount);
+    result->addTriangles(triangles);
 }
 
 // Faces shared by both solids: the first source's copy stands for both, so the second
@@ -911,31 +1172,22 @@ void BMBoolean::makeIntersect(BMMesh* result, double tolerance)
     finish(kept, result);
 }
 
-void BMBoolean::split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments)
-{
-    BMTriangleSplitter splitter;
-    splitter.setOriginal(triangle);
-    std::vector<int32_t> candidates;
-    other.findTriangles(triangle, nullptr, &candidates, false);
-    for (int32_t index : candidates) {
-        BMTriangle candidate;
-        other.getTriangle(index, candidate);
-        splitter.addIntersector(candidate, -1);
-    }
-    for (int32_t k = 3; k < splitter.sizeSegments(); ++k) {
-        segments->push_back(splitter.getSegment(k));
-    }
-}
-
 void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSegment>* segments)
 {
     segments->clear();
     const int32_t count = mesh.size();
+    const booleanparts::BoxTree tree(other, 1e-3);
+    std::vector<int32_t> candidates;
     for (int32_t i = 0; i < count; ++i) {
         setProgressValue(static_cast<int32_t>(static_cast<double>(i) / count * 1000.0));
-        BMTriangle t;
-        mesh.getTriangle(i, t);
-        split(t, other, segments);
+        BMTriangle triangle;
+        mesh.getTriangle(i, triangle);
+        booleanparts::boxCandidates(triangle, tree, candidates);
+        BMTriangleSplitter splitter;
+        booleanparts::cutAlong(triangle, other, candidates, splitter);
+        for (int32_t k = 3; k < splitter.sizeSegments(); ++k) {
+            segments->push_back(splitter.getSegment(k));
+        }
     }
 }
 

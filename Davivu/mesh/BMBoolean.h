@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 class BMSegment;
@@ -24,8 +25,9 @@ struct Piece {
 int coplanarSide(const BMTriangle& triangle, const BMMesh& other,
                  const std::vector<int32_t>& candidates);
 // Welds the corners of a result and splits triangles at the vertices that land on
-// their unmatched edges, so that every edge is shared by two triangles.
-void closeSeams(std::vector<BMTriangle>& triangles);
+// their unmatched edges, so that every edge is shared by two triangles; the splitting
+// runs on up to `threads` threads and gives the same triangles in the same order.
+void closeSeams(std::vector<BMTriangle>& triangles, int32_t threads = 1);
 } // namespace booleanparts
 
 // Union, intersection and subtraction of two closed meshes, and their intersection
@@ -55,12 +57,12 @@ public:
 
 private:
     void split();
-    void split(const BMMesh& mesh, const BMMesh& other, std::vector<booleanparts::Piece>& result);
+    void split(const BMMesh& mesh, const BMMesh& other, const booleanparts::BoxTree& tree,
+               std::vector<booleanparts::Piece>& result);
     static void split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
                       std::vector<booleanparts::Piece>& out);
     void split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSegment>* segments);
-    void split(const BMTriangle& triangle, const BMMesh& other, std::vector<BMSegment>* segments);
     // What becomes of pieces lying on a face of the other solid, by the two normals.
     struct Shared {
         bool keepSame;
@@ -81,6 +83,9 @@ private:
     const BMMesh* sourceB = nullptr;
     std::vector<booleanparts::Piece> splitA;
     std::vector<booleanparts::Piece> splitB;
+    // Box trees of the sources' triangles, built with the cut and read by the keep/drop step.
+    std::shared_ptr<const booleanparts::BoxTree> treeOfA;
+    std::shared_ptr<const booleanparts::BoxTree> treeOfB;
     bool splitDone = false;
     int32_t threadCount = 1;
 };

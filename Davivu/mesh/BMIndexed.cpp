@@ -38,6 +38,22 @@ void BMIndexed::addBox(int32_t id, const double low[3], const double high[3])
     tree->insert(id, low, high);
 }
 
+void BMIndexed::addBoxes(int32_t first, const std::vector<double>& boxes)
+{
+    if (!tree)
+        createIndex();
+    const size_t count = boxes.size() / 6;
+    if (tree->dimension() != 3) {
+        for (size_t i = 0; i < count; ++i)
+            tree->insert(first + static_cast<int64_t>(i), &boxes[6 * i], &boxes[6 * i + 3]);
+        return;
+    }
+    std::vector<int64_t> ids(count);
+    for (size_t i = 0; i < count; ++i)
+        ids[i] = first + static_cast<int64_t>(i);
+    tree->load(count, ids.data(), boxes.data());
+}
+
 bool BMIndexed::findBox(const double low[3], const double high[3], std::set<int32_t>* set,
                         std::vector<int32_t>* vector, int32_t excluded) const
 {

@@ -24,6 +24,9 @@ public:
     void createIndex();
     void deleteIndex();
     void addBox(int32_t id, const double low[3], const double high[3]);
+    // Adds boxes under the identifiers first, first + 1, ...: `boxes` holds each box's
+    // low then high corner. Packed in one pass when the index is empty.
+    void addBoxes(int32_t first, const std::vector<double>& boxes);
     // Adds what the query finds, except `excluded`, to the outputs given (not cleared
     // first); true when the query found a box, the excluded one included.
     bool findBox(const double low[3], const double high[3], std::set<int32_t>* set,

@@ -40,8 +40,7 @@ void BMMesh::copy(const BMMesh& source, BMMesh& target) const
     if (&source == &target)
         return;
     target.clear();
-    for (const BMTriangle& t : source.triangles)
-        target.addTriangle(t);
+    target.addTriangles(source.triangles);
     target.ultraRobust = source.ultraRobust;
     target.epsilon = source.epsilon;
     target.surface = source.surface;
@@ -59,8 +58,7 @@ void BMMesh::copyTo(BMMesh& target) const
     if (&target == this)
         return;
     target.clear();
-    for (const BMTriangle& t : triangles)
-        target.addTriangle(t);
+    target.addTriangles(triangles);
 }
 
 void BMMesh::clear()
@@ -97,12 +95,8 @@ void BMMesh::boxOf(const BMTriangle& t, double low[3], double high[3]) const
     }
 }
 
-void BMMesh::addTriangle(const BMTriangle& triangle)
+void BMMesh::grow(const double low[3], const double high[3])
 {
-    triangles.push_back(triangle);
-    double low[3];
-    double high[3];
-    boxOf(triangle, low, high);
     double r2 = 0.0;
     for (int k = 0; k < 3; ++k) {
         boxMin[k] = std::min(boxMin[k], low[k]);
@@ -111,7 +105,31 @@ void BMMesh::addTriangle(const BMTriangle& triangle)
         r2 += (boxMax[k] - boxCenter[k]) * (boxMax[k] - boxCenter[k]);
     }
     boxRadius = std::sqrt(r2);
+}
+
+void BMMesh::addTriangle(const BMTriangle& triangle)
+{
+    triangles.push_back(triangle);
+    double low[3];
+    double high[3];
+    boxOf(triangle, low, high);
+    grow(low, high);
     addBox(size() - 1, low, high);
+}
+
+void BMMesh::addTriangles(const std::vector<BMTriangle>& list)
+{
+    const int32_t first = size();
+    triangles.reserve(triangles.size() + list.size());
+    std::vector<double> boxes(6 * list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        triangles.push_back(list[i]);
+        double* low = &boxes[6 * i];
+        double* high = low + 3;
+        boxOf(list[i], low, high);
+        grow(low, high);
+    }
+    addBoxes(first, boxes);
 }
 
 void BMMesh::deleteTriangles(const std::vector<int32_t>& indices, BMMesh& target)

@@ -34,6 +34,8 @@ public:
     void getTriangle(int32_t index, BMTriangle& out) const { out = triangles[index]; }
     void getTriangles(std::vector<BMTriangle>& out) const;
     void addTriangle(const BMTriangle& triangle);
+    // Adds many triangles; an empty mesh packs its tree in one pass.
+    void addTriangles(const std::vector<BMTriangle>& list);
     // Marks the listed triangles removed and adds every unmarked one to target.
     void deleteTriangles(const std::vector<int32_t>& indices, BMMesh& target);
     void deleteTriangles(const std::set<int32_t>& indices, BMMesh& target) const;
@@ -114,6 +116,7 @@ private:
     static bool isSegmentsIntersect(const double a[2], const double b[2], double out[2]);
     bool lineCrossing(int32_t index, const double a[3], const double b[3], double q[3]) const;
     void boxOf(const BMTriangle& t, double low[3], double high[3]) const;
+    void grow(const double low[3], const double high[3]);
     int32_t sideOf(const double s[3]) const;
 
     bool ultraRobust = false;

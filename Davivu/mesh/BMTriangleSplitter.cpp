@@ -35,10 +35,26 @@ void BMTriangleSplitter::setOriginal(const BMTriangle& t)
 namespace {
 
 constexpr double kContactTolerance = 1e-9;
+// Triangles whose corners lie this close to each other's plane share the plane; model units.
+constexpr double kFlatTolerance = 1e-7;
 
 double signedDistance(const double n[3], const double o[3], const double p[3])
 {
     return n[0] * (p[0] - o[0]) + n[1] * (p[1] - o[1]) + n[2] * (p[2] - o[2]);
+}
+
+// The triangle's unit normal; false when it has no plane.
+bool splitterUnitNormal(const BMTriangle& t, double n[3])
+{
+    t.getNormal(n);
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(len > 0.0)) {
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) {
+        n[k] /= len;
+    }
+    return true;
 }
 
 // True when p, lying in the triangle's plane, is inside it or on its border.
@@ -67,13 +83,8 @@ void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vec
     a.getPoints(ca[0], ca[1], ca[2]);
     b.getPoints(cb[0], cb[1], cb[2]);
     double n[3];
-    b.getNormal(n);
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0.0)) {
+    if (!splitterUnitNormal(b, n)) {
         return;
-    }
-    for (double& x : n) {
-        x /= len;
     }
     for (int i = 0; i < 3; ++i) {
         const double* p = ca[i];
@@ -104,6 +115,28 @@ void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vec
     }
 }
 
+// Largest distance of b's corners from a's plane; infinite when a has no plane.
+double planeGap(const BMTriangle& a, const BMTriangle& b)
+{
+    double n[3];
+    if (!splitterUnitNormal(a, n)) {
+        return HUGE_VAL;
+    }
+    const double* origin = a.data();
+    const double* corners = b.data();
+    double gap = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        gap = std::max(gap, std::fabs(signedDistance(n, origin, corners + 3 * k)));
+    }
+    return gap;
+}
+
+// True when the corners of one triangle lie in the other's plane within kFlatTolerance.
+bool inOnePlane(const BMTriangle& a, const BMTriangle& b)
+{
+    return planeGap(a, b) <= kFlatTolerance || planeGap(b, a) <= kFlatTolerance;
+}
+
 double distance3(const std::vector<double>& a, const std::vector<double>& b)
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1])
@@ -118,13 +151,8 @@ bool BMTriangleSplitter::clipToTriangle(const double p[3], const double q[3], do
     double c[3][3];
     triangle.getPoints(c[0], c[1], c[2]);
     double n[3];
-    triangle.getNormal(n);
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0.0)) {
+    if (!splitterUnitNormal(triangle, n)) {
         return false;
-    }
-    for (double& x : n) {
-        x /= len;
     }
     // Both ends dropped onto the plane.
     double pp[3];
@@ -196,7 +224,10 @@ bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
         }
         return true;
     }
-    if (coplanar) {
+    // The coplanar flag compares plane-equation values, which shrink with the triangles:
+    // small or slim triangles that cross at an angle are flagged too. Only pairs that
+    // lie in one plane are cut by the overlap's outline; the others cross.
+    if (coplanar && inOnePlane(triangle, other)) {
         coplanarMet = true;
         // Every edge of the other triangle, clipped to the closed held triangle: the
         // overlap's outline, also where an edge runs along or out of the held triangle.
@@ -311,7 +342,8 @@ void BMTriangleSplitter::makePoints(const std::vector<BMSegment>& list, BMPoints
 }
 
 std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3], const double u[3],
-                                                           const double v[3]) const
+                                                           const double v[3],
+                                                           std::vector<size_t>* sources) const
 {
     std::vector<BMSegment> segments = this->segments;
     for (const std::vector<double>& t : touches) {
@@ -387,9 +419,11 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
         }
     }
     std::vector<BMSegment> out;
+    sources->clear();
     for (size_t i = 0; i < n; ++i) {
         if (cuts[i].empty()) {
             out.push_back(segments[i]);
+            sources->push_back(i);
             continue;
         }
         std::sort(cuts[i].begin(), cuts[i].end(),
@@ -398,16 +432,27 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
         std::vector<double> from(head, head + 3);
         for (const auto& cut : cuts[i]) {
             out.emplace_back(from.data(), cut.second.data());
+            sources->push_back(i);
             from = cut.second;
         }
         out.emplace_back(from.data(), segments[i].getTail());
+        sources->push_back(i);
     }
     return out;
 }
 
 bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
 {
+    return getTriangulation(out, nullptr);
+}
+
+bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out,
+                                          std::vector<uint8_t>* crossingEdges) const
+{
     out->clear();
+    if (crossingEdges != nullptr) {
+        crossingEdges->clear();
+    }
     // Points merge within the split tolerance only, so that the pieces of both solids
     // meet at the same crossing points.
     BMPoints points(kSplitTolerance, 1.0);
@@ -419,7 +464,22 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
         std::vector<double> xy;
         std::vector<double> xyz;
         std::vector<int32_t> pairs;
-        makePoints(refinedSegments(origin, u, v), points, &xy, &xyz, &pairs);
+        std::vector<size_t> sources;
+        const std::vector<BMSegment> refined = refinedSegments(origin, u, v, &sources);
+        makePoints(refined, points, &xy, &xyz, &pairs);
+        // Point pairs of the parts of crossing segments (the held triangle's own edges
+        // are segments 0 to 2; touches are single points).
+        std::set<std::pair<int32_t, int32_t>> crossing;
+        for (size_t i = 0; i < refined.size(); ++i) {
+            if (sources[i] < 3 || sources[i] >= segments.size()) {
+                continue;
+            }
+            const int32_t a = points.addPoint(refined[i].getHead());
+            const int32_t b = points.addPoint(refined[i].getTail());
+            if (a != b) {
+                crossing.insert({std::min(a, b), std::max(a, b)});
+            }
+        }
         if (xy.size() >= 6) {
             KelTriangulate triangulate;
             std::vector<int32_t> corners;
@@ -433,11 +493,25 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out) const
                     BMTriangle piece;
                     piece.setPoints(p0, p1, p2);
                     out->push_back(piece);
+                    if (crossingEdges != nullptr) {
+                        uint8_t mask = 0;
+                        for (size_t e = 0; e < 3; ++e) {
+                            const int32_t a = corners[k + e];
+                            const int32_t b = corners[k + (e + 1) % 3];
+                            if (crossing.count({std::min(a, b), std::max(a, b)}) != 0) {
+                                mask = static_cast<uint8_t>(mask | (1u << e));
+                            }
+                        }
+                        crossingEdges->push_back(mask);
+                    }
                 }
             }
             return true;
         }
     }
     out->push_back(triangle);
+    if (crossingEdges != nullptr) {
+        crossingEdges->push_back(0);
+    }
     return false;
 }

@@ -30,6 +30,10 @@ public:
     // The pieces, corners ordered like the held triangle; false (the held triangle
     // itself in `out`) when there is nothing to cut.
     bool getTriangulation(std::vector<BMTriangle>* out) const;
+    // The same, with one mask per piece: bit k set when the piece's edge from corner k
+    // to corner k + 1 is a part of a crossing segment (one that is not an edge of the
+    // held triangle).
+    bool getTriangulation(std::vector<BMTriangle>* out, std::vector<uint8_t>* crossingEdges) const;
 
 private:
     void makePoints(const std::vector<BMSegment>& segments, BMPoints& points,
@@ -39,8 +43,9 @@ private:
                         const double point[3], double out[2]);
     // The segments split at their mutual crossings and wherever an end of one lies
     // inside another, so that the constraints meet only at their ends.
+    // `sources` receives the index of the segment that each piece comes from.
     std::vector<BMSegment> refinedSegments(const double origin[3], const double u[3],
-                                           const double v[3]) const;
+                                           const double v[3], std::vector<size_t>* sources) const;
     void frame(double origin[3], double u[3], double v[3]) const;
     // The part of segment pq, dropped onto the held triangle's plane, that lies in the
     // closed triangle; false when it is shorter than the split tolerance.

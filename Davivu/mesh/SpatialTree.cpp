@@ -319,6 +319,70 @@ struct SpatialTree::Parts {
         return false;
     }
 
+    // Orders order[from, from + count) into runs of `kCapacity` entries that lie close
+    // together: slabs along the first axis, each tiled along the next axes in turn.
+    // `centre` holds the entries' box centres, `dim` values each.
+    void tile(std::vector<uint32_t>& order, const std::vector<double>& centre, size_t from, size_t count,
+              int32_t axis) const
+    {
+        auto first = order.begin() + static_cast<std::ptrdiff_t>(from);
+        auto last = first + static_cast<std::ptrdiff_t>(count);
+        const auto d = static_cast<size_t>(dim);
+        std::sort(first, last, [&](uint32_t x, uint32_t y) {
+            const double cx = centre[d * x + static_cast<size_t>(axis)];
+            const double cy = centre[d * y + static_cast<size_t>(axis)];
+            return cx < cy || (cx == cy && x < y);
+        });
+        if (axis + 1 >= dim) {
+            return;
+        }
+        const size_t nodes = (count + kCapacity - 1) / kCapacity;
+        const auto slabs = static_cast<size_t>(
+            std::ceil(std::pow(static_cast<double>(nodes), 1.0 / static_cast<double>(dim - axis)) - 1e-9));
+        const size_t perSlab = ((nodes + slabs - 1) / slabs) * kCapacity;
+        for (size_t at = 0; at < count; at += perSlab) {
+            tile(order, centre, from + at, std::min(perSlab, count - at), axis + 1);
+        }
+    }
+
+    void pack(std::vector<Entry> entries)
+    {
+        int32_t level = 0;
+        const auto d = static_cast<size_t>(dim);
+        while (entries.size() > kCapacity) {
+            const size_t n = entries.size();
+            std::vector<double> centre(d * n);
+            std::vector<uint32_t> order(n);
+            for (size_t i = 0; i < n; ++i) {
+                for (size_t k = 0; k < d; ++k) {
+                    centre[d * i + k] = entries[i].box[k] + entries[i].box[3 + k];
+                }
+                order[i] = static_cast<uint32_t>(i);
+            }
+            tile(order, centre, 0, n, 0);
+            std::vector<Entry> upper;
+            upper.reserve(n / kCapacity + 1);
+            for (size_t at = 0; at < n; at += kCapacity) {
+                auto node = std::make_unique<Node>();
+                node->level = level;
+                const size_t end = std::min(n, at + kCapacity);
+                node->entries.reserve(kCapacity + 1);
+                for (size_t i = at; i < end; ++i) {
+                    node->entries.push_back(std::move(entries[order[i]]));
+                }
+                Entry up;
+                up.box = bound(*node);
+                up.child = std::move(node);
+                upper.push_back(std::move(up));
+            }
+            entries = std::move(upper);
+            ++level;
+        }
+        root = std::make_unique<Node>();
+        root->level = level;
+        root->entries = std::move(entries);
+    }
+
     void collect(Node& node, std::vector<Entry>& out)
     {
         for (Entry& e : node.entries) {
@@ -341,6 +405,26 @@ void SpatialTree::insert(int64_t id, const double* low, const double* high)
     e.id = id;
     std::vector<char> reinserted;
     parts->insert(std::move(e), 0, reinserted);
+}
+
+void SpatialTree::load(size_t count, const int64_t* ids, const double* boxes)
+{
+    const size_t stride = 2 * static_cast<size_t>(dim);
+    if (!parts->root->entries.empty()) {
+        for (size_t i = 0; i < count; ++i) {
+            insert(ids[i], boxes + stride * i, boxes + stride * i + dim);
+        }
+        return;
+    }
+    std::vector<Parts::Entry> entries(count);
+    for (size_t i = 0; i < count; ++i) {
+        for (int32_t k = 0; k < dim; ++k) {
+            entries[i].box[k] = boxes[stride * i + k];
+            entries[i].box[3 + k] = boxes[stride * i + dim + k];
+        }
+        entries[i].id = ids[i];
+    }
+    parts->pack(std::move(entries));
 }
 
 bool SpatialTree::remove(int64_t id, const double* low, const double* high)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     void insert(int64_t id, const double* low, const double* high);
     // Deletes the entry with this identifier and exactly this box; false when none.
     bool remove(int64_t id, const double* low, const double* high);
+    // Adds `count` entries at once: identifiers ids[i], boxes boxes[2 * dimension * i]
+    // (low corner, then high corner). An empty tree is packed by sort-tile-recursive
+    // (full nodes, tiled axis by axis); a tree that holds entries takes them one by one.
+    void load(size_t count, const int64_t* ids, const double* boxes);
     // Appends the identifiers of every stored box that meets the closed query box, in
     // the tree's visit order. A box with a low corner above its high one meets nothing.
     void query(const double* low, const double* high, std::vector<int64_t>& out) const;

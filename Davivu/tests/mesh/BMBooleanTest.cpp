@@ -156,16 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
     touchName);
 
 // Two overlapping latitude-longitude spheres: the union's volume is the two solids' volumes
-// less their lens, whose analytic volume stands for that of the meshed lens.
-TEST(BMBoolean, UnionOfTwoSpheresIsClosedAndKeepsTheLens)
+// less their lens, whose analytic volume stands for that of the meshed lens. Small spheres
+// have small and slim triangles that cross each other at an angle.
+struct SphereUnionCase {
+    double radius;
+    double offset[3];
+    int rings;
+};
+
+std::ostream& operator<<(std::ostream& out, const SphereUnionCase& c)
 {
-    const double r = 10.0;
-    const double d = 7.0;
+    return out << "radius " << c.radius << ", " << c.rings << " rings";
+}
+
+class SphereUnions : public ::testing::TestWithParam<SphereUnionCase> {};
+
+TEST_P(SphereUnions, AreClosedAndKeepTheLens)
+{
+    const SphereUnionCase& c = GetParam();
+    const double r = c.radius;
     const double ca[3] = {0, 0, 0};
-    const double cb[3] = {d, 1e-3, 2e-3};
-    const BMMesh a = meshshapes::mesh(meshshapes::sphere(ca, r, 60, 120));
-    const BMMesh b = meshshapes::mesh(meshshapes::sphere(cb, r, 60, 120));
-    const double distance = std::hypot(cb[0], cb[1], cb[2]);
+    const BMMesh a = meshshapes::mesh(meshshapes::sphere(ca, r, c.rings, 2 * c.rings));
+    const BMMesh b = meshshapes::mesh(meshshapes::sphere(c.offset, r, c.rings, 2 * c.rings));
+    const double distance = std::hypot(c.offset[0], c.offset[1], c.offset[2]);
     const double lens = std::numbers::pi * (2 * r - distance) * (2 * r - distance)
                         * (distance * distance + 4 * distance * r) / (12 * distance);
     const double expected = volume(a) + volume(b) - lens;
@@ -174,10 +187,14 @@ TEST(BMBoolean, UnionOfTwoSpheresIsClosedAndKeepsTheLens)
     BMMesh result(0.1);
     boolean.makeUnion(&result, 0.001);
     EXPECT_NEAR(volume(result), expected, 1e-3 * expected);
-    const meshtest::EdgeReport report = edges(result);
+    const meshtest::EdgeReport report = edges(result, 1e-7 * r);
     EXPECT_EQ(report.badUndirected, 0);
     EXPECT_EQ(report.badDirected, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BMBoolean, SphereUnions,
+                         ::testing::Values(SphereUnionCase{10.0, {7.0, 1e-3, 2e-3}, 60},
+                                           SphereUnionCase{0.5, {0.35, 0.065, 0.035}, 60}));
 
 TEST(BMBoolean, ThreadsGiveTheSameTrianglesInTheSameOrder)
 {
@@ -343,4 +360,109 @@ TEST(BMTriangleSplitter, PiecesLieOnOneSideOfEveryCrossingSegment)
     EXPECT_NEAR(area, 50.0, 1e-9);
 }
 
+// A small slim triangle crossed at 45 degrees: its plane-equation values stay under the
+// coplanarity threshold, yet the two cross along one line, which must cut it.
+TEST(BMTriangleSplitter, SmallTrianglesCrossingAtAnAngleAreCutAlongTheirLine)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {0.01, 0, 0}, c[3] = {0, 0.01, 0};
+    BMTriangle flat;
+    flat.setPoints(a, b, c);
+    // The plane x + z = 0.003 meets z = 0 along x = 0.003.
+    const double w1[3] = {-0.007, -0.01, 0.01}, w2[3] = {0.013, -0.01, -0.01}, w3[3] = {0.003, 0.03, 0};
+    BMTriangle wall;
+    wall.setPoints(w1, w2, w3);
+    BMTriangleSplitter splitter;
+    splitter.setOriginal(flat);
+    EXPECT_TRUE(splitter.addIntersector(wall, 3));
+    EXPECT_FALSE(splitter.hasCoplanar());
+    std::vector<BMTriangle> pieces;
+    std::vector<uint8_t> crossing;
+    ASSERT_TRUE(splitter.getTriangulation(&pieces, &crossing));
+    double area = 0.0;
+    double crossingLength = 0.0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        double p[3][3];
+        pieces[i].getPoints(p[0], p[1], p[2]);
+        bool below = false, above = false;
+        for (auto& q : p) {
+            below |= q[0] < 0.003 - 1e-12;
+            above |= q[0] > 0.003 + 1e-12;
+        }
+        EXPECT_FALSE(below && above) << "piece " << i << " straddles the crossing";
+        for (int k = 0; k < 3; ++k) {
+            if (crossing[i] & (1u << k)) {
+                const double* u = p[k];
+                const double* v = p[(k + 1) % 3];
+                EXPECT_NEAR(u[0], 0.003, 1e-12);
+                EXPECT_NEAR(v[0], 0.003, 1e-12);
+                crossingLength += std::fabs(v[1] - u[1]);
+            }
+        }
+        area += pieces[i].getArea();
+    }
+    EXPECT_NEAR(area, 5e-5, 1e-15);
+    // Each side of the line marks it once.
+    EXPECT_NEAR(crossingLength, 2 * 0.007, 1e-12);
+}
+
 } // namespace
+
+namespace {
+
+// Two latitude-longitude spheres of radius 10 whose seam runs close to vertices and
+// rings of both meshes, or whose surfaces meet at a grazing angle (small offsets).
+struct NearTangentCase {
+    int rings;
+    double offset[3];
+};
+
+std::ostream& operator<<(std::ostream& out, const NearTangentCase& c)
+{
+    return out << c.rings << " rings, offset " << c.offset[0] << " " << c.offset[1] << " " << c.offset[2];
+}
+
+class NearTangentSpheres : public ::testing::TestWithParam<NearTangentCase> {};
+
+} // namespace
+
+// Each result is closed and consistently oriented, and the three results agree with
+// each other and with the sources: union + intersection = A + B, A - B = A - intersection.
+// A piece kept or dropped on the wrong side breaks these by a whole triangle's volume.
+TEST_P(NearTangentSpheres, GiveClosedResultsThatAddUp)
+{
+    const NearTangentCase& c = GetParam();
+    const double origin[3] = {0, 0, 0};
+    const BMMesh a = meshshapes::mesh(meshshapes::sphere(origin, 10.0, c.rings, 2 * c.rings));
+    const BMMesh b = meshshapes::mesh(meshshapes::sphere(c.offset, 10.0, c.rings, 2 * c.rings));
+    BMBoolean boolean;
+    boolean.setThreadCount(3);
+    boolean.setSources(a, b);
+    BMMesh joined(0.1);
+    BMMesh common(0.1);
+    BMMesh rest(0.1);
+    boolean.makeUnion(&joined, 0.001);
+    boolean.makeIntersect(&common, 0.001);
+    boolean.makeSubstract(&rest, 0.001);
+    for (const BMMesh* result : {&joined, &common, &rest}) {
+        const meshtest::EdgeReport report = edges(*result);
+        EXPECT_EQ(report.badUndirected, 0);
+        EXPECT_EQ(report.badDirected, 0);
+        EXPECT_GT(volume(*result), 0.0);
+    }
+    const double va = volume(a);
+    const double vb = volume(b);
+    const double distance = std::hypot(c.offset[0], c.offset[1], c.offset[2]);
+    const double lens = std::numbers::pi * (20.0 - distance) * (20.0 - distance)
+                        * (distance * distance + 40.0 * distance) / (12.0 * distance);
+    EXPECT_NEAR(volume(common), lens, 5e-3 * lens);
+    EXPECT_NEAR(volume(joined) + volume(common), va + vb, 1e-6 * va);
+    EXPECT_NEAR(volume(rest) + volume(common), va, 1e-6 * va);
+}
+
+INSTANTIATE_TEST_SUITE_P(BMBoolean, NearTangentSpheres,
+                         ::testing::Values(NearTangentCase{100, {7.0, 1e-3, 2e-3}},
+                                           NearTangentCase{70, {7.0, 1.3, 0.7}},
+                                           NearTangentCase{50, {7.0, 1e-3, 2e-3}},
+                                           NearTangentCase{80, {3.0, 2.0, 1.0}},
+                                           NearTangentCase{80, {1.0, 0.5, 0.25}},
+                                           NearTangentCase{110, {0.5, 0.25, 0.125}}));

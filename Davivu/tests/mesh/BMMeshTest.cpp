@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -271,4 +273,47 @@ TEST(BMMesh, CutSegmentBySurfaceMovesTheEndOnTheCutSide)
     EXPECT_EQ(m.cutSegmentBySurface(p3, q3, true), 0);
     double off[3] = {5, 5, 1};
     EXPECT_EQ(m.cutSegmentBySurface(off, q3, true), 0);
+}
+
+// Triangles added at once (packed tree), and then one more, are found by every search as
+// when they are added one by one; the box is the same.
+TEST(BMMesh, TrianglesAddedAtOnceAreFoundAsWhenAddedOneByOne)
+{
+    const double centre[3] = {1, 2, 3};
+    std::vector<BMTriangle> list = meshshapes::sphere(centre, 5.0, 24, 48);
+    const BMTriangle last = list.back();
+    list.pop_back();
+    BMMesh single(0.1);
+    for (const BMTriangle& t : list)
+        single.addTriangle(t);
+    single.addTriangle(last);
+    BMMesh packed(0.1);
+    packed.addTriangles(list);
+    packed.addTriangle(last);
+    ASSERT_EQ(packed.size(), single.size());
+    double lowA[3], highA[3], lowB[3], highB[3];
+    single.getBox(lowA, highA);
+    packed.getBox(lowB, highB);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lowA[k], lowB[k]);
+        EXPECT_EQ(highA[k], highB[k]);
+    }
+    size_t found = 0;
+    for (int32_t i = 0; i < single.size(); i += 7) {
+        std::set<int32_t> a;
+        std::set<int32_t> b;
+        single.findTriangles(i, &a, nullptr, false);
+        packed.findTriangles(i, &b, nullptr, false);
+        EXPECT_EQ(a, b) << "triangle " << i;
+        found += b.size();
+    }
+    EXPECT_GT(found, 0u);
+    const double p[3] = {1.5, 2.5, 3.5};
+    std::set<int32_t> a;
+    std::set<int32_t> b;
+    single.findVectorZ(p, &a, nullptr);
+    packed.findVectorZ(p, &b, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(b.empty());
+    EXPECT_TRUE(packed.isInsideVector(p, 0.001));
 }

@@ -87,6 +87,49 @@ TEST(PlaneTree, SharedEdgeFindsBothTriangles)
     EXPECT_EQ(copy.find(0.9, 0.9), (std::set<int32_t>{8}));
 }
 
+namespace {
+
+struct StoredBox {
+    int64_t id;
+    std::array<double, 3> low;
+    std::array<double, 3> high;
+};
+
+// Random query boxes: each must find exactly the stored boxes that meet it, as a plain
+// scan of the stored boxes does.
+void expectQueriesMatchAScan(const kel::SpatialTree& tree, const std::vector<StoredBox>& stored,
+                             std::mt19937& random)
+{
+    const int32_t dimension = tree.dimension();
+    std::uniform_real_distribution<double> at(0.0, 100.0);
+    std::uniform_real_distribution<double> size(0.0, 18.0);
+    for (int q = 0; q < 40; ++q) {
+        std::array<double, 3> low{};
+        std::array<double, 3> high{};
+        for (int32_t k = 0; k < dimension; ++k) {
+            low[k] = at(random);
+            high[k] = low[k] + size(random);
+        }
+        std::vector<int64_t> found;
+        tree.query(low.data(), high.data(), found);
+        std::vector<int64_t> expected;
+        for (const StoredBox& s : stored) {
+            bool meets = true;
+            for (int32_t k = 0; k < dimension; ++k) {
+                meets = meets && s.low[k] <= high[k] && low[k] <= s.high[k];
+            }
+            if (meets) {
+                expected.push_back(s.id);
+            }
+        }
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(found, expected);
+    }
+}
+
+} // namespace
+
 // Random boxes inserted and removed in turns: every query finds exactly the stored boxes
 // that meet it, as a plain scan of the stored boxes does.
 TEST(SpatialTree, QueriesMatchAScanThroughInsertionsAndRemovals)
@@ -96,37 +139,9 @@ TEST(SpatialTree, QueriesMatchAScanThroughInsertionsAndRemovals)
         std::mt19937 random(7);
         std::uniform_real_distribution<double> at(0.0, 100.0);
         std::uniform_real_distribution<double> size(0.0, 6.0);
-        struct Stored {
-            int64_t id;
-            std::array<double, 3> low;
-            std::array<double, 3> high;
-        };
+        using Stored = StoredBox;
         std::vector<Stored> stored;
-        auto check = [&]() {
-            for (int q = 0; q < 40; ++q) {
-                std::array<double, 3> low{};
-                std::array<double, 3> high{};
-                for (int32_t k = 0; k < dimension; ++k) {
-                    low[k] = at(random);
-                    high[k] = low[k] + 3.0 * size(random);
-                }
-                std::vector<int64_t> found;
-                tree.query(low.data(), high.data(), found);
-                std::vector<int64_t> expected;
-                for (const Stored& s : stored) {
-                    bool meets = true;
-                    for (int32_t k = 0; k < dimension; ++k) {
-                        meets = meets && s.low[k] <= high[k] && low[k] <= s.high[k];
-                    }
-                    if (meets) {
-                        expected.push_back(s.id);
-                    }
-                }
-                std::sort(found.begin(), found.end());
-                std::sort(expected.begin(), expected.end());
-                ASSERT_EQ(found, expected);
-            }
-        };
+        auto check = [&]() { expectQueriesMatchAScan(tree, stored, random); };
         int64_t next = 0;
         for (int round = 0; round < 6; ++round) {
             for (int i = 0; i < 700; ++i) {
@@ -157,5 +172,54 @@ TEST(SpatialTree, QueriesMatchAScanThroughInsertionsAndRemovals)
         }
         stored.clear();
         check();
+    }
+}
+
+// Boxes packed at once into an empty tree, then removed, then packed into the filled
+// tree (which takes them one by one): queries match a scan at every step, for sizes
+// around one node's capacity and for many levels.
+TEST(SpatialTree, PackedBoxesAnswerQueriesAsInsertedOnes)
+{
+    for (const int32_t dimension : {2, 3}) {
+        for (const size_t count : {size_t{0}, size_t{1}, size_t{10}, size_t{11}, size_t{101}, size_t{6000}}) {
+            SCOPED_TRACE(testing::Message() << "dimension " << dimension << ", " << count << " boxes");
+            kel::SpatialTree tree(dimension);
+            std::mt19937 random(static_cast<unsigned>(count) + 3u);
+            std::uniform_real_distribution<double> at(0.0, 100.0);
+            std::uniform_real_distribution<double> size(0.0, 6.0);
+            std::vector<StoredBox> stored;
+            int64_t next = 0;
+            auto pack = [&](size_t n) {
+                std::vector<int64_t> ids;
+                std::vector<double> boxes;
+                for (size_t i = 0; i < n; ++i) {
+                    StoredBox s{next++, {}, {}};
+                    for (int32_t k = 0; k < dimension; ++k) {
+                        s.low[k] = at(random);
+                        s.high[k] = s.low[k] + size(random);
+                    }
+                    ids.push_back(s.id);
+                    boxes.insert(boxes.end(), s.low.begin(), s.low.begin() + dimension);
+                    boxes.insert(boxes.end(), s.high.begin(), s.high.begin() + dimension);
+                    stored.push_back(s);
+                }
+                tree.load(n, ids.data(), boxes.data());
+            };
+            pack(count);
+            expectQueriesMatchAScan(tree, stored, random);
+            std::shuffle(stored.begin(), stored.end(), random);
+            for (size_t i = stored.size() / 2; i > 0; --i) {
+                ASSERT_TRUE(tree.remove(stored.back().id, stored.back().low.data(), stored.back().high.data()));
+                stored.pop_back();
+            }
+            expectQueriesMatchAScan(tree, stored, random);
+            pack(count / 2 + 5);
+            expectQueriesMatchAScan(tree, stored, random);
+            for (const StoredBox& s : stored) {
+                ASSERT_TRUE(tree.remove(s.id, s.low.data(), s.high.data()));
+            }
+            stored.clear();
+            expectQueriesMatchAScan(tree, stored, random);
+        }
     }
 }
