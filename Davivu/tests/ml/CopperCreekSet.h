@@ -54,6 +54,34 @@ inline const std::vector<GradedInterval>& copperCreekIntervals()
     return intervals;
 }
 
+struct HoleMeans {
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> means;
+};
+
+// Holes with at least ten complete intervals, with their mean grades.
+inline HoleMeans copperCreekHoles()
+{
+    std::map<std::string, std::pair<int, std::vector<double>>> sums;
+    for (const auto& interval : kel::test::copperCreekIntervals()) {
+        auto& entry = sums[interval.hole];
+        entry.second.resize(4, 0.0);
+        ++entry.first;
+        for (int k = 0; k < 4; ++k)
+            entry.second[k] += interval.grades[k];
+    }
+    HoleMeans out;
+    for (auto& [name, entry] : sums) {
+        if (entry.first < 10)
+            continue;
+        for (double& v : entry.second)
+            v /= entry.first;
+        out.names.push_back(name);
+        out.means.push_back(entry.second);
+    }
+    return out;
+}
+
 // Adds the training (or test) intervals to a learner as (Mo, Ag, Au) labelled Cu >= 0.3.
 template <typename Learner>
 void addCopperCreek(Learner& learner, bool train)

@@ -9,41 +9,10 @@
 #include <map>
 #include <stdexcept>
 
-namespace {
-
-struct HoleMeans {
-    std::vector<std::string> names;
-    std::vector<std::vector<double>> means;
-};
-
-// Holes with at least ten complete intervals, with their mean grades.
-HoleMeans copperCreekHoles()
-{
-    std::map<std::string, std::pair<int, std::vector<double>>> sums;
-    for (const auto& interval : kel::test::copperCreekIntervals()) {
-        auto& entry = sums[interval.hole];
-        entry.second.resize(4, 0.0);
-        ++entry.first;
-        for (int k = 0; k < 4; ++k)
-            entry.second[k] += interval.grades[k];
-    }
-    HoleMeans out;
-    for (auto& [name, entry] : sums) {
-        if (entry.first < 10)
-            continue;
-        for (double& v : entry.second)
-            v /= entry.first;
-        out.names.push_back(name);
-        out.means.push_back(entry.second);
-    }
-    return out;
-}
-
-} // namespace
 
 TEST(Mahalanobis, DistancesToTheCentreEqualANumpyEvaluation)
 {
-    const HoleMeans holes = copperCreekHoles();
+    const kel::test::HoleMeans holes = kel::test::copperCreekHoles();
     ASSERT_EQ(holes.names.size(), 81u);
     Mahalanobis m;
     m.setParameters(0, 0, 0.0);
@@ -69,7 +38,7 @@ TEST(Mahalanobis, DistancesToTheCentreEqualANumpyEvaluation)
 
 TEST(Mahalanobis, ClassRunsAgreeAndFillEqualGroups)
 {
-    const HoleMeans holes = copperCreekHoles();
+    const kel::test::HoleMeans holes = kel::test::copperCreekHoles();
     Mahalanobis m;
     m.setParameters(4, 0, 0.0);
     for (size_t i = 0; i < holes.names.size(); ++i)

@@ -100,50 +100,74 @@ TEST(Neighbor, NeighbourJoiningNeedsThreeSpecies)
     EXPECT_FALSE(ragged.getErrorLog().empty());
 }
 
+// Builds the neighbour-joining tree of a distance matrix and has Biopython compare its splits
+// and lengths with its own tree of the same matrix.
+void expectNeighbourJoiningAsBiopython(const std::vector<std::vector<double>>& d, const std::string& label)
+{
+    const int n = static_cast<int>(d.size());
+    Neighbor nj;
+    nj.loadDistances(codedMatrix(d));
+    nj.buildTree();
+    ASSERT_TRUE(nj.getErrorLog().empty()) << label;
+    // Rename the codes to plain names for the Newick reader.
+    std::string newick = nj.getParTree();
+    const std::string matrixPath = testing::TempDir() + "nj_matrix.txt";
+    const std::string treePath = testing::TempDir() + "nj_tree.txt";
+    {
+        std::ofstream m(matrixPath);
+        m.precision(17);
+        for (int i = 0; i < n; ++i) {
+            m << "s" << i + 1;
+            for (double v : d[i])
+                m << " " << v;
+            m << "\n";
+        }
+    }
+    for (int i = n; i >= 1; --i) {
+        const std::string code = "[" + std::to_string(i) + "]";
+        for (size_t at = newick.find(code); at != std::string::npos; at = newick.find(code))
+            newick.replace(at, code.size(), "s" + std::to_string(i));
+    }
+    std::ofstream(treePath) << newick;
+    const std::string verdict = kel::test::learnerReference({"njcompare", matrixPath, treePath});
+    EXPECT_EQ(verdict, "same\n") << label << ": " << newick;
+    std::remove(matrixPath.c_str());
+    std::remove(treePath.c_str());
+}
+
+std::vector<std::vector<double>> euclideanDistances(const std::vector<std::vector<double>>& points)
+{
+    const size_t n = points.size();
+    std::vector<std::vector<double>> d(n, std::vector<double>(n, 0.0));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) {
+            double sum = 0.0;
+            for (size_t k = 0; k < points[i].size(); ++k)
+                sum += (points[i][k] - points[j][k]) * (points[i][k] - points[j][k]);
+            d[i][j] = std::sqrt(sum);
+        }
+    return d;
+}
+
 TEST(Neighbor, NeighbourJoiningMatchesBiopython)
 {
     std::mt19937 engine(7);
     std::uniform_real_distribution<double> u(0, 10);
     for (int trial = 0; trial < 5; ++trial) {
         const int n = 4 + trial * 3;
-        std::vector<std::array<double, 3>> points(n);
+        std::vector<std::vector<double>> points(n);
         for (auto& p : points)
             p = {u(engine), u(engine), u(engine)};
-        std::vector<std::vector<double>> d(n, std::vector<double>(n, 0.0));
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                d[i][j] = std::hypot(points[i][0] - points[j][0], points[i][1] - points[j][1],
-                                     points[i][2] - points[j][2]);
-        Neighbor nj;
-        const auto table = codedMatrix(d);
-        nj.loadDistances(table);
-        nj.buildTree();
-        ASSERT_TRUE(nj.getErrorLog().empty());
-        // Rename the codes to plain names for the Newick reader.
-        std::string newick = nj.getParTree();
-        const std::string matrixPath = testing::TempDir() + "nj_matrix.txt";
-        const std::string treePath = testing::TempDir() + "nj_tree.txt";
-        {
-            std::ofstream m(matrixPath);
-            m.precision(17);
-            for (int i = 0; i < n; ++i) {
-                m << "s" << i + 1;
-                for (double v : d[i])
-                    m << " " << v;
-                m << "\n";
-            }
-        }
-        for (int i = n; i >= 1; --i) {
-            const std::string code = "[" + std::to_string(i) + "]";
-            for (size_t at = newick.find(code); at != std::string::npos; at = newick.find(code))
-                newick.replace(at, code.size(), "s" + std::to_string(i));
-        }
-        std::ofstream(treePath) << newick;
-        const std::string verdict = kel::test::learnerReference({"njcompare", matrixPath, treePath});
-        EXPECT_EQ(verdict, "same\n") << n << " species: " << newick;
-        std::remove(matrixPath.c_str());
-        std::remove(treePath.c_str());
+        expectNeighbourJoiningAsBiopython(euclideanDistances(points), std::to_string(n) + " species");
     }
+}
+
+TEST(Neighbor, NeighbourJoiningOfTheDrillHolesMatchesBiopython)
+{
+    // The holes with at least ten complete intervals, apart by their mean grades.
+    const kel::test::HoleMeans holes = kel::test::copperCreekHoles();
+    ASSERT_EQ(holes.names.size(), 81u);
+    expectNeighbourJoiningAsBiopython(euclideanDistances(holes.means), "81 holes");
 }
 
 TEST(PhylogeneticTree, NamesFoldAndOutputsJoin)
