@@ -64,7 +64,7 @@ void HyperIndex::swapWith(HyperIndex& other) noexcept
     std::swap(lastNewGenerator, other.lastNewGenerator);
     std::swap(lastNewNode, other.lastNewNode);
     std::swap(addMemo, other.addMemo);
-    std::swap(nodes, other.nodes);
+    std::swap(chunks, other.chunks);
     std::swap(pending, other.pending);
     std::swap(fd, other.fd);
     std::swap(path, other.path);
@@ -93,7 +93,11 @@ void HyperIndex::writeNode(HyperNode node)
         if (pending.size() >= kHyperFlushBytes)
             flushPending();
     } else {
-        nodes.push_back(node);
+        if (chunks.empty() || chunks.back().size() == kChunkSize) {
+            chunks.emplace_back();
+            chunks.back().reserve(kChunkSize);
+        }
+        chunks.back().push_back(node);
     }
 }
 
@@ -138,7 +142,7 @@ bool HyperIndex::readNode(int32_t node, HyperNode* out)
         return false;
     }
     if (!onFile) {
-        *out = nodes[static_cast<size_t>(node)];
+        *out = chunks[static_cast<size_t>(node) >> kChunkBits][static_cast<size_t>(node) & (kChunkSize - 1)];
         return true;
     }
     if (writing) {
@@ -211,16 +215,17 @@ bool HyperIndex::workOnFile()
         return true;
     if (!openWriteFile())
         return false;
-    pending.reserve(nodes.size() * kHyperRecord);
-    for (HyperNode n : nodes)
-        putHyperRecord(pending, n);
-    if (!flushPending()) {
-        closeFile();
-        writing = false;
-        return false;
+    for (const auto& chunk : chunks) {
+        for (HyperNode n : chunk)
+            putHyperRecord(pending, n);
+        if (!flushPending()) {
+            closeFile();
+            writing = false;
+            return false;
+        }
     }
-    nodes.clear();
-    nodes.shrink_to_fit();
+    chunks.clear();
+    chunks.shrink_to_fit();
     onFile = true;
     return true;
 }

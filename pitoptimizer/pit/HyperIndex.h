@@ -44,7 +44,10 @@ public:
     {
         while (node != -1) {
             HyperNode n = 0;
-            if (!readNode(node, &n))
+            if (!onFile && node >= 0 && node <= lastNode)
+                n = chunks[static_cast<size_t>(node) >> kChunkBits]
+                          [static_cast<size_t>(node) & (kChunkSize - 1)];
+            else if (!readNode(node, &n))
                 return false;
             visit(generatorOf(n));
             node = nextOf(n);
@@ -74,7 +77,10 @@ private:
     int32_t lastNewGenerator = -1;
     int32_t lastNewNode = -1;
     std::unordered_map<int32_t, int32_t> addMemo; // previous node -> node written for it
-    std::vector<HyperNode> nodes;
+    // The nodes while in memory, in chunks so that growing never moves them.
+    static constexpr size_t kChunkBits = 20;
+    static constexpr size_t kChunkSize = size_t(1) << kChunkBits;
+    std::vector<std::vector<HyperNode>> chunks;
     std::vector<unsigned char> pending; // records written but not yet sent to the file
     int fd = -1;
     std::filesystem::path path;
