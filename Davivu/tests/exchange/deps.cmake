@@ -7,3 +7,7 @@ foreach(standin geometry_standin gslib_standin sgems_standin)
   add_dependencies(${KEL_TEST_TARGET} ${standin})
 endforeach()
 target_compile_definitions(${KEL_TEST_TARGET} PRIVATE KEL_STANDIN_DIR="${standin_dir}")
+# Compiled on its own: the unity batches of the older test sources keep their members
+# (some of them still share file-local names with sources of other batches).
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

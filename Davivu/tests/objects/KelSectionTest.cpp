@@ -1,5 +1,7 @@
 #include "objects/KelSection.h"
 
+#include "StreamRoundTrip.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,20 +12,8 @@
 
 namespace {
 
-std::string written(KelStream& object, int32_t mode)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream;
-    object.serialize(&stream, false, true);
-    return stream.str();
-}
-
-void readBack(KelStream& object, int32_t mode, const std::string& bytes)
-{
-    object.setSerialMode(mode);
-    std::stringstream stream(bytes);
-    object.serialize(&stream, true, true);
-}
+using stream_test::readBack;
+using stream_test::written;
 
 void expectNear3(const double* a, double x, double y, double z, double tol = 1e-12)
 {
