@@ -152,12 +152,50 @@ double& rememberedElevation()
     return elevation;
 }
 
-// Appends a face: one triangle, or two for four corners.
-void dxfAddFace(std::vector<int32_t>* indices, const int32_t corner[4], bool four)
+// The groups of one mesh record, from the line after its entity or subclass marker up
+// to its group 0 (consumed).
+struct DxfMeshRecord {
+    double xyz[3] = {0, 0, 0};
+    int32_t corner[4] = {0, 0, 0, 0};
+    int32_t flags = 0;
+    int corners = 0;
+    bool four = false;
+};
+
+enum class DxfRecordRead { Complete, Ended, NotANumber };
+
+DxfRecordRead dxfReadMeshRecord(std::istream& in, DxfMeshRecord* record)
 {
-    indices->insert(indices->end(), {corner[0], corner[1], corner[2]});
-    if (four)
-        indices->insert(indices->end(), {corner[0], corner[2], corner[3]});
+    std::string line, value;
+    for (;;) {
+        if (!dxfRead(in, &line))
+            return DxfRecordRead::Ended;
+        const int32_t code = line.empty() ? -1 : std::atoi(line.c_str());
+        if (dxfTrim(line) == "0")
+            return DxfRecordRead::Complete;
+        if (!dxfRead(in, &value))
+            return DxfRecordRead::Ended;
+        bool ok = true;
+        if (code == 10 || code == 20 || code == 30)
+            ok = dxfStrictReal(value, &record->xyz[code / 10 - 1]);
+        else if (code == 70)
+            ok = dxfStrictInt(value, &record->flags);
+        else if (code >= 71 && code <= 74) {
+            ok = dxfStrictInt(value, &record->corner[code - 71]);
+            ++record->corners;
+            record->four = record->four || code == 74;
+        }
+        if (!ok)
+            return DxfRecordRead::NotANumber;
+    }
+}
+
+// Appends a face: one triangle, or two for four corners.
+void dxfAddFace(std::vector<int32_t>* indices, const DxfMeshRecord& r)
+{
+    indices->insert(indices->end(), {r.corner[0], r.corner[1], r.corner[2]});
+    if (r.four && r.corner[3] != 0)
+        indices->insert(indices->end(), {r.corner[0], r.corner[2], r.corner[3]});
 }
 
 } // namespace
@@ -712,27 +750,14 @@ bool AutocadUtil::getPolyFaceMesh(std::istream& in, std::vector<double>* coordin
                 return true;
             continue;
         }
-        int32_t corner[4] = {0, 0, 0, 0};
-        int seen = 0;
-        bool four = false;
-        for (;;) {
-            if (!dxfRead(in, &line))
-                return true; // a record cut short appends nothing
-            const int32_t code = getLineCode(line);
-            if (code == 0)
-                break;
-            std::string value;
-            if (!dxfRead(in, &value))
-                return true;
-            if (code >= 71 && code <= 74) {
-                if (!dxfStrictInt(value, &corner[code - 71]))
-                    return false;
-                ++seen;
-                four = four || code == 74;
-            }
-        }
-        if (seen >= 3)
-            dxfAddFace(indices, corner, four && corner[3] != 0);
+        DxfMeshRecord record;
+        const DxfRecordRead read = dxfReadMeshRecord(in, &record);
+        if (read == DxfRecordRead::NotANumber)
+            return false;
+        if (read == DxfRecordRead::Ended)
+            return true; // a record cut short appends nothing
+        if (record.corners >= 3)
+            dxfAddFace(indices, record);
         if (!dxfRead(in, &line))
             return true;
     }
@@ -754,35 +779,16 @@ bool AutocadUtil::getPolyFaceLineMesh(std::istream& in, std::vector<double>* coo
                 return true;
             continue;
         }
-        double xyz[3] = {0, 0, 0};
-        int32_t corner[4] = {0, 0, 0, 0};
-        int32_t flags = 0;
-        bool four = false;
-        for (;;) {
-            if (!dxfRead(in, &line))
-                return true;
-            const int32_t code = getLineCode(line);
-            if (code == 0)
-                break;
-            std::string value;
-            if (!dxfRead(in, &value))
-                return true;
-            if (code == 10 || code == 20 || code == 30) {
-                if (!dxfStrictReal(value, &xyz[code / 10 - 1]))
-                    return false;
-            } else if (code == 70) {
-                if (!dxfStrictInt(value, &flags))
-                    return false;
-            } else if (code >= 71 && code <= 74) {
-                if (!dxfStrictInt(value, &corner[code - 71]))
-                    return false;
-                four = four || code == 74;
-            }
-        }
-        if (flags & 64)
-            coordinates->insert(coordinates->end(), xyz, xyz + 3);
-        else if (flags & 128)
-            dxfAddFace(indices, corner, four && corner[3] != 0);
+        DxfMeshRecord record;
+        const DxfRecordRead read = dxfReadMeshRecord(in, &record);
+        if (read == DxfRecordRead::NotANumber)
+            return false;
+        if (read == DxfRecordRead::Ended)
+            return true;
+        if (record.flags & 64)
+            coordinates->insert(coordinates->end(), record.xyz, record.xyz + 3);
+        else if (record.flags & 128)
+            dxfAddFace(indices, record);
         if (!dxfRead(in, &line))
             return true;
     }
