@@ -10,4 +10,5 @@ target_compile_definitions(${KEL_TEST_TARGET} PRIVATE KEL_STANDIN_DIR="${standin
 # Compiled on its own: the unity batches of the older test sources keep their members
 # (some of them still share file-local names with sources of other batches).
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/CadDxfObjectTest.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
