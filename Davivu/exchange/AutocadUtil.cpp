@@ -130,6 +130,58 @@ bool dxfStrictInt(const std::string& line, int32_t* value)
     return true;
 }
 
+// The group code a line reads as: its leading whole number when not 0; 0 only for the
+// lines "0" and "0.0" (trimmed); -1 otherwise.
+int32_t dxfLineCode(const std::string& line)
+{
+    errno = 0;
+    const long long v = std::strtoll(line.c_str(), nullptr, 10);
+    if (errno != ERANGE && v != 0 && v >= INT32_MIN && v <= INT32_MAX)
+        return static_cast<int32_t>(v);
+    if (v != 0)
+        return -1;
+    const std::string t = dxfTrim(line);
+    return t == "0" || t == "0.0" ? 0 : -1;
+}
+
+// Reads groups up to a group 0 (false) or until onReal, given the real value of a group
+// that wants names, returns true. With a comment, the values of groups 999 gather there;
+// without, 999 is a group like any other.
+template <class Wants, class OnReal>
+bool dxfScanReals(std::istream& in, std::string* comment, Wants wants, OnReal onReal)
+{
+    std::string line;
+    while (dxfRead(in, &line)) {
+        const int32_t code = dxfLineCode(line);
+        if (code == 0)
+            return false;
+        if (code == 999 && comment) {
+            if (!dxfRead(in, &line))
+                return false;
+            *comment += line + "\n";
+            continue;
+        }
+        if (!wants(code))
+            continue;
+        double v = 0;
+        if (!dxfReadReal(in, &v))
+            return false;
+        if (onReal(code, v))
+            return true;
+    }
+    return false;
+}
+
+// Reads up to and including the line that is exactly marker; false at the end.
+bool dxfSkipPast(std::istream& in, const char* marker)
+{
+    std::string line;
+    while (dxfRead(in, &line))
+        if (line == marker)
+            return true;
+    return false;
+}
+
 bool dxfIntegerLooking(const std::string& line)
 {
     const std::string t = dxfTrim(line);
@@ -417,14 +469,7 @@ long AutocadUtil::rgbToAutocad(uint16_t red, uint16_t green, uint16_t blue)
 
 int32_t AutocadUtil::getLineCode(const std::string& line)
 {
-    errno = 0;
-    const long long v = std::strtoll(line.c_str(), nullptr, 10);
-    if (errno != ERANGE && v != 0 && v >= INT32_MIN && v <= INT32_MAX)
-        return static_cast<int32_t>(v);
-    if (v != 0)
-        return -1;
-    const std::string t = dxfTrim(line);
-    return t == "0" || t == "0.0" ? 0 : -1;
+    return dxfLineCode(line);
 }
 
 bool AutocadUtil::getNextPolyline(std::istream& in, std::string* kind)
@@ -444,20 +489,12 @@ bool AutocadUtil::getNextPolyline(std::istream& in, std::string* kind)
 
 bool AutocadUtil::getNextPoint(std::istream& in)
 {
-    std::string line;
-    while (dxfRead(in, &line))
-        if (line == "AcDbPoint")
-            return true;
-    return false;
+    return dxfSkipPast(in, "AcDbPoint");
 }
 
 bool AutocadUtil::getNextPolyfaceMesh(std::istream& in)
 {
-    std::string line;
-    while (dxfRead(in, &line))
-        if (line == "AcDbPolyFaceMesh")
-            return true;
-    return false;
+    return dxfSkipPast(in, "AcDbPolyFaceMesh");
 }
 
 bool AutocadUtil::getNextPolyfaceLineMesh(std::istream& in)
@@ -617,108 +654,42 @@ bool AutocadUtil::getVertexLWPolyline(std::istream& in, double* x, double* y, do
 {
     *z = rememberedElevation();
     comment->clear();
-    std::string line;
-    double v = 0;
-    while (dxfRead(in, &line)) {
-        switch (getLineCode(line)) {
-        case 0:
+    return dxfScanReals(
+        in, comment, [](int32_t code) { return code == 10 || code == 20 || code == 38; },
+        [&](int32_t code, double v) {
+            if (code == 10) {
+                *x = v;
+            } else if (code == 20) {
+                *y = v;
+                return true;
+            } else {
+                *z = v;
+                rememberedElevation() = v;
+            }
             return false;
-        case 10:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *x = v;
-            break;
-        case 20:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *y = v;
-            return true;
-        case 38:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *z = v;
-            rememberedElevation() = v;
-            break;
-        case 999:
-            if (!dxfRead(in, &line))
-                return false;
-            *comment += line + "\n";
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+        });
 }
 
 bool AutocadUtil::getVertexLine(std::istream& in, double* x, double* y, double* z,
                                 std::string* comment)
 {
     comment->clear();
-    std::string line;
-    double v = 0;
-    while (dxfRead(in, &line)) {
-        switch (getLineCode(line)) {
-        case 0:
-            return false;
-        case 10:
-        case 11:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *x = v;
-            break;
-        case 20:
-        case 21:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *y = v;
-            break;
-        case 30:
-        case 31:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *z = v;
-            return true;
-        case 999:
-            if (!dxfRead(in, &line))
-                return false;
-            *comment += line + "\n";
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+    return dxfScanReals(
+        in, comment, [](int32_t code) { return code >= 10 && code <= 31 && code % 10 <= 1; },
+        [&](int32_t code, double v) {
+            *(code < 20 ? x : code < 30 ? y : z) = v;
+            return code >= 30;
+        });
 }
 
 bool AutocadUtil::getVertexPoint(std::istream& in, double* x, double* y, double* z)
 {
-    std::string line;
-    double v = 0;
-    while (dxfRead(in, &line)) {
-        switch (getLineCode(line)) {
-        case 0:
-            return false;
-        case 10:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *x = v;
-            break;
-        case 20:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *y = v;
-            break;
-        case 30:
-            if (!dxfReadReal(in, &v))
-                return false;
-            *z = v;
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
+    return dxfScanReals(
+        in, nullptr, [](int32_t code) { return code == 10 || code == 20 || code == 30; },
+        [&](int32_t code, double v) {
+            *(code == 10 ? x : code == 20 ? y : z) = v;
+            return code == 30;
+        });
 }
 
 bool AutocadUtil::getPolyFaceMesh(std::istream& in, std::vector<double>* coordinates,
