@@ -1,6 +1,7 @@
 #include "pit/Stopes.h"
 
 #include "objects/KelBlocksGrid.h"
+#include "objects/KelTransformation.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,30 @@ TEST(Stopes, LengthsStepByTheBlockSize)
     // An empty range of orientations builds nothing.
     stopes.createStopes(grid, 10, 0, 0, 0);
     EXPECT_TRUE(stopes.getShapes().empty());
+}
+
+TEST(Stopes, DipRowsAlternateAndTheGridKeepsTheLastOrientation)
+{
+    // Rows of dips go up (rotation -dip), then down (rotation +dip): with azimuths 0 to
+    // 10 and dips 0 to 10 the last orientation is (10, -10); with azimuths 0 to 5 it is
+    // (5, 0), or (5, 5) for dips 5 to 10.
+    struct Case {
+        double lastAzimuth, firstDip, yaw, pitch;
+    };
+    for (const Case c : {Case{10, 0, 10, -10}, Case{5, 0, 5, 0}, Case{5, 5, 5, 5}, Case{0, 0, 0, -10}}) {
+        KelBlocksGrid grid = gridOf(5);
+        Stopes stopes;
+        stopes.defineShapeByBox(20, 5, 5, 5, 0, c.lastAzimuth, c.firstDip, 10);
+        stopes.createStopes(grid, 0, c.lastAzimuth, c.firstDip, 10);
+        KelTransformation kept;
+        grid.getTransformation(&kept);
+        double yaw = -1, pitch = -1;
+        kept.getObjectRotation(&yaw, &pitch, nullptr, nullptr);
+        EXPECT_EQ(yaw, c.yaw) << c.lastAzimuth;
+        EXPECT_EQ(pitch, c.pitch) << c.lastAzimuth;
+        // A long box turned by 5 degree steps changes its cells: several shapes.
+        EXPECT_GT(stopes.getShapes().size(), 1u);
+    }
 }
 
 TEST(Stopes, SteppedPositions)
