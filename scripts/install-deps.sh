@@ -33,7 +33,7 @@ PACKAGES=(
   # console tool
   libgdal-dev gdal-bin
   # readers nobody here wrote, used by the tests on the files we write
-  python3-xlrd assimp-utils python3-meshio python3-numpy
+  python3-xlrd assimp-utils python3-meshio python3-numpy python3-ezdxf
 )
 
 missing=()

@@ -71,6 +71,25 @@ struct LineTypeRow {
     std::vector<const char*> elements;
 };
 
+const std::vector<LineTypeRow>& dxfLineTypeRows()
+{
+    static const std::vector<LineTypeRow> rows = {
+        {"LINE_SOLID", "Solid line", "  0", "0.000000", {}},
+        {"LINE_DOT", "Just dots (.5x). .", "  4", "0.05000", {"-0.02500", "0.000000", "-0.02500", "0.000000"}},
+        {"LINE_DASH", "Just dashs (.5x)_ _", "  4", "0.500000",
+         {"-0.125000", "0.125000", "-0.125000", "0.125000"}},
+        {"LINE_DASH_DOT", "Dash dot(.5x) _._.", "  4", "0.500000",
+         {"0.250000", "-0.125000", "0.000000", "-0.125000"}},
+        {"LINE_DASH_2DOT", "Dash dot dot(.5x) _.._..", "  6", "0.500000",
+         {"0.125000", "-0.125000", "0.000000", "-0.125000", "0.000000", "-0.125000"}},
+        {"LINE_DASH_3DOT", "Dash dot dot dot(.5x) _..._...", "  8", "0.625000",
+         {"0.125000", "-0.125000", "0.000000", "-0.125000", "0.000000", "-0.125000", "0.000000",
+          "-0.125000"}},
+        {"LINE_LONG_DASH", "Just long dashs (.5x)__ __", "  2", "0.500000", {"-0.250000", "0.250000"}},
+    };
+    return rows;
+}
+
 // A line without its CR; false at the end of the input.
 bool dxfRead(std::istream& in, std::string* line)
 {
@@ -269,20 +288,7 @@ void AutocadUtil::createHeader(std::ostream& out)
     for (const char* s : {"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2",
                           "TABLES", "  0", "TABLE", "  2", "LTYPE"})
         dxfLine(out, s);
-    static const std::vector<LineTypeRow> rows = {
-        {"LINE_SOLID", "Solid line", "  0", "0.000000", {}},
-        {"LINE_DOT", "Just dots (.5x). .", "  4", "0.05000", {"-0.02500", "0.000000", "-0.02500", "0.000000"}},
-        {"LINE_DASH", "Just dashs (.5x)_ _", "  4", "0.500000",
-         {"-0.125000", "0.125000", "-0.125000", "0.125000"}},
-        {"LINE_DASH_DOT", "Dash dot(.5x) _._.", "  4", "0.500000",
-         {"0.250000", "-0.125000", "0.000000", "-0.125000"}},
-        {"LINE_DASH_2DOT", "Dash dot dot(.5x) _.._..", "  6", "0.500000",
-         {"0.125000", "-0.125000", "0.000000", "-0.125000", "0.000000", "-0.125000"}},
-        {"LINE_DASH_3DOT", "Dash dot dot dot(.5x) _..._...", "  8", "0.625000",
-         {"0.125000", "-0.125000", "0.000000", "-0.125000", "0.000000", "-0.125000", "0.000000",
-          "-0.125000"}},
-        {"LINE_LONG_DASH", "Just long dashs (.5x)__ __", "  2", "0.500000", {"-0.250000", "0.250000"}},
-    };
+    const std::vector<LineTypeRow>& rows = dxfLineTypeRows();
     for (const LineTypeRow& r : rows) {
         for (const char* s : {"  0", "LTYPE", "  2", r.name, " 70", "  0", "  3", r.description, " 72",
                               " 65", " 73", r.count, " 40", r.total})
@@ -465,6 +471,22 @@ long AutocadUtil::rgbToAutocad(uint16_t red, uint16_t green, uint16_t blue)
     return result == 255 ? 7 : result;
 }
 
+std::string AutocadUtil::lineTypeName(int code)
+{
+    const auto& rows = dxfLineTypeRows();
+    return code >= 0 && code < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(code)].name
+                                                             : "";
+}
+
+int AutocadUtil::lineTypeCode(const std::string& name)
+{
+    const auto& rows = dxfLineTypeRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (name == rows[i].name)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // ---------------------------------------------------------------- reading
 
 int32_t AutocadUtil::getLineCode(const std::string& line)
@@ -519,8 +541,19 @@ void AutocadUtil::getPolylineProperties(std::istream& in, std::string* layer, st
 {
     comment->clear();
     std::string line;
-    while (dxfRead(in, &line)) {
-        switch (getLineCode(line)) {
+    for (;;) {
+        const std::istream::pos_type lineStart = in.tellg();
+        if (!dxfRead(in, &line))
+            return;
+        const int32_t code = getLineCode(line);
+        if (code >= 10 && code <= 39) {
+            // A coordinate group belongs to the vertex readers: leave it to them, so a
+            // LINE's start point is not mistaken for header values.
+            in.clear();
+            in.seekg(lineStart);
+            return;
+        }
+        switch (code) {
         case 6:
             if (!dxfRead(in, lineType))
                 return;
@@ -551,6 +584,9 @@ void AutocadUtil::getPolylineProperties(std::istream& in, std::string* layer, st
         case 0:
             return;
         default:
+            // Any other group: its value line is no group code.
+            if (!dxfRead(in, &line))
+                return;
             break;
         }
     }

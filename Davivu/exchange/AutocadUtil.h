@@ -29,6 +29,11 @@ public:
     static void addTriangle(std::ostream& out, double x0, double y0, double z0, double x1,
                             double y1, double z1, double x2, double y2, double z2);
 
+    // The line-type name of a code (0 "LINE_SOLID" to 6 "LINE_LONG_DASH"; "" for others)
+    // and the code of a name (-1 for others).
+    static std::string lineTypeName(int code);
+    static int lineTypeCode(const std::string& name);
+
     // --- colours ---
     static long autocadToColorRef(long colour);
     static void autocadToRGB(long colour, int* red, int* green, int* blue);

@@ -11,4 +11,5 @@ target_compile_definitions(${KEL_TEST_TARGET} PRIVATE KEL_STANDIN_DIR="${standin
 # (some of them still share file-local names with sources of other batches).
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/CadDxfObjectTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/DxfManagerTest.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
