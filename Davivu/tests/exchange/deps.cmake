@@ -1,7 +1,7 @@
 # Stand-ins for the outside programs, built beside the tests; the tests install them into
 # a temporary Moravel_External.
 set(standin_dir ${CMAKE_BINARY_DIR}/standins)
-foreach(standin geometry_standin gslib_standin sgems_standin)
+foreach(standin geometry_standin gslib_standin sgems_standin gnuplot_standin)
   add_executable(${standin} ${CMAKE_CURRENT_LIST_DIR}/fixtures/${standin}.cpp)
   set_target_properties(${standin} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${standin_dir})
   add_dependencies(${KEL_TEST_TARGET} ${standin})
@@ -12,4 +12,5 @@ target_compile_definitions(${KEL_TEST_TARGET} PRIVATE KEL_STANDIN_DIR="${standin
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/CadDxfObjectTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/DxfManagerTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/GraphicTest.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
