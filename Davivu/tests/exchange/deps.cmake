@@ -13,4 +13,5 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/CadDxfObjectTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/DxfManagerTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/GraphicTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/MeshLabConnectorTest.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
