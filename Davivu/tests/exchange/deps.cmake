@@ -14,4 +14,5 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/DxfManagerTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/GraphicTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/MeshLabConnectorTest.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/KelReferencingTest.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
