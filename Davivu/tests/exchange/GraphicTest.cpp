@@ -27,6 +27,8 @@ protected:
     {
         StandinFixture::SetUp();
         folder = KelPathInfo::getTmpPath();
+        // The answer is kept for the run: another test may have removed its folder.
+        createdFolder = fs::create_directories(folder);
         lockFd = ::open((folder + "/graphic.test.lock").c_str(), O_CREAT | O_RDWR, 0666);
         ASSERT_GE(lockFd, 0);
         ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
@@ -39,6 +41,8 @@ protected:
             ::flock(lockFd, LOCK_UN);
             ::close(lockFd);
         }
+        if (createdFolder)
+            fs::remove_all(folder);
         StandinFixture::TearDown();
     }
 
@@ -63,6 +67,7 @@ protected:
 
     std::string folder;
     int lockFd = -1;
+    bool createdFolder = false;
 };
 
 TEST_F(GraphicTest, FrequencyChartScriptDataAndPicture)
