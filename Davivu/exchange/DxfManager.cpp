@@ -74,6 +74,24 @@ std::string dxfFirstWord(const std::string& v)
     return w;
 }
 
+// Appends one coordinate list and one index list per mesh that next finds.
+void dxfReadMeshes(const std::string& fileName, bool (*next)(std::istream&),
+                   bool (*read)(std::istream&, std::vector<double>*, std::vector<int32_t>*),
+                   std::vector<std::vector<double>>& coordinates,
+                   std::vector<std::vector<int32_t>>& indices)
+{
+    std::ifstream in(fileName);
+    if (!in)
+        return;
+    while (next(in)) {
+        std::vector<double> c;
+        std::vector<int32_t> i;
+        read(in, &c, &i);
+        coordinates.push_back(std::move(c));
+        indices.push_back(std::move(i));
+    }
+}
+
 } // namespace
 
 std::string DxfManager::getObjectInformation(const CadDxfObject& object) const
@@ -325,30 +343,14 @@ void DxfManager::readDxfPolyFace(const std::string& fileName,
                                  std::vector<std::vector<double>>& coordinates,
                                  std::vector<std::vector<int32_t>>& indices)
 {
-    std::ifstream in(fileName);
-    if (!in)
-        return;
-    while (AutocadUtil::getNextPolyfaceMesh(in)) {
-        std::vector<double> c;
-        std::vector<int32_t> i;
-        AutocadUtil::getPolyFaceMesh(in, &c, &i);
-        coordinates.push_back(std::move(c));
-        indices.push_back(std::move(i));
-    }
+    dxfReadMeshes(fileName, &AutocadUtil::getNextPolyfaceMesh, &AutocadUtil::getPolyFaceMesh,
+                  coordinates, indices);
 }
 
 void DxfManager::readDxfPolyFaceLines(const std::string& fileName,
                                       std::vector<std::vector<double>>& coordinates,
                                       std::vector<std::vector<int32_t>>& indices)
 {
-    std::ifstream in(fileName);
-    if (!in)
-        return;
-    while (AutocadUtil::getNextPolyfaceLineMesh(in)) {
-        std::vector<double> c;
-        std::vector<int32_t> i;
-        AutocadUtil::getPolyFaceLineMesh(in, &c, &i);
-        coordinates.push_back(std::move(c));
-        indices.push_back(std::move(i));
-    }
+    dxfReadMeshes(fileName, &AutocadUtil::getNextPolyfaceLineMesh, &AutocadUtil::getPolyFaceLineMesh,
+                  coordinates, indices);
 }
