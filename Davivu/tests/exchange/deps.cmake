@@ -16,3 +16,7 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/MeshLabConnectorTest.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/KelReferencingTest.cpp
                             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The GDAL tests make their rasters with GDAL itself.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(KEL_TEST_GDAL REQUIRED IMPORTED_TARGET gdal)
+target_link_libraries(${KEL_TEST_TARGET} PRIVATE PkgConfig::KEL_TEST_GDAL)
