@@ -143,6 +143,20 @@ std::string DxfManager::getPointInformation(int i, const CadDxfObject& object, i
     return out;
 }
 
+void DxfManager::setSharedObjectTag(const std::string& tag, const std::string& value, ObjectData* data)
+{
+    if (tag == "<thickback>")
+        data->thickBack = dxfRealOf(value);
+    else if (tag == "<thickfront>")
+        data->thickFront = dxfRealOf(value);
+    else if (tag == "<linkName>")
+        data->linkName = value;
+    else if (tag == "<linkPrevious>")
+        data->linkPrevious = value;
+    else if (tag == "<linkNext>")
+        data->linkNext = value;
+}
+
 bool DxfManager::readObjectInformation(const std::string& text, ObjectData* data) const
 {
     return dxfEachMarked(text, [&](const std::string& tag, const std::string& value) {
@@ -150,16 +164,8 @@ bool DxfManager::readObjectInformation(const std::string& text, ObjectData* data
             data->tag = value;
         else if (tag == "<Comment>")
             data->comment = value;
-        else if (tag == "<thickback>")
-            data->thickBack = dxfRealOf(value);
-        else if (tag == "<thickfront>")
-            data->thickFront = dxfRealOf(value);
-        else if (tag == "<linkName>")
-            data->linkName = value;
-        else if (tag == "<linkPrevious>")
-            data->linkPrevious = value;
-        else if (tag == "<linkNext>")
-            data->linkNext = value;
+        else
+            setSharedObjectTag(tag, value, data);
     });
 }
 
@@ -200,16 +206,8 @@ bool DxfManager::readPointInformation(const std::string& text, PointData* p, Obj
             p->projectedY = dxfRealOf(value);
         else if (tag == "<projectedZ>")
             p->projectedZ = dxfRealOf(value);
-        else if (tag == "<thickback>")
-            data->thickBack = dxfRealOf(value);
-        else if (tag == "<thickfront>")
-            data->thickFront = dxfRealOf(value);
-        else if (tag == "<linkName>")
-            data->linkName = value;
-        else if (tag == "<linkPrevious>")
-            data->linkPrevious = value;
-        else if (tag == "<linkNext>")
-            data->linkNext = value;
+        else
+            setSharedObjectTag(tag, value, data);
     });
 }
 

@@ -43,6 +43,8 @@ private:
     std::string getObjectInformation(const CadDxfObject& object) const;
     std::string getPointInformation(int i, const CadDxfObject& object, int32_t key,
                                     bool useRealCoordinate) const;
+    // Thicknesses and links, known to both readers.
+    static void setSharedObjectTag(const std::string& tag, const std::string& value, ObjectData* data);
     bool readObjectInformation(const std::string& text, ObjectData* data) const;
     bool readPointInformation(const std::string& text, PointData* point, ObjectData* data) const;
 };

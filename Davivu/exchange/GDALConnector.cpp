@@ -41,6 +41,17 @@ void gdalLastError(std::string* error)
         *error = CPLGetLastErrorMsg();
 }
 
+// Closes what an operation made and its source; false with GDAL's message without a result.
+bool gdalCloseBoth(GDALDatasetH result, GDALDatasetH source, std::string* error)
+{
+    if (result)
+        GDALClose(result);
+    else
+        gdalLastError(error);
+    GDALClose(source);
+    return result != nullptr;
+}
+
 // Null-terminated option list whose strings live as long as the object.
 class GdalOptionList {
 public:
@@ -92,12 +103,7 @@ bool GDALConnector::transformToImage(const std::string& source, const std::strin
     GDALTranslateOptions* options = GDALTranslateOptionsNew(list.get(), nullptr);
     GDALDatasetH result = GDALTranslate(target.c_str(), dataset, options, nullptr);
     GDALTranslateOptionsFree(options);
-    if (result)
-        GDALClose(result);
-    else
-        gdalLastError(error);
-    GDALClose(dataset);
-    return result != nullptr;
+    return gdalCloseBoth(result, dataset, error);
 }
 
 bool GDALConnector::transformVectorToRaster(const std::string& source, const std::string& base,
@@ -145,12 +151,7 @@ bool GDALConnector::reprojectTifToCurrent(const std::string& source, const std::
     GDALDatasetH sources[1] = {dataset};
     GDALDatasetH result = GDALWarp(target.c_str(), nullptr, 1, sources, options, nullptr);
     GDALWarpAppOptionsFree(options);
-    if (result)
-        GDALClose(result);
-    else
-        gdalLastError(error);
-    GDALClose(dataset);
-    return result != nullptr;
+    return gdalCloseBoth(result, dataset, error);
 }
 
 bool GDALConnector::exportAsGeoTiff(const std::string& source, const std::string& target, double minX,
