@@ -1,5 +1,6 @@
 #include "exchange/GDALConnector.h"
 
+#include "polygons/KelPolygon.h"
 #include "util/KelPathInfo.h"
 
 #include <cpl_conv.h>
@@ -8,9 +9,11 @@
 #include <gdal_priv.h>
 #include <gdal_utils.h>
 #include <ogr_api.h>
+#include <ogrsf_frmts.h>
 #include <ogr_spatialref.h>
 #include <ogr_srs_api.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 
@@ -181,4 +184,219 @@ bool GDALConnector::exportAsGeoTiff(const std::string& source, const std::string
     GDALClose(copy);
     GDALClose(dataset);
     return true;
+}
+
+// ---------------------------------------------------------------- KML and KMZ
+
+struct GdalKmlReader {
+    GDALConnector& c;
+    double elevation;
+    std::string layer;
+
+    static int utmZone(double longitude) { return 1 + static_cast<int>((longitude + 180) / 6); }
+
+    static bool toUtm(OGRGeometry* g)
+    {
+        if (!g)
+            return false;
+        double rx, ry;
+        if (wkbFlatten(g->getGeometryType()) == wkbPoint) {
+            rx = g->toPoint()->getX();
+            ry = g->toPoint()->getY();
+        } else {
+            OGREnvelope e;
+            g->getEnvelope(&e);
+            rx = (e.MinX + e.MaxX) * 0.5;
+            ry = (e.MinY + e.MaxY) * 0.5;
+        }
+        OGRSpatialReference from, to;
+        from.SetWellKnownGeogCS("WGS84");
+        to.SetWellKnownGeogCS("WGS84");
+        to.SetUTM(utmZone(rx), ry >= 0);
+        from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        OGRCoordinateTransformation* ct = OGRCreateCoordinateTransformation(&from, &to);
+        if (!ct)
+            return false;
+        const OGRErr err = g->transform(ct);
+        OGRCoordinateTransformation::DestroyCT(ct);
+        if (err != OGRERR_NONE) {
+            CPLError(CE_Failure, CPLE_AppDefined, "Geometry transformation failed with error code %d", err);
+            return false;
+        }
+        return true;
+    }
+
+    std::string composedName(OGRFeature* f, std::string* description, std::map<std::string, std::string>* attributes) const
+    {
+        auto field = [&](const char* name) {
+            const int i = f->GetFieldIndex(name);
+            return i < 0 ? std::string() : std::string(f->GetFieldAsString(i));
+        };
+        const std::string value = field("Name");
+        *description = field("Description");
+        for (int i = 0; i < f->GetFieldCount(); ++i)
+            (*attributes)[f->GetFieldDefnRef(i)->GetNameRef()] = f->GetFieldAsString(i);
+        if (!value.empty())
+            return layer.empty() ? value : layer + "/" + value;
+        const size_t slash = c.kmlPath.find_last_of("/\\");
+        return layer + "/" + (slash == std::string::npos ? c.kmlPath : c.kmlPath.substr(slash + 1));
+    }
+
+    void named(KelPolygon* p, OGRFeature* f) const
+    {
+        std::string description;
+        std::map<std::string, std::string> attributes;
+        p->setPolygonName(composedName(f, &description, &attributes));
+        p->setDescription(description);
+        p->setCustomAttributes(attributes);
+    }
+
+    void named(KelPoint3D* p, OGRFeature* f) const
+    {
+        std::string description;
+        std::map<std::string, std::string> attributes;
+        const std::string name = composedName(f, &description, &attributes);
+        const size_t slash = name.find('/');
+        p->setPointName(slash == std::string::npos ? name : name.substr(slash + 1));
+        p->setDescription(description);
+        p->setCustomAttributes(attributes);
+    }
+
+    KelPoint3D point(const OGRPoint* p) const
+    {
+        return KelPoint3D(p->getX(), p->getY(), p->getGeometryType() == wkbPoint25D ? p->getZ() : elevation);
+    }
+
+    void line(const OGRLineString* l, OGRFeature* f)
+    {
+        auto outline = std::make_shared<KelPolygon>();
+        for (int i = 0; i < l->getNumPoints(); ++i)
+            outline->addControlPoint(l->getX(i), l->getY(i), elevation);
+        named(outline.get(), f);
+        c.kmzLines.push_back(outline);
+    }
+
+    void ring(const OGRLinearRing* r, OGRFeature* f)
+    {
+        if (!r)
+            return;
+        auto outline = std::make_shared<KelPolygon>();
+        const bool hasZ = r->Is3D();
+        for (int i = 0; i < r->getNumPoints(); ++i)
+            outline->addControlPoint(r->getX(i), r->getY(i), hasZ ? r->getZ(i) : elevation);
+        named(outline.get(), f);
+        c.kmzPolygons.push_back(outline);
+    }
+
+    void polygon(const OGRPolygon* p, OGRFeature* f)
+    {
+        if (!p)
+            return;
+        ring(p->getExteriorRing(), f);
+        for (int i = 0; i < p->getNumInteriorRings(); ++i)
+            ring(p->getInteriorRing(i), f);
+    }
+
+    void load(OGRFeature* f)
+    {
+        OGRGeometry* g = f->GetGeometryRef();
+        if (!g)
+            return;
+        const OGRwkbGeometryType flat = wkbFlatten(g->getGeometryType());
+        toUtm(g);
+        switch (flat) {
+        case wkbPoint: {
+            // A copied point loses its name: name it where it stays.
+            auto& list = c.kmzPoints[layer];
+            list.push_back(point(g->toPoint()));
+            named(&list.back(), f);
+            break;
+        }
+        case wkbLineString:
+            line(g->toLineString(), f);
+            break;
+        case wkbPolygon:
+            polygon(g->toPolygon(), f);
+            break;
+        case wkbMultiPoint:
+            for (const OGRPoint* p : *g->toMultiPoint())
+                c.kmzPoints[layer].push_back(point(p));
+            break;
+        case wkbMultiLineString:
+            for (const OGRLineString* l : *g->toMultiLineString())
+                line(l, f);
+            break;
+        case wkbMultiPolygon:
+            for (const OGRPolygon* p : *g->toMultiPolygon())
+                polygon(p, f);
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+namespace {
+
+// Every feature of every layer, each destroyed after use; false when the file does not open.
+template <class OnFeature>
+bool gdalEachFeature(const std::string& path, OnFeature onFeature)
+{
+    gdalRegisterAll();
+    GDALDataset* ds = GDALDataset::FromHandle(
+        GDALOpenEx(path.c_str(), GDAL_OF_READONLY | GDAL_OF_VECTOR, nullptr, nullptr, nullptr));
+    if (!ds)
+        return false;
+    for (int i = 0; i < ds->GetLayerCount(); ++i) {
+        OGRLayer* layer = ds->GetLayer(i);
+        if (!layer)
+            continue;
+        layer->ResetReading();
+        while (OGRFeature* f = layer->GetNextFeature()) {
+            onFeature(layer->GetName(), f);
+            OGRFeature::DestroyFeature(f);
+        }
+    }
+    GDALClose(ds);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> GDALConnector::getKmzGeometryFeatures(const std::string& path)
+{
+    std::vector<std::string> out;
+    if (!gdalEachFeature(path, [&](const char*, OGRFeature* f) {
+            if (const OGRGeometry* g = f->GetGeometryRef())
+                out.push_back(std::string("Geometry Type: ") + OGRToOGCGeomType(g->getGeometryType()));
+        }))
+        std::fputs("Failed to open KMZ file.\n", stderr);
+    return out;
+}
+
+std::map<std::string, std::vector<KelPoint3D>> GDALConnector::getKmzPoints() const
+{
+    // Assignment keeps names, descriptions and attributes; copy construction does not.
+    std::map<std::string, std::vector<KelPoint3D>> out;
+    for (const auto& [layer, points] : kmzPoints) {
+        std::vector<KelPoint3D>& copy = out[layer];
+        copy.resize(points.size());
+        for (size_t i = 0; i < points.size(); ++i)
+            copy[i] = points[i];
+    }
+    return out;
+}
+
+void GDALConnector::loadKML(const std::string& path, double elevation)
+{
+    kmlPath = path;
+    kmzPolygons.clear();
+    kmzLines.clear();
+    kmzPoints.clear();
+    GdalKmlReader reader{*this, elevation, ""};
+    gdalEachFeature(path, [&](const char* layer, OGRFeature* f) {
+        reader.layer = layer;
+        reader.load(f);
+    });
 }

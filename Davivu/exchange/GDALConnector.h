@@ -1,6 +1,12 @@
 #pragma once
+#include "objects/KelPoint3D.h"
+
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class KelPolygon;
 
 // Bridge to the GDAL library for georeferenced rasters: pixel positions to world
 // coordinates, rasters to PNG, vector files burnt into coloured rasters, warping into a
@@ -21,8 +27,24 @@ public:
     bool exportAsGeoTiff(const std::string& source, const std::string& target, double minX,
                          double minY, double maxX, double maxY, const std::string& system);
 
+    // "Geometry Type: " + the type's name for each feature with a geometry.
+    std::vector<std::string> getKmzGeometryFeatures(const std::string& path);
+    // Reads the file's polygon rings, line strings and points, converted from WGS 84
+    // longitude and latitude into the UTM zone of each feature.
+    void loadKML(const std::string& path, double elevation);
+    std::vector<std::shared_ptr<KelPolygon>> getKmzPolygons() const { return kmzPolygons; }
+    std::vector<std::shared_ptr<KelPolygon>> getKmzLines() const { return kmzLines; }
+    std::map<std::string, std::vector<KelPoint3D>> getKmzPoints() const;
+
 private:
     friend class GDALConnectorTestAccess;
+    friend struct GdalKmlReader;
+
+    std::string kmlPath;
+    std::vector<std::shared_ptr<KelPolygon>> kmzPolygons;
+    std::vector<std::shared_ptr<KelPolygon>> kmzLines;
+    std::map<std::string, std::vector<KelPoint3D>> kmzPoints;
+
     // Warps into system, or with an empty system into WGS 84 UTM zone (north or south).
     bool reprojectTifToCurrent(const std::string& source, const std::string& target, int zone,
                                bool north, const std::string& system, std::string* error);

@@ -1,5 +1,7 @@
 #include "exchange/GDALConnector.h"
 
+#include "polygons/KelPolygon.h"
+
 #include "kelplat/ChildProcess.h"
 
 #include <gdal.h>
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,11 +33,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // What GDAL's own console tool prints.
-std::string gdalTool(const std::string& program, const std::vector<std::string>& args)
+std::string gdalTool(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input = "")
 {
     kel::ChildProcess tool;
     if (!tool.start(program, args))
         return "cannot start " + program;
+    tool.write(input);
     tool.closeInput();
     std::string out;
     while (tool.readOutput(out, std::chrono::seconds(60)) == kel::ChildProcess::Read::Data) {
@@ -186,6 +191,79 @@ TEST_F(GDALConnectorTest, WarpsIntoTheUtmZone)
     std::string error;
     EXPECT_FALSE(GDALConnectorTestAccess::reproject(gdal, file("none.tif"), file("x.tif"), 17, true, "", &error));
     EXPECT_NE(error.find("none.tif"), std::string::npos) << error;
+}
+
+TEST_F(GDALConnectorTest, KmlFromOgr2ogr)
+{
+    std::ofstream(file("in.geojson")) << R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"Name": "Well 7", "Description": "pad"}, "geometry": {"type": "Polygon", "coordinates": [
+ [[-75.5, 40.2], [-75.4, 40.2], [-75.4, 40.3], [-75.5, 40.3], [-75.5, 40.2]],
+ [[-75.49, 40.21], [-75.48, 40.21], [-75.48, 40.22], [-75.49, 40.21]],
+ [[-75.45, 40.25], [-75.44, 40.25], [-75.44, 40.26], [-75.45, 40.25]]]}},
+{"type": "Feature", "properties": {"Name": "Well 7", "Description": "collar"}, "geometry": {"type": "Point", "coordinates": [-75.42, 40.11]}},
+{"type": "Feature", "properties": {}, "geometry": {"type": "LineString", "coordinates": [[-75.5, 40.0, 100], [-75.4, 40.1, 200]]}}]})";
+    const std::string kml = file("site.kml");
+    gdalTool("/usr/bin/ogr2ogr", {"-f", "KML", kml, file("in.geojson"), "-nln", "Drill sites"});
+    ASSERT_TRUE(fs::exists(kml));
+    {
+        // The KML writer keeps no blank in a folder name; the folder of the file has one.
+        std::ifstream in(kml);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string k = text.str();
+        const std::string from = "<name>Drill_sites</name>";
+        const size_t at = k.find(from);
+        ASSERT_NE(at, std::string::npos) << k;
+        k.replace(at, from.size(), "<name>Drill sites</name>");
+        std::ofstream(kml, std::ios::trunc) << k;
+    }
+
+    GDALConnector gdal;
+    const auto types = gdal.getKmzGeometryFeatures(kml);
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_NE(types[0].find("Geometry Type: POLYGON"), std::string::npos) << types[0];
+    EXPECT_TRUE(gdal.getKmzGeometryFeatures(file("none.kml")).empty());
+
+    gdal.loadKML(kml, 5);
+    const auto polygons = gdal.getKmzPolygons();
+    ASSERT_EQ(polygons.size(), 3u); // the outline and its two holes
+    for (const auto& p : polygons)
+        EXPECT_EQ(p->getPolygonName(), "Drill sites/Well 7");
+    EXPECT_EQ(polygons[0]->getDescription(), "pad");
+    const auto points = gdal.getKmzPoints();
+    ASSERT_EQ(points.count("Drill sites"), 1u);
+    ASSERT_EQ(points.at("Drill sites").size(), 1u);
+    const KelPoint3D& well = points.at("Drill sites")[0];
+    EXPECT_EQ(well.getPointName(), "Well 7");
+    const auto lines = gdal.getKmzLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->getPolygonName(), "Drill sites/site.kml");
+
+    // Zone 18 north, as GDAL's own tool converts.
+    const std::string utm = gdalTool("/usr/bin/gdaltransform", {"-s_srs", "EPSG:4326", "-t_srs", "EPSG:32618"},
+                                     "-75.5 40.2\n-75.42 40.11\n-75.4 40.1\n");
+    std::istringstream expected(utm);
+    double ex[3], ey[3], ez;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(static_cast<bool>(expected >> ex[i] >> ey[i] >> ez)) << utm;
+    double x, y, z;
+    ASSERT_TRUE(polygons[0]->getControlPoint(0, &x, &y, &z));
+    EXPECT_NEAR(x, ex[0], 1e-3);
+    EXPECT_NEAR(y, ey[0], 1e-3);
+    well.get(&x, &y, &z);
+    EXPECT_NEAR(x, ex[1], 1e-3);
+    EXPECT_NEAR(y, ey[1], 1e-3);
+    EXPECT_EQ(z, 5);
+    ASSERT_EQ(lines[0]->size(), 2);
+    ASSERT_TRUE(lines[0]->getControlPoint(1, &x, &y, &z));
+    EXPECT_NEAR(x, ex[2], 1e-3);
+    EXPECT_NEAR(y, ey[2], 1e-3);
+    EXPECT_EQ(z, 5); // a line's own heights are not used
+
+    // A second load keeps only its own results.
+    gdal.loadKML(file("none.kml"), 0);
+    EXPECT_TRUE(gdal.getKmzPolygons().empty());
+    EXPECT_TRUE(gdal.getKmzPoints().empty());
 }
 
 } // namespace
