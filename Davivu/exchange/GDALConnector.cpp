@@ -263,6 +263,22 @@ struct GdalKmlReader {
         p->setCustomAttributes(attributes);
     }
 
+    // Copy construction drops a point's name, description and attributes (a vector
+    // growing copies its points that way), assignment keeps them.
+    static void append(std::vector<KelPoint3D>* list, const KelPoint3D& p)
+    {
+        if (list->size() == list->capacity()) {
+            std::vector<KelPoint3D> grown;
+            grown.reserve(list->size() * 2 + 4);
+            grown.resize(list->size());
+            for (size_t i = 0; i < list->size(); ++i)
+                grown[i] = (*list)[i];
+            list->swap(grown);
+        }
+        list->emplace_back();
+        list->back() = p;
+    }
+
     KelPoint3D point(const OGRPoint* p) const
     {
         return KelPoint3D(p->getX(), p->getY(), p->getGeometryType() == wkbPoint25D ? p->getZ() : elevation);
@@ -307,10 +323,9 @@ struct GdalKmlReader {
         toUtm(g);
         switch (flat) {
         case wkbPoint: {
-            // A copied point loses its name: name it where it stays.
-            auto& list = c.kmzPoints[layer];
-            list.push_back(point(g->toPoint()));
-            named(&list.back(), f);
+            KelPoint3D p = point(g->toPoint());
+            named(&p, f);
+            append(&c.kmzPoints[layer], p);
             break;
         }
         case wkbLineString:
@@ -321,7 +336,7 @@ struct GdalKmlReader {
             break;
         case wkbMultiPoint:
             for (const OGRPoint* p : *g->toMultiPoint())
-                c.kmzPoints[layer].push_back(point(p));
+                append(&c.kmzPoints[layer], point(p));
             break;
         case wkbMultiLineString:
             for (const OGRLineString* l : *g->toMultiLineString())

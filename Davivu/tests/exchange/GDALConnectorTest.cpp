@@ -266,4 +266,46 @@ TEST_F(GDALConnectorTest, KmlFromOgr2ogr)
     EXPECT_TRUE(gdal.getKmzPoints().empty());
 }
 
+TEST_F(GDALConnectorTest, KmlPointsTakeTheZoneOfTheirLongitude)
+{
+    std::ofstream(file("in.geojson")) << R"({"type": "FeatureCollection", "features": [
+{"type": "Feature", "properties": {"Name": "C"}, "geometry": {"type": "Point", "coordinates": [0.0, 0.0]}},
+{"type": "Feature", "properties": {"Name": "D"}, "geometry": {"type": "Point", "coordinates": [-180.0, -1.0]}}]})";
+    const std::string kml = file("zones.kml");
+    gdalTool("/usr/bin/ogr2ogr", {"-f", "KML", kml, file("in.geojson"), "-nln", "AB"});
+    {
+        std::ifstream in(kml);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string k = text.str();
+        const size_t at = k.find("<name>AB</name>");
+        ASSERT_NE(at, std::string::npos) << k;
+        k.replace(at, 15, "<name>A/B</name>");
+        std::ofstream(kml, std::ios::trunc) << k;
+    }
+    GDALConnector gdal;
+    gdal.loadKML(kml, 0);
+    const auto points = gdal.getKmzPoints();
+    ASSERT_EQ(points.count("A/B"), 1u);
+    const auto& list = points.at("A/B");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].getPointName(), "B/C"); // cut after the first "/"
+    struct Case {
+        const char* system;
+        const char* lonLat;
+    };
+    const Case cases[] = {{"EPSG:32631", "0 0\n"}, {"EPSG:32701", "-180 -1\n"}};
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string utm =
+            gdalTool("/usr/bin/gdaltransform", {"-s_srs", "EPSG:4326", "-t_srs", cases[i].system}, cases[i].lonLat);
+        std::istringstream expected(utm);
+        double ex, ey;
+        ASSERT_TRUE(static_cast<bool>(expected >> ex >> ey)) << utm;
+        double x, y, z;
+        list[i].get(&x, &y, &z);
+        EXPECT_NEAR(x, ex, 1e-3) << cases[i].system;
+        EXPECT_NEAR(y, ey, 1e-3) << cases[i].system;
+    }
+}
+
 } // namespace
