@@ -34,6 +34,8 @@ PACKAGES=(
   unixodbc-dev
   # console tool
   libgdal-dev gdal-bin
+  # charts when the external folder has no gnuplot
+  gnuplot-nox
   # readers nobody here wrote, used by the tests on the files we write
   python3-xlrd assimp-utils python3-meshio python3-ezdxf python3-numpy python3-shapely python3-openpyxl libxml2-utils
   # references for the learners: scikit-learn, SciPy and Biopython

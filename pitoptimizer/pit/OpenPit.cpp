@@ -1,4 +1,5 @@
 #include "pit/OpenPit.h"
+#include "pit/PitPositionIndex.h"
 
 #include "kelplat/MemoryStatus.h"
 #include "maxflow/DinicBlockingFlow.h"
@@ -187,6 +188,10 @@ void OpenPit::copyFrom(const OpenPit& other)
     blocksByIndex = other.blocksByIndex;
     maxAbsProfit = other.maxAbsProfit;
     patterns = other.patterns;
+    miningSequence = other.miningSequence;
+    pushbacks = other.pushbacks;
+    pushbackNumbers = other.pushbackNumbers;
+    dressedConeThreads = other.dressedConeThreads;
     cones.clear();
     for (const auto& cone : other.cones) {
         if (auto simple = dynamic_cast<const SimpleCone*>(cone.get()))
@@ -356,6 +361,9 @@ void OpenPit::clear()
     blocksByIndex.clear();
     patterns.clear();
     cones.clear();
+    miningSequence.clear();
+    pushbacks.clear();
+    pushbackNumbers.clear();
     maxAbsProfit = 0.0;
     maxI = maxJ = maxK = -1000000000;
     minI = minJ = minK = 1000000000;
@@ -725,61 +733,8 @@ void OpenPit::printBlocksYZ(int32_t column, const std::vector<int32_t>& indexes,
 
 namespace {
 
-// Finds blocks by position: a dense grid over the bounds when it is not much larger
-// than the block count, else the position map.
-class PositionIndex {
-public:
-    PositionIndex(const std::map<OpenPit::Block, int32_t>& byPosition, int32_t minI, int32_t minJ,
-                  int32_t minK, int32_t maxI, int32_t maxJ, int32_t maxK)
-        : m_map(byPosition), m_minI(minI), m_minJ(minJ), m_minK(minK)
-    {
-        if (byPosition.empty())
-            return;
-        m_sx = static_cast<int64_t>(maxI) - minI + 1;
-        m_sy = static_cast<int64_t>(maxJ) - minJ + 1;
-        m_sz = static_cast<int64_t>(maxK) - minK + 1;
-        const double volume = static_cast<double>(m_sx) * m_sy * m_sz;
-        if (volume <= 8.0 * byPosition.size() + (1 << 20)) {
-            m_grid.assign(static_cast<size_t>(m_sx * m_sy * m_sz), -1);
-            for (const auto& [b, index] : byPosition)
-                m_grid[cell(b.i, b.j, b.k)] = index;
-        }
-    }
-
-    int32_t find(int32_t i, int32_t j, int32_t k) const
-    {
-        if (!m_grid.empty()) {
-            const int64_t di = static_cast<int64_t>(i) - m_minI;
-            const int64_t dj = static_cast<int64_t>(j) - m_minJ;
-            const int64_t dk = static_cast<int64_t>(k) - m_minK;
-            if (di < 0 || dj < 0 || dk < 0 || di >= m_sx || dj >= m_sy || dk >= m_sz)
-                return -1;
-            return m_grid[static_cast<size_t>((dk * m_sy + dj) * m_sx + di)];
-        }
-        auto found = m_map.find(offset(i, j, k));
-        return found == m_map.end() ? -1 : found->second;
-    }
-
-private:
-    size_t cell(int32_t i, int32_t j, int32_t k) const
-    {
-        return static_cast<size_t>(((static_cast<int64_t>(k) - m_minK) * m_sy +
-                                    (static_cast<int64_t>(j) - m_minJ)) * m_sx +
-                                   (static_cast<int64_t>(i) - m_minI));
-    }
-
-    const std::map<OpenPit::Block, int32_t>& m_map;
-    int32_t m_minI, m_minJ, m_minK;
-    int64_t m_sx = 0, m_sy = 0, m_sz = 0;
-    std::vector<int32_t> m_grid;
-};
-
-std::string numberText(double v)
-{
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
+using pit_detail::pitNumberText;
+using pit_detail::PositionIndex;
 
 // One precedence offset of a slope pattern as the solve uses it. An offset that is the
 // sum of a kept offset and another offset of the pattern needs no arc of its own where
@@ -1037,8 +992,8 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
                         const std::string text =
                             "If you continue you will run out of memory and optimization will "
                             "probably never finish.\nTotal memory needed " +
-                            numberText(needed / 1048576000.0) + " Gb\nYou need another " +
-                            numberText((needed - grown) / 1048576000.0) +
+                            pitNumberText(needed / 1048576000.0) + " Gb\nYou need another " +
+                            pitNumberText((needed - grown) / 1048576000.0) +
                             " Gb of memory to be able to complete this estimation.\nDo you wish "
                             "to continue anyway ?";
                         if (ScriptObject().messageBox("Out of memory", text,

@@ -8,9 +8,11 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class MaxFlow;
+class HyperIndex;
 
 // A regular matrix of blocks with economic values and the slope cones that say which
 // blocks above a block must be mined before it. Reports its long operations through its
@@ -178,6 +180,64 @@ public:
     int32_t solve(MaxFlow* solver, std::ostream* out, std::vector<int32_t>* sourceSide,
                   std::vector<int32_t>* sinkSide, long long* maxFlow, long long* cutFlow);
 
+
+    // --- dressed cones and mining sequence ---
+    // One extracted cone: the sums of its non-positive and positive profits, its blocks
+    // of non-zero profit in extraction order and the generator whose cone it was.
+    struct Pushback {
+        double cost = 0.0;
+        double profit = 0.0;
+        std::vector<Block> blocks;
+        Block generator;
+    };
+    // A dressed cone in competition: its generator and the sums of its positive profits
+    // (profit) and of its other profits (cost, not above 0).
+    struct DressedCandidate {
+        Block block;
+        double profit = 0.0;
+        double cost = 0.0;
+    };
+
+    // Sequences the pit by dressed cones; fourD: the whole sequence goes to output, else
+    // the pit of the optimal sub-sequence. output receives block indexes. 0: the run
+    // ended; 1: the user declined to go on at the memory question.
+    int32_t dressedCone(std::vector<int32_t>* output, bool fourD);
+    // The same with the given generators, the blocks of extracted counting as mined;
+    // appends to the sequence, pushbacks and pushback numbers.
+    int32_t dressedCone(const std::vector<Block>& generators, const std::set<Block>& extracted,
+                        std::vector<int32_t>* output, bool fourD);
+    // Numbers the sequence into the blocks and gives the pit before the peak of the
+    // sequence's cumulative value, in block order.
+    std::vector<Block> findOptimalSubSequence();
+    // Worker threads of the dressed cones; 0 (the default): as many as the hardware has.
+    void setDressedConeThreads(int32_t threads) { dressedConeThreads = threads; }
+
+    const std::vector<Block>& getSequence() const { return miningSequence; }
+    const std::vector<Pushback>& getPushbacks() const { return pushbacks; }
+    const std::vector<int32_t>& getPushbackNumbers() const { return pushbackNumbers; }
+
+    // --- nested pits ---
+    // Closes the blocks of positive profit among the indexes under their slopes; the
+    // indexes become the closed pit in block order. Returns its profit.
+    double recreatePit(std::vector<int32_t>* indexes);
+    // Adds to output the closure of the seeds of positive profit; returns the profit of
+    // the blocks it added.
+    double recreatePit(const std::set<Block>& seeds, std::set<Block>* output);
+    // Sequences the blocks outside the pit in their previous order; extracted receives
+    // the part before the peak of the cumulative profit, which is returned.
+    double recreateOrderPit(const std::set<Block>& outside, std::set<Block>* extracted);
+    // Refines the pit around its blocks that are not refinable; plain: a 3D dressed-cone
+    // run on the whole pit.
+    int32_t rafinePit(std::vector<int32_t>* output, bool plain);
+    // positions[block index] = its position in the sequence.
+    void getMiningSequence(std::map<int32_t, int32_t>* positions) const;
+    // Pushback positions where the cumulative value peaks before a fall of more than
+    // fraction of its range.
+    std::vector<int32_t> findInflexionSeqPoints(double fraction) const;
+    // The bounds of the pit, as getBox (indexes do not narrow them).
+    void getPitBox(const std::vector<int32_t>& indexes, int32_t* maxI, int32_t* maxJ,
+                   int32_t* maxK, int32_t* minI, int32_t* minJ, int32_t* minK) const;
+
 protected:
     void collectCone(int32_t slope, int32_t i, int32_t j, int32_t k, std::set<Block>* cone,
                      std::map<int32_t, std::set<Block>>* byLevel, bool clearFirst,
@@ -186,6 +246,22 @@ protected:
                           std::set<Block>* out) const;
     // The positions up to level lv of the pattern closed under itself.
     static std::set<Block> closure(const std::set<Block>& pattern, int32_t lv);
+
+    // The dressed-cone run's helpers. Cones are block indexes in block order.
+    class ConeSpace;
+    bool initDressedCone(const ConeSpace& space, const std::vector<Block>& generators,
+                         const std::vector<char>& extracted, HyperIndex& index,
+                         std::vector<int32_t>& nodes, std::vector<DressedCandidate>& candidates);
+    void createDressedConeThreaded(const ConeSpace& space, const std::vector<char>& extracted,
+                                   int32_t count, std::vector<DressedCandidate>& slots,
+                                   std::vector<std::vector<int32_t>>& sets) const;
+    static void createConeIndexes(int32_t generator, const std::vector<int32_t>& cone,
+                                  HyperIndex& index, std::vector<int32_t>& nodes);
+    // The alive candidate of best ratio, or -1 when no ratio is a number.
+    int32_t extractBestBlock(const std::vector<DressedCandidate>& candidates,
+                             const std::vector<char>& alive) const;
+    std::pair<int32_t, double> findOptimalSubSequence(int32_t first, int32_t last,
+                                                      std::vector<Block>* output);
 
 private:
     void buildLevels(BenchFilter& filter, const Cone& cone);
@@ -202,4 +278,8 @@ private:
     double maxAbsProfit = 0.0;
     std::vector<BenchFilter> patterns;
     std::vector<std::unique_ptr<Cone>> cones;
+    std::vector<Block> miningSequence;
+    std::vector<Pushback> pushbacks;
+    std::vector<int32_t> pushbackNumbers; // by sequence position, from 1
+    int32_t dressedConeThreads = 0;
 };
