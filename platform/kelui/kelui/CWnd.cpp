@@ -19,6 +19,13 @@ std::unordered_set<const CWnd*>& liveWindows()
     return windows;
 }
 
+// Top-level windows in the order of their creation.
+std::vector<CWnd*>& topLevelOrder()
+{
+    static std::vector<CWnd*> windows;
+    return windows;
+}
+
 CWnd* s_focus = nullptr;
 CWnd* s_capture = nullptr;
 
@@ -77,6 +84,8 @@ bool CWnd::CreateEx(DWORD exStyle, const std::string& className, const std::stri
         m_owner = parent;
     }
     m_exists = true;
+    if (!(style & WS_CHILD))
+        topLevelOrder().push_back(this);
     kel::ui::windowBackend().created(*this);
     if (SendMessage(WM_CREATE) == -1) {
         DestroyWindow();
@@ -142,6 +151,8 @@ bool CWnd::DestroyWindow()
         s_capture = nullptr;
     kel::ui::windowBackend().destroyed(*this);
     m_exists = false;
+    auto& tops = topLevelOrder();
+    tops.erase(std::remove(tops.begin(), tops.end(), this), tops.end());
     if (m_parent && liveWindows().count(m_parent)) {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -192,6 +203,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NOTIFY: {
         LRESULT result = 0;
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->hwndFrom && header->hwndFrom != this && isLive(header->hwndFrom)
+            && header->hwndFrom->GetParent() == this
+            && header->hwndFrom->OnChildNotify(message, wParam, lParam, &result))
+            return result;
         if (OnNotify(wParam, lParam, &result))
             return result;
         break;
@@ -213,6 +229,11 @@ bool CWnd::OnCommand(WPARAM, LPARAM)
 }
 
 bool CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
+{
+    return false;
+}
+
+bool CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
 {
     return false;
 }
@@ -347,6 +368,15 @@ CWnd* CWnd::GetDesktopWindow()
         desktop.m_exists = true;
     }
     return &desktop;
+}
+
+std::vector<CWnd*> CWnd::topLevelWindows()
+{
+    std::vector<CWnd*> windows;
+    for (CWnd* w : topLevelOrder())
+        if (isLive(w) && !(w->m_style & WS_CHILD))
+            windows.push_back(w);
+    return windows;
 }
 
 void CWnd::SetWindowText(const std::string& text)

@@ -58,6 +58,9 @@ public:
     // Command (WM_COMMAND) from a control or a button id; true when handled.
     virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
     virtual bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A notification the window sent to its parent, offered back to the window first
+    // (reflection); true when the window handled it, and the parent then never sees it.
+    virtual bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called on key messages on their way to the focused window and its ancestors;
     // true sends the key straight to the window, past the dialog keys (Tab, Enter,
     // Escape).
@@ -74,6 +77,8 @@ public:
     CWnd* GetTopLevel();
     bool IsChild(const CWnd* window) const;
     static CWnd* GetDesktopWindow();
+    // Every top-level and pop-up window that exists, oldest first.
+    static std::vector<CWnd*> topLevelWindows();
     const std::string& className() const { return m_className; }
 
     // ---- Text, styles, font -------------------------------------------------------------

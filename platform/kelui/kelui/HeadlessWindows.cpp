@@ -57,6 +57,8 @@ void HeadlessWindows::reset()
     m_failures.clear();
     m_posted.clear();
     m_keys.clear();
+    m_escapes = 0;
+    m_leftDown = false;
 }
 
 void HeadlessWindows::fail(const std::string& message)
@@ -197,6 +199,36 @@ void HeadlessWindows::setKeyDown(int virtualKey, bool down)
         m_keys.erase(virtualKey);
 }
 
+void HeadlessWindows::injectEscape()
+{
+    m_escapes.fetch_add(1);
+}
+
+bool HeadlessWindows::escapePending()
+{
+    int pending = m_escapes.load();
+    while (pending > 0)
+        if (m_escapes.compare_exchange_weak(pending, pending - 1))
+            return true;
+    return false;
+}
+
+void HeadlessWindows::pumpFor(CWnd* window)
+{
+    if (window && CWnd::isLive(window))
+        while (escapePending() && CWnd::isLive(window))
+            window->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    if (!window || !CWnd::isLive(window))
+        return;
+    std::vector<CWnd*> windows{window};
+    for (size_t i = 0; i < windows.size(); ++i)
+        for (CWnd* child : windows[i]->children())
+            windows.push_back(child);
+    for (CWnd* w : windows)
+        if (CWnd::isLive(w))
+            update(*w);
+}
+
 void HeadlessWindows::setCursorPos(CPoint screenPoint)
 {
     m_cursorPos = screenPoint;
@@ -223,17 +255,20 @@ void HeadlessWindows::mouse(CWnd& window, UINT message, CPoint point, WPARAM wPa
 
 void HeadlessWindows::press(CWnd& window, CPoint point)
 {
+    m_leftDown = true;
     mouse(window, WM_LBUTTONDOWN, point, 1);
 }
 
 void HeadlessWindows::release(CWnd& window, CPoint point)
 {
+    m_leftDown = false;
     mouse(window, WM_LBUTTONUP, point);
 }
 
 void HeadlessWindows::move(CWnd& window, CPoint point)
 {
-    mouse(window, WM_MOUSEMOVE, point);
+    // The left button's state goes with the move (MK_LBUTTON), as it does on Windows.
+    mouse(window, WM_MOUSEMOVE, point, m_leftDown ? 1 : 0);
 }
 
 void HeadlessWindows::click(CWnd& window, CPoint point)

@@ -1,6 +1,7 @@
 #pragma once
 #include "kelui/WindowBackend.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -42,6 +43,9 @@ public:
 
     // ---- The user's input -------------------------------------------------------------------
     void setKeyDown(int virtualKey, bool down);
+    // Esc pressed by the user while the UI thread works; safe from any thread. The
+    // next pump of a progress window, or the next escapePending(), takes it.
+    void injectEscape();
     void setCursorPos(CPoint screenPoint);
     // A press and a release at a point of the window's client area (the mouse moves
     // there first); the capture window, when there is one, receives them.
@@ -87,6 +91,8 @@ public:
     CRect screenRect() override { return CRect(0, 0, 1600, 1000); }
     int setCursor(int cursor) override;
     bool emulatesControls() const override { return true; }
+    void pumpFor(CWnd* window) override;
+    bool escapePending() override;
     std::optional<FileChoice> chooseFile(const FileRequest& request) override;
     std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override;
@@ -116,6 +122,8 @@ private:
     std::set<int> m_keys;
     CPoint m_cursorPos;
     int m_cursor = 32512;
+    std::atomic<int> m_escapes{0};
+    bool m_leftDown = false;
 };
 
 } // namespace kel::ui

@@ -65,6 +65,14 @@ public:
     // model's default window procedure does (text typed into edits, button clicks).
     virtual bool emulatesControls() const { return false; }
 
+    // While the UI thread works: handles what is pending for the window's picture and
+    // the window's own input only (null: pictures only); runs no posted task, timer or
+    // other window's input.
+    virtual void pumpFor(CWnd* window) = 0;
+    // Whether Esc was pressed since the last time it was asked; takes that key press
+    // and nothing else.
+    virtual bool escapePending() = 0;
+
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;
     virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder,

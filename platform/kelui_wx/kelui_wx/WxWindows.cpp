@@ -29,6 +29,8 @@
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
+#include <wx/evtloop.h>
+#include <wx/thread.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/frame.h>
@@ -45,7 +47,9 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -174,6 +178,16 @@ bool isDialog(const CWnd& w)
 class Backend;
 Backend* s_backend = nullptr;
 
+// GTK allows windows on the UI thread only: touching one from another thread is a
+// fault of the caller, stopped here before it corrupts the toolkit.
+void requireUiThread(const char* what)
+{
+    if (wxIsMainThread())
+        return;
+    std::fprintf(stderr, "kelui_wx: %s off the UI thread\n", what);
+    std::abort();
+}
+
 // A window that paints itself: it shows the model's picture and passes input on.
 class OwnerWindow : public wxWindow {
 public:
@@ -233,6 +247,7 @@ public:
 
     void created(CWnd& w) override
     {
+        requireUiThread("a window created");
         Native native;
         const CRect r = w.placement();
         const wxRect rect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
@@ -404,6 +419,7 @@ public:
 
     void destroyed(CWnd& w) override
     {
+        requireUiThread("a window destroyed");
         Native* n = find(&w);
         if (!n)
             return;
@@ -423,6 +439,7 @@ public:
 
     void changed(CWnd& w, Change what) override
     {
+        requireUiThread("a window changed");
         if (guard && what != Change::Focus)
             return;
         sync(w, what);
@@ -471,8 +488,10 @@ public:
             if (n->top) {
                 if (!(w.GetStyle() & WS_VISIBLE))
                     n->top->Hide();
+                else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION)
+                    n->top->Show();
                 else if (!isDialog(w))
-                    static_cast<wxFrame*>(n->top)->ShowWithoutActivating();
+                    n->top->ShowWithoutActivating();
             } else {
                 win->Show((w.GetStyle() & WS_VISIBLE) != 0);
             }
@@ -545,12 +564,14 @@ public:
 
     void invalidate(CWnd& w) override
     {
+        requireUiThread("a window invalidated");
         if (Native* n = find(&w); n && n->window)
             n->window->Refresh(false);
     }
 
     void update(CWnd& w) override
     {
+        requireUiThread("a window painted");
         if (Native* n = find(&w); n && n->window)
             n->window->Update();
     }
@@ -783,6 +804,42 @@ public:
     }
 
     void post(std::function<void()> task) override { wxTheApp->CallAfter(std::move(task)); }
+
+    // Paint and input only: posted tasks and timers wait, and the other windows are
+    // disabled by the caller, so their input is dropped.
+    void pumpFor(CWnd* w) override
+    {
+        requireUiThread("a progress window pumped");
+        const long categories = w ? wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT : wxEVT_CATEGORY_UI;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            loop->YieldFor(categories);
+        } else {
+            wxEventLoopGuarantor ensure;
+            if (wxEventLoopBase* temporary = wxEventLoopBase::GetActive())
+                temporary->YieldFor(categories);
+        }
+        if (w && CWnd::isLive(w))
+            if (Native* n = find(w); n && n->top)
+                n->top->Update();
+    }
+
+    // The key's state is asked of the X server, at most every 20 ms; no event is
+    // taken from the queue.
+    bool escapePending() override
+    {
+        requireUiThread("Esc polled");
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastEscapePoll < std::chrono::milliseconds(20))
+            return false;
+        lastEscapePoll = now;
+        const bool down = wxGetKeyState(WXK_ESCAPE);
+        // One press answers once.
+        const bool fresh = down && !escapeHeld;
+        escapeHeld = down;
+        return fresh;
+    }
+    bool escapeHeld = false;
+    std::chrono::steady_clock::time_point lastEscapePoll{};
 
     CPoint cursorPos() override
     {
