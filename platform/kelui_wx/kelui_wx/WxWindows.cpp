@@ -488,9 +488,11 @@ public:
             if (n->top) {
                 if (!(w.GetStyle() & WS_VISIBLE))
                     n->top->Hide();
+                else if (isDialog(w))
+                    ;   // dialogs show when they run
                 else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION)
                     n->top->Show();
-                else if (!isDialog(w))
+                else
                     n->top->ShowWithoutActivating();
             } else {
                 win->Show((w.GetStyle() & WS_VISIBLE) != 0);
@@ -1027,6 +1029,15 @@ CRect screenRectOf(CWnd& window)
         return CRect();
     const wxRect r = it->second.window->GetScreenRect();
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+bool takesInput(CWnd& window)
+{
+    wxWindow* native = nativeWindowOf(window);
+    if (native && s_backend)
+        if (Native* n = s_backend->find(&window); n && n->top)
+            native = n->top;
+    return native && native->IsEnabled();
 }
 
 void mouseClick(CPoint screenPoint)

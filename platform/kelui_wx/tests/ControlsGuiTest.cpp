@@ -1,0 +1,179 @@
+// The progress window and the report list on screen, driven by real input; each test
+// leaves a screenshot under the build folder for a person to check.
+#include "kelui/CEdit.h"
+#include "kelui/CListCtrl.h"
+#include "kelui/ProgressTesting.h"
+#include "kelui/ProgressWindow.h"
+#include "kelui_wx/WxBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace wx = kel::ui::wx;
+
+namespace {
+
+class ControlsGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY") || !wx::install())
+            GTEST_SKIP() << "no display";
+    }
+    void TearDown() override { wx::uninstall(); }
+
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wx::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // The window as the X server shows it, saved for a person to check.
+    static std::filesystem::path screenshot(CWnd& window, const std::string& name)
+    {
+        const auto folder = std::filesystem::path(KEL_BIN_DIR).parent_path() / "gui-screenshots";
+        std::filesystem::create_directories(folder);
+        const auto shot = folder / (name + ".png");
+        std::filesystem::remove(shot);
+        CRect area;
+        window.GetWindowRect(&area);
+        const CRect shown = wx::screenRectOf(window);
+        if (!shown.IsRectEmpty())
+            area = shown;
+        const std::string command = "import -window root -crop " + std::to_string(area.Width()) + "x" + std::to_string(area.Height())
+                                    + "+" + std::to_string(area.left) + "+" + std::to_string(area.top) + " '" + shot.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return shot;
+    }
+};
+
+// Colours the list's cells: every third row's second column and the fourth row.
+class ColouringOwner : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        // Label edits are taken as typed.
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == LVN_ENDLABELEDIT)
+            return 1;
+        if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == NM_CUSTOMDRAW) {
+            auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+                return CDRF_NOTIFYITEMDRAW;
+            if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+                if (draw->nmcd.dwItemSpec == 3)
+                    draw->clrTextBk = RGB(255, 240, 160);
+                return CDRF_NOTIFYSUBITEMDRAW;
+            }
+            if (draw->iSubItem == 1 && draw->nmcd.dwItemSpec % 3 == 0) {
+                draw->clrTextBk = RGB(200, 40, 40);
+                draw->clrText = RGB(255, 255, 255);
+            }
+            return CDRF_DODEFAULT;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST_F(ControlsGui, EscOnTheProgressWindowStopsAUiThreadLoop)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, "KelTestFrame", "Main window", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(150, 150, 750, 550), nullptr, 0));
+    settle();
+    kel::ui::ProgressWindow progress;
+    ASSERT_TRUE(progress.open("Working", &frame));
+    kel::ui::test::ProgressRecordWriter record(progress);
+    record.title("Reading drill holes");
+    settle();
+    EXPECT_FALSE(wx::takesInput(frame));
+    EXPECT_TRUE(wx::takesInput(progress));
+
+    std::filesystem::path shot;
+    int steps = 0;
+    bool pressed = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!record.stop() && std::chrono::steady_clock::now() < limit) {
+        ++steps;
+        record.value(std::min(1000, steps));
+        record.text("Hole DH" + std::to_string(steps));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (steps == 450) {
+            for (int i = 0; i < 3; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(kel::ui::ProgressWindow::kPumpIntervalMs + 2));
+                record.stop();
+            }
+            shot = screenshot(progress, "progress-window");
+        }
+        if (steps == 500 && !pressed) {
+            pressed = true;
+            wx::pressKey(VK_ESCAPE);
+        }
+    }
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(progress.stopRequested());
+    EXPECT_LT(steps, 5000);
+    EXPECT_GE(progress.shownValue(), 450);
+    progress.close();
+    EXPECT_TRUE(wx::takesInput(frame));
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(ControlsGui, ListWithColouredCellsAndAnOpenEditor)
+{
+    ColouringOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, "KelTestFrame", "Intervals", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 400, 280), nullptr, 0));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(static_cast<DWORD>(WS_VISIBLE) | LVS_REPORT | LVS_EDITLABELS, CRect(8, 8, 388, 240), &owner, 100));
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    list.InsertColumn(0, "Hole", LVCFMT_LEFT, 120);
+    list.InsertColumn(1, "From", LVCFMT_RIGHT, 80);
+    list.InsertColumn(2, "To", LVCFMT_RIGHT, 80);
+    for (int i = 0; i < 9; ++i) {
+        list.InsertItem(i, "DH" + std::to_string(100 + i));
+        list.SetItemText(i, 1, std::to_string(i * 2) + ".0");
+        list.SetItemText(i, 2, std::to_string(i * 2 + 2) + ".0");
+    }
+    list.SetCheck(2, true);
+    settle();
+    // A real click selects the row under it.
+    CRect cell;
+    list.GetSubItemRect(5, 2, LVIR_LABEL, cell);
+    const CRect shown = wx::screenRectOf(list);
+    const CPoint at(shown.left + cell.CenterPoint().x, shown.top + cell.CenterPoint().y);
+    wx::mouseClick(at);
+    settle();
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 5);
+
+    CEdit* edit = list.EditLabel(1);
+    ASSERT_NE(edit, nullptr);
+    settle();
+    wx::typeText("DH-new");
+    settle();
+    const auto shot = screenshot(owner, "list-coloured-cells-editor");
+    wx::pressKey(VK_RETURN);
+    settle();
+    EXPECT_EQ(list.GetItemText(1, 0), "DH-new");
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(ControlsGui, WindowsTouchedOffTheUiThreadStopTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            std::thread worker([] {
+                CWnd window;
+                window.CreateEx(0, "KelTestFrame", "off thread", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0);
+            });
+            worker.join();
+        },
+        "off the UI thread");
+}
