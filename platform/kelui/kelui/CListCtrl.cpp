@@ -3,6 +3,7 @@
 #include "kelui/CDC.h"
 #include "kelui/CEdit.h"
 #include "kelui/CImageList.h"
+#include "kelui/LabelEdit.h"
 #include "kelui/WindowBackend.h"
 
 #include <algorithm>
@@ -19,40 +20,6 @@ COLORREF listColourOr(COLORREF colour, COLORREF fallback)
 }
 
 } // namespace
-
-// The edit over a label: Enter keeps the text, Esc drops it, so does nothing else;
-// losing the focus keeps it.
-class CListCtrl::LabelEdit : public CEdit {
-public:
-    explicit LabelEdit(CListCtrl& list) : m_list(list) {}
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        switch (message) {
-        case WM_GETDLGCODE:
-            return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
-        case WM_KEYDOWN:
-            if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-                m_list.endLabelEdit(wParam == VK_RETURN);
-                return 0;
-            }
-            break;
-        case WM_CHAR:
-            if (wParam == VK_RETURN || wParam == VK_ESCAPE)
-                return 0;
-            break;
-        case WM_KILLFOCUS:
-            m_list.endLabelEdit(true);
-            return 0;
-        default:
-            break;
-        }
-        return CEdit::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    CListCtrl& m_list;
-};
 
 int CHeaderCtrl::GetItemCount() const
 {
@@ -564,7 +531,7 @@ CEdit* CListCtrl::EditLabel(int item)
         return nullptr;
     CRect rect;
     GetItemRect(item, &rect, LVIR_LABEL);
-    m_edit = std::make_unique<LabelEdit>(*this);
+    m_edit = std::make_unique<kel::ui::LabelEdit>([this](bool keep) { endLabelEdit(keep); });
     m_editItem = item;
     if (!m_edit->Create("EDIT", text, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect, this, 1)) {
         m_edit.reset();

@@ -10,6 +10,9 @@
 
 class CEdit;
 class CImageList;
+namespace kel::ui {
+class LabelEdit;
+}
 
 // List styles, extended styles, item states and flags.
 enum : DWORD {
@@ -168,7 +171,6 @@ private:
         int image = -1;
         uintptr_t data = 0;
     };
-    class LabelEdit;
 
     LRESULT notify(int code, NMHDR& header);
     LRESULT notifyList(int code, int item, int subItem, UINT newState, UINT oldState, UINT changed, CPoint at = {});
@@ -189,7 +191,7 @@ private:
     COLORREF m_textColour = CLR_DEFAULT;
     COLORREF m_textBack = CLR_DEFAULT;
     COLORREF m_back = CLR_DEFAULT;
-    std::unique_ptr<LabelEdit> m_edit;
+    std::unique_ptr<kel::ui::LabelEdit> m_edit;
     int m_editItem = -1;
     // A press on an item, to tell a drag from a click.
     int m_pressItem = -1;

@@ -1,10 +1,15 @@
 // The progress window and the report list on screen, driven by real input; each test
 // leaves a screenshot under the build folder for a person to check.
 #include "kelui/CEdit.h"
+#include "kelui/CImageList.h"
 #include "kelui/CListCtrl.h"
+#include "kelui/CTreeCtrl.h"
 #include "kelui/ProgressTesting.h"
 #include "kelui/ProgressWindow.h"
 #include "kelui_wx/WxBackend.h"
+
+#include "kelcanvas/Canvas.h"
+#include "kelcanvas/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +166,44 @@ TEST_F(ControlsGui, ListWithColouredCellsAndAnOpenEditor)
     wx::pressKey(VK_RETURN);
     settle();
     EXPECT_EQ(list.GetItemText(1, 0), "DH-new");
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(ControlsGui, TreeWithImagesOpenedByItsButton)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "KelTestFrame", "Project", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 300, 260), nullptr, 0));
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(static_cast<DWORD>(WS_VISIBLE) | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, CRect(6, 6, 290, 250), &owner, 5));
+    kel::canvas::Image strip(32, 16);
+    {
+        kel::canvas::Canvas canvas(strip);
+        canvas.fillRect({0, 0, 32, 16}, RGB(255, 0, 255));
+        canvas.fillRect({2, 3, 14, 13}, RGB(230, 180, 60));
+        canvas.fillRect({18, 2, 30, 14}, RGB(60, 120, 200));
+    }
+    CImageList images;
+    images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 0);
+    images.Add(strip, RGB(255, 0, 255));
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    HTREEITEM project = tree.InsertItem("Project", 0, 0);
+    HTREEITEM holes = tree.InsertItem("Drill holes", 0, 0, project);
+    for (int i = 1; i <= 4; ++i)
+        tree.InsertItem("DH" + std::to_string(i), 1, 1, holes);
+    HTREEITEM models = tree.InsertItem("Block models", 0, 0, project);
+    tree.InsertItem("Grade model", 1, 1, models);
+    tree.Expand(project, TVE_EXPAND);
+    settle();
+    // A real click on the button of "Drill holes" opens it.
+    CRect row;
+    tree.GetItemRect(holes, &row, false);
+    const CRect shown = wx::screenRectOf(tree);
+    wx::mouseClick(CPoint(shown.left + 2 * CTreeCtrl::kIndent - CTreeCtrl::kIndent / 2, shown.top + row.top + CTreeCtrl::kRowHeight / 2));
+    settle();
+    EXPECT_EQ(tree.GetItemState(holes, TVIS_EXPANDED), static_cast<UINT>(TVIS_EXPANDED));
+    tree.SelectItem(tree.GetNextSiblingItem(tree.GetChildItem(holes)));
+    settle();
+    const auto shot = screenshot(owner, "tree-images-expanded");
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
