@@ -864,10 +864,6 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         notify(NM_DBLCLK, info.hdr);
         return 0;
     }
-    case WM_CONTEXTMENU:
-        if (CWnd* parent = GetParent())
-            return parent->SendMessage(WM_CONTEXTMENU, wParam, lParam);
-        return 0;
     case WM_KEYDOWN:
         keyDown(static_cast<int>(wParam));
         return 0;

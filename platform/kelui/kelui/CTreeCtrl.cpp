@@ -673,12 +673,11 @@ LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         NMHDR header;
         notify(message == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK, header);
-        if (message == WM_RBUTTONUP && CWnd::isLive(this))
-            if (CWnd* parent = GetParent()) {
-                CPoint screen = point;
-                ClientToScreen(&screen);
-                parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this), MAKELPARAM(screen.x, screen.y));
-            }
+        if (message == WM_RBUTTONUP && CWnd::isLive(this)) {
+            CPoint screen = point;
+            ClientToScreen(&screen);
+            SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this), MAKELPARAM(screen.x, screen.y));
+        }
         return 0;
     }
     case WM_LBUTTONDBLCLK: {

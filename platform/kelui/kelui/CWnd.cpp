@@ -277,6 +277,17 @@ LRESULT CWnd::standardProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_RBUTTONUP: {
+        CPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ClientToScreen(&screen);
+        SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this), MAKELPARAM(screen.x, screen.y));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        // Unhandled, the request goes to the parent.
+        if ((m_style & WS_CHILD) && m_parent && isLive(m_parent))
+            return m_parent->SendMessage(WM_CONTEXTMENU, wParam, lParam);
+        return 0;
     case WM_GETDLGCODE:
         if (m_className == "EDIT")
             return (m_style & ES_MULTILINE) ? DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS

@@ -38,6 +38,3 @@ struct NMCUSTOMDRAW {
 
 // Walks the selected items of a list: 1-based index of the next one, null at the end.
 using POSITION = void*;
-
-// Mouse messages the lists and trees take besides the left button.
-enum : UINT { WM_RBUTTONDOWN = 0x0204, WM_RBUTTONUP = 0x0205, WM_CONTEXTMENU = 0x007B };

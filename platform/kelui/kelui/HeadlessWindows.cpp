@@ -1,6 +1,7 @@
 #include "kelui/HeadlessWindows.h"
 
 #include "kelui/CButton.h"
+#include "kelui/CMenu.h"
 #include "kelui/CWnd.h"
 #include "kelui/InstalledBackend.h"
 #include "kelui/KeyDelivery.h"
@@ -17,6 +18,35 @@ HeadlessWindows::~HeadlessWindows() = default;
 void HeadlessWindows::expectModal(Driver driver)
 {
     m_drivers.push_back(std::move(driver));
+}
+
+void HeadlessWindows::expectPopup(MenuChooser chooser)
+{
+    m_popups.push_back(std::move(chooser));
+}
+
+void HeadlessWindows::expectMenuChoice(UINT id)
+{
+    expectPopup([id](CMenu&) { return id; });
+}
+
+UINT HeadlessWindows::trackPopup(CMenu& menu, CPoint, CWnd*)
+{
+    if (m_popups.empty()) {
+        fail("a pop-up menu opened that no test expected");
+        return 0;
+    }
+    MenuChooser chooser = std::move(m_popups.front());
+    m_popups.pop_front();
+    const UINT chosen = chooser(menu);
+    if (chosen == 0)
+        return 0;
+    const CMenu::Item* item = menu.findCommand(chosen);
+    if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) {
+        fail("menu command " + std::to_string(chosen) + (item ? " is disabled" : " is not in the menu"));
+        return 0;
+    }
+    return chosen;
 }
 
 void HeadlessWindows::expectFile(std::optional<FileChoice> choice)
@@ -48,6 +78,7 @@ void HeadlessWindows::reset()
         task();
     }
     m_drivers.clear();
+    m_popups.clear();
     m_files.clear();
     m_fonts.clear();
     m_folders.clear();
@@ -285,6 +316,13 @@ void HeadlessWindows::doubleClick(CWnd& window, CPoint point)
         mouse(window, WM_LBUTTONDBLCLK, point, 1);
     if (CWnd::isLive(&window))
         release(window, point);
+}
+
+void HeadlessWindows::rightClick(CWnd& window, CPoint point)
+{
+    mouse(window, WM_RBUTTONDOWN, point, 2);
+    if (CWnd::isLive(&window))
+        mouse(window, WM_RBUTTONUP, point);
 }
 
 void HeadlessWindows::wheel(CWnd& window, int delta)

@@ -29,6 +29,12 @@ public:
 
     // ---- Script ---------------------------------------------------------------------------
     void expectModal(Driver driver);
+    // The next pop-up menu is answered by the chooser (0: dismissed); a choice that is
+    // not an enabled command of the menu fails the test.
+    using MenuChooser = std::function<UINT(CMenu& menu)>;
+    void expectPopup(MenuChooser chooser);
+    void expectMenuChoice(UINT id);
+    size_t pendingPopups() const { return m_popups.size(); }
     // The next file, font or folder window answers this; none is a cancel.
     void expectFile(std::optional<FileChoice> choice);
     void expectFont(std::optional<LOGFONTW> font);
@@ -54,6 +60,8 @@ public:
     void release(CWnd& window, CPoint point);
     void move(CWnd& window, CPoint point);
     void doubleClick(CWnd& window, CPoint point);
+    // A press and a release of the right button.
+    void rightClick(CWnd& window, CPoint point);
     void wheel(CWnd& window, int delta);
     // A key pressed on the focused window: WM_KEYDOWN, and WM_CHAR for the keys that
     // give a character (Tab, Enter, Escape, Backspace, Space).
@@ -93,6 +101,7 @@ public:
     bool emulatesControls() const override { return true; }
     void pumpFor(CWnd* window) override;
     bool escapePending() override;
+    UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) override;
     std::optional<FileChoice> chooseFile(const FileRequest& request) override;
     std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override;
@@ -107,6 +116,7 @@ private:
     void mouse(CWnd& window, UINT message, CPoint point, WPARAM wParam = 0);
 
     std::deque<Driver> m_drivers;
+    std::deque<MenuChooser> m_popups;
     std::deque<std::optional<FileChoice>> m_files;
     std::deque<std::optional<LOGFONTW>> m_fonts;
     std::deque<std::optional<std::string>> m_folders;

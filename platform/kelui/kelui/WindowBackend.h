@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+class CMenu;
 class CWnd;
 
 namespace kel::canvas {
@@ -72,6 +73,9 @@ public:
     // Whether Esc was pressed since the last time it was asked; takes that key press
     // and nothing else.
     virtual bool escapePending() = 0;
+    // Shows a pop-up menu at a screen point until the user chooses or dismisses it;
+    // the command chosen, 0 for none.
+    virtual UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) = 0;
 
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;

@@ -8,7 +8,9 @@
 
 #include "kelui/CButton.h"
 #include "kelui/CComboBox.h"
+#include "kelui/CDC.h"
 #include "kelui/CFont.h"
+#include "kelui/CMenu.h"
 #include "kelui/CRichEditCtrl.h"
 #include "kelui/CWnd.h"
 #include "kelui/KeyDelivery.h"
@@ -37,6 +39,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
@@ -54,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace kel::ui::wx {
 
@@ -168,6 +172,55 @@ void sendDateChosen(CWnd& w)
     NMHDR header{&w, static_cast<UINT>(w.GetDlgCtrlID()), MCN_SELECT};
     // The notification is reflected to the calendar itself.
     w.SendMessage(WM_NOTIFY + 0x2000, static_cast<WPARAM>(header.idFrom), reinterpret_cast<LPARAM>(&header));
+}
+
+// A picture of the model as a wx image.
+wxImage toWxImage(const canvas::Image& picture)
+{
+    wxImage image(picture.width(), picture.height(), false);
+    unsigned char* rgb = image.GetData();
+    const uint8_t* data = picture.data();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * picture.stride());
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint32_t word = row[x];
+            *rgb++ = static_cast<unsigned char>((word >> 16) & 0xFF);
+            *rgb++ = static_cast<unsigned char>((word >> 8) & 0xFF);
+            *rgb++ = static_cast<unsigned char>(word & 0xFF);
+        }
+    }
+    return image;
+}
+
+// Menu items get wx ids from here on, in the order they are built.
+constexpr int kMenuIdBase = 20000;
+
+void buildWxMenu(wxMenu& out, const CMenu& menu, std::vector<UINT>& ids)
+{
+    for (const CMenu::Item& item : menu.items()) {
+        const bool enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
+        if (item.flags & MF_SEPARATOR) {
+            out.AppendSeparator();
+        } else if (item.popup) {
+            auto* sub = new wxMenu;
+            buildWxMenu(*sub, *item.popup, ids);
+            out.AppendSubMenu(sub, wx(item.text))->Enable(enabled);
+        } else {
+            const bool checked = (item.flags & MF_CHECKED) != 0;
+            const int id = kMenuIdBase + static_cast<int>(ids.size());
+            ids.push_back(item.id);
+            const CBitmap* bitmap = checked ? item.checkedBitmap : item.uncheckedBitmap;
+            const bool checkable = checked && !bitmap;
+            auto* entry = new wxMenuItem(&out, id, wx(item.text), wxEmptyString,
+                                         checkable ? ((item.flags & MFT_RADIOCHECK) ? wxITEM_RADIO : wxITEM_CHECK) : wxITEM_NORMAL);
+            if (bitmap && const_cast<CBitmap*>(bitmap)->image())
+                entry->SetBitmap(wxBitmap(toWxImage(*const_cast<CBitmap*>(bitmap)->image())));
+            out.Append(entry);
+            if (checkable)
+                entry->Check(true);
+            entry->Enable(enabled);
+        }
+    }
 }
 
 bool isDialog(const CWnd& w)
@@ -647,20 +700,7 @@ public:
             Native* n = find(&w);
             if (!n || !n->picture)
                 return;
-            const canvas::Image& picture = *n->picture;
-            wxImage image(picture.width(), picture.height(), false);
-            unsigned char* rgb = image.GetData();
-            const uint8_t* data = picture.data();
-            for (int y = 0; y < picture.height(); ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * picture.stride());
-                for (int x = 0; x < picture.width(); ++x) {
-                    const uint32_t word = row[x];
-                    *rgb++ = static_cast<unsigned char>((word >> 16) & 0xFF);
-                    *rgb++ = static_cast<unsigned char>((word >> 8) & 0xFF);
-                    *rgb++ = static_cast<unsigned char>(word & 0xFF);
-                }
-            }
-            dc.DrawBitmap(wxBitmap(image), 0, 0);
+            dc.DrawBitmap(wxBitmap(toWxImage(*n->picture)), 0, 0);
         });
         auto mouse = [&w](UINT message) {
             return [&w, message](wxMouseEvent& e) {
@@ -675,6 +715,8 @@ public:
         win.Bind(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP));
         win.Bind(wxEVT_LEFT_DCLICK, mouse(WM_LBUTTONDBLCLK));
         win.Bind(wxEVT_MOTION, mouse(WM_MOUSEMOVE));
+        win.Bind(wxEVT_RIGHT_DOWN, mouse(WM_RBUTTONDOWN));
+        win.Bind(wxEVT_RIGHT_UP, mouse(WM_RBUTTONUP));
         win.Bind(wxEVT_MOUSEWHEEL, [&w](wxMouseEvent& e) {
             if (CWnd::isLive(&w))
                 deliverMessage(w, WM_MOUSEWHEEL, MAKEWPARAM(0, e.GetWheelRotation()), 0);
@@ -841,6 +883,23 @@ public:
         return fresh;
     }
     bool escapeHeld = false;
+
+    UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) override
+    {
+        requireUiThread("a menu shown");
+        wxWindow* parent = owner ? nativeWindowOf(*owner) : nullptr;
+        if (!parent && owner)
+            parent = parentOf(owner);
+        if (!parent)
+            return 0;
+        wxMenu popup;
+        std::vector<UINT> ids;
+        buildWxMenu(popup, menu, ids);
+        const int chosen = parent->GetPopupMenuSelectionFromUser(popup, parent->ScreenToClient(wxPoint(at.x, at.y)));
+        if (chosen == wxID_NONE || chosen < kMenuIdBase || chosen - kMenuIdBase >= static_cast<int>(ids.size()))
+            return 0;
+        return ids[static_cast<size_t>(chosen - kMenuIdBase)];
+    }
     std::chrono::steady_clock::time_point lastEscapePoll{};
 
     CPoint cursorPos() override

@@ -3,6 +3,7 @@
 #include "kelui/CEdit.h"
 #include "kelui/CImageList.h"
 #include "kelui/CListCtrl.h"
+#include "kelui/CMenu.h"
 #include "kelui/CTreeCtrl.h"
 #include "kelui/ProgressTesting.h"
 #include "kelui/ProgressWindow.h"
@@ -204,6 +205,54 @@ TEST_F(ControlsGui, TreeWithImagesOpenedByItsButton)
     tree.SelectItem(tree.GetNextSiblingItem(tree.GetChildItem(holes)));
     settle();
     const auto shot = screenshot(owner, "tree-images-expanded");
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(ControlsGui, PopupMenuWithCheckMarkAndSubMenuChosenByKeys)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "KelTestFrame", "Menus", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CWnd area;
+    ASSERT_TRUE(area.Create("KelTestArea", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner, 1));
+    settle();
+    CMenu bar;
+    ASSERT_TRUE(bar.loadResourceText(R"(M MENU
+BEGIN
+    POPUP "Context"
+    BEGIN
+        MENUITEM "Copy",            100
+        MENUITEM SEPARATOR
+        MENUITEM "Show grid",       101, CHECKED
+        MENUITEM "Hidden command",  102, GRAYED
+        POPUP "Colour"
+        BEGIN
+            MENUITEM "Red",         110
+            MENUITEM "Blue",        111
+        END
+    END
+END)"));
+    CMenu* context = bar.GetSubMenu(0);
+    const CRect shown = wx::screenRectOf(area);
+    const CPoint at(shown.left + 40, shown.top + 30);
+    std::filesystem::path shot;
+    wx::later([&] {
+        for (int i = 0; i < 30; ++i) {
+            wx::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const auto folder = std::filesystem::path(KEL_BIN_DIR).parent_path() / "gui-screenshots";
+        std::filesystem::create_directories(folder);
+        shot = folder / "popup-menu.png";
+        std::filesystem::remove(shot);
+        const std::string command = "import -window root -crop 260x200+" + std::to_string(at.x - 10) + "+" + std::to_string(at.y - 10)
+                                    + " '" + shot.string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        // Down to "Copy", then Enter.
+        wx::pressKey(VK_DOWN);
+        wx::pressKey(VK_RETURN);
+    });
+    const int chosen = context->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &area);
+    EXPECT_EQ(chosen, 100);
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
