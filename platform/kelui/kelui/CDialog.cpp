@@ -163,13 +163,13 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool CDialog::OnCommand(WPARAM wParam, LPARAM)
+bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) != BN_CLICKED)
         return false;
     switch (LOWORD(wParam)) {
     case IDOK: OnOK(); return true;
     case IDCANCEL: OnCancel(); return true;
-    default: return false;
+    default: return CWnd::OnCommand(wParam, lParam);
     }
 }

@@ -1,6 +1,8 @@
 #include "kelui/CWnd.h"
 
+#include "kelui/CCmdUI.h"
 #include "kelui/CFont.h"
+#include "kelui/CMenu.h"
 #include "kelui/HeadlessWindows.h"
 #include "kelui/KeyDelivery.h"
 #include "kelui/WindowBackend.h"
@@ -149,6 +151,9 @@ bool CWnd::DestroyWindow()
         s_focus = nullptr;
     if (s_capture == this)
         s_capture = nullptr;
+    for (const auto& timer : m_timers)
+        kel::ui::windowBackend().killTimer(*this, timer.first);
+    m_timers.clear();
     kel::ui::windowBackend().destroyed(*this);
     m_exists = false;
     auto& tops = topLevelOrder();
@@ -223,9 +228,45 @@ LRESULT CWnd::Default()
     return DefWindowProc(m_curMessage, m_curWParam, m_curLParam);
 }
 
-bool CWnd::OnCommand(WPARAM, LPARAM)
+bool CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
-    return false;
+    if (HIWORD(wParam) != 0)
+        return false;
+    const UINT id = static_cast<UINT>(LOWORD(wParam));
+    if (OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
+        return true;
+    CCmdTarget* app = CCmdTarget::applicationTarget();
+    return !(m_style & WS_CHILD) && app && app != this && isCommandId(id) && isLive(this)
+           && app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, bool deep)
+{
+    const std::vector<CWnd*> children = m_children;
+    for (CWnd* child : children) {
+        if (!isLive(child))
+            continue;
+        child->SendMessage(message, wParam, lParam);
+        if (deep && isLive(child))
+            child->SendMessageToDescendants(message, wParam, lParam, true);
+    }
+}
+
+uintptr_t CWnd::SetTimer(uintptr_t id, UINT elapse, TIMERPROC proc)
+{
+    if (!m_exists || id == 0)
+        return 0;
+    m_timers[id] = proc;
+    kel::ui::windowBackend().setTimer(*this, id, std::max<UINT>(elapse, 10));
+    return id;
+}
+
+bool CWnd::KillTimer(uintptr_t id)
+{
+    if (m_timers.erase(id) == 0)
+        return false;
+    kel::ui::windowBackend().killTimer(*this, id);
+    return true;
 }
 
 bool CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
@@ -283,6 +324,16 @@ LRESULT CWnd::standardProc(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this), MAKELPARAM(screen.x, screen.y));
         return 0;
     }
+    case WM_TIMER: {
+        const auto timer = m_timers.find(wParam);
+        if (timer != m_timers.end() && timer->second)
+            timer->second(this, WM_TIMER, wParam, static_cast<DWORD>(lParam));
+        return 0;
+    }
+    case WM_INITMENUPOPUP:
+        if (wParam && !HIWORD(static_cast<uintptr_t>(lParam)))
+            kel::ui::updateMenuCommands(*reinterpret_cast<CMenu*>(wParam), *this, false);
+        return 0;
     case WM_CONTEXTMENU:
         // Unhandled, the request goes to the parent.
         if ((m_style & WS_CHILD) && m_parent && isLive(m_parent))
@@ -642,6 +693,15 @@ bool CWnd::ReleaseCapture()
     s_capture = nullptr;
     if (previous && isLive(previous))
         kel::ui::windowBackend().changed(*previous, kel::ui::Change::Capture);
+    return true;
+}
+
+bool TrackMouseEvent(TRACKMOUSEEVENT* track)
+{
+    if (!track || !track->hwndTrack || !CWnd::isLive(track->hwndTrack))
+        return false;
+    if (track->dwFlags & TME_LEAVE)
+        kel::ui::windowBackend().trackMouseLeave(*track->hwndTrack, (track->dwFlags & TME_CANCEL) == 0);
     return true;
 }
 

@@ -49,6 +49,45 @@ UINT HeadlessWindows::trackPopup(CMenu& menu, CPoint, CWnd*)
     return chosen;
 }
 
+void HeadlessWindows::setTimer(CWnd& window, uintptr_t id, UINT period)
+{
+    m_timers[{&window, id}] = Timer{period, m_clock + period};
+}
+
+void HeadlessWindows::killTimer(CWnd& window, uintptr_t id)
+{
+    m_timers.erase({&window, id});
+}
+
+void HeadlessWindows::advanceClock(unsigned ms)
+{
+    const uint64_t end = m_clock + ms;
+    for (;;) {
+        auto next = m_timers.end();
+        for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+            if (it->second.due <= end && (next == m_timers.end() || it->second.due < next->second.due))
+                next = it;
+        if (next == m_timers.end())
+            break;
+        m_clock = next->second.due;
+        next->second.due += std::max<UINT>(next->second.period, 1);
+        CWnd* window = const_cast<CWnd*>(next->first.first);
+        const uintptr_t id = next->first.second;
+        if (CWnd::isLive(window))
+            deliverMessage(*window, WM_TIMER, id, static_cast<LPARAM>(m_clock));
+        pump();
+    }
+    m_clock = end;
+}
+
+void HeadlessWindows::trackMouseLeave(CWnd& window, bool track)
+{
+    if (track)
+        m_leaveTracked.insert(&window);
+    else
+        m_leaveTracked.erase(&window);
+}
+
 void HeadlessWindows::expectFile(std::optional<FileChoice> choice)
 {
     m_files.push_back(std::move(choice));
@@ -90,6 +129,9 @@ void HeadlessWindows::reset()
     m_keys.clear();
     m_escapes = 0;
     m_leftDown = false;
+    m_timers.clear();
+    m_clock = 0;
+    m_leaveTracked.clear();
 }
 
 void HeadlessWindows::fail(const std::string& message)
@@ -109,6 +151,9 @@ void HeadlessWindows::created(CWnd& window)
 void HeadlessWindows::destroyed(CWnd& window)
 {
     m_pictures.erase(&window);
+    m_leaveTracked.erase(&window);
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+        it = it->first.first == &window ? m_timers.erase(it) : std::next(it);
 }
 
 void HeadlessWindows::changed(CWnd& window, Change what)
@@ -278,6 +323,21 @@ void HeadlessWindows::mouse(CWnd& window, UINT message, CPoint point, WPARAM wPa
     window.ClientToScreen(&screen);
     m_cursorPos = screen;
     CWnd* to = target(window);
+    // Windows that asked for it learn that the pointer left them.
+    const std::vector<CWnd*> tracked(m_leaveTracked.begin(), m_leaveTracked.end());
+    for (CWnd* w : tracked) {
+        CRect area;
+        if (CWnd::isLive(w))
+            w->GetWindowRect(&area);
+        // Over a child counts as left, as on Windows.
+        if (w == to && area.PtInRect(screen))
+            continue;
+        m_leaveTracked.erase(w);
+        if (CWnd::isLive(w))
+            deliverMessage(*w, WM_MOUSELEAVE, 0, 0);
+    }
+    if (!CWnd::isLive(to))
+        return;
     CPoint local = screen;
     to->ScreenToClient(&local);
     deliverMessage(*to, message, wParam, MAKELPARAM(local.x, local.y));

@@ -73,6 +73,12 @@ public:
     // The first window under root (root included) whose class and, when given, text match.
     static CWnd* find(CWnd& root, const std::string& className, const std::string& text = {});
 
+    // The virtual clock of timers: moves it on by ms, delivering WM_TIMER to every
+    // timer that comes due on the way, in time order.
+    void advanceClock(unsigned ms);
+    uint64_t clockMs() const { return m_clock; }
+    size_t timerCount() const { return m_timers.size(); }
+
     // Runs posted messages until none is left.
     void pump();
     // Paints every visible window that is invalid.
@@ -102,6 +108,9 @@ public:
     void pumpFor(CWnd* window) override;
     bool escapePending() override;
     UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) override;
+    void setTimer(CWnd& window, uintptr_t id, UINT period) override;
+    void killTimer(CWnd& window, uintptr_t id) override;
+    void trackMouseLeave(CWnd& window, bool track) override;
     std::optional<FileChoice> chooseFile(const FileRequest& request) override;
     std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override;
@@ -133,6 +142,13 @@ private:
     CPoint m_cursorPos;
     int m_cursor = 32512;
     std::atomic<int> m_escapes{0};
+    struct Timer {
+        UINT period = 0;
+        uint64_t due = 0;
+    };
+    std::map<std::pair<const CWnd*, uintptr_t>, Timer> m_timers;
+    uint64_t m_clock = 0;
+    std::set<CWnd*> m_leaveTracked;
     bool m_leftDown = false;
 };
 

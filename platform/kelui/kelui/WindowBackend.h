@@ -76,6 +76,11 @@ public:
     // Shows a pop-up menu at a screen point until the user chooses or dismisses it;
     // the command chosen, 0 for none.
     virtual UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) = 0;
+    // Timers of windows: WM_TIMER (wParam the id) every period ms until killed.
+    virtual void setTimer(CWnd& window, uintptr_t id, UINT period) = 0;
+    virtual void killTimer(CWnd& window, uintptr_t id) = 0;
+    // WM_MOUSELEAVE, once, when the pointer leaves the window; false cancels.
+    virtual void trackMouseLeave(CWnd& window, bool track) = 0;
 
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;

@@ -47,6 +47,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -55,6 +56,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -262,6 +264,21 @@ public:
                   wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxFRAME_TOOL_WINDOW)
     {
     }
+};
+
+// A timer of a model window: each tick is WM_TIMER.
+class ModelTimer : public wxTimer {
+public:
+    ModelTimer(CWnd& window, uintptr_t id) : m_window(window), m_id(id) {}
+    void Notify() override
+    {
+        if (CWnd::isLive(&m_window))
+            deliverMessage(m_window, WM_TIMER, m_id, static_cast<LPARAM>(wxGetLocalTimeMillis().GetLo()));
+    }
+
+private:
+    CWnd& m_window;
+    uintptr_t m_id;
 };
 
 struct Native {
@@ -478,6 +495,9 @@ public:
             return;
         wxWindow* doomed = n->top ? static_cast<wxWindow*>(n->top) : n->window;
         natives.erase(&w);
+        leaveTracked.erase(&w);
+        for (auto it = timers.begin(); it != timers.end();)
+            it = it->first.first == &w ? timers.erase(it) : std::next(it);
         if (!doomed)
             return;
         if (doomed->HasCapture())
@@ -715,6 +735,11 @@ public:
         win.Bind(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP));
         win.Bind(wxEVT_LEFT_DCLICK, mouse(WM_LBUTTONDBLCLK));
         win.Bind(wxEVT_MOTION, mouse(WM_MOUSEMOVE));
+        win.Bind(wxEVT_LEAVE_WINDOW, [this, &w](wxMouseEvent& e) {
+            e.Skip();
+            if (leaveTracked.erase(&w) && CWnd::isLive(&w))
+                deliverMessage(w, WM_MOUSELEAVE, 0, 0);
+        });
         win.Bind(wxEVT_RIGHT_DOWN, mouse(WM_RBUTTONDOWN));
         win.Bind(wxEVT_RIGHT_UP, mouse(WM_RBUTTONUP));
         win.Bind(wxEVT_MOUSEWHEEL, [&w](wxMouseEvent& e) {
@@ -883,6 +908,31 @@ public:
         return fresh;
     }
     bool escapeHeld = false;
+    std::map<std::pair<const CWnd*, uintptr_t>, std::unique_ptr<ModelTimer>> timers;
+    std::set<const CWnd*> leaveTracked;
+
+    void setTimer(CWnd& w, uintptr_t id, UINT period) override
+    {
+        requireUiThread("a timer set");
+        auto& timer = timers[{&w, id}];
+        if (!timer)
+            timer = std::make_unique<ModelTimer>(w, id);
+        timer->Start(static_cast<int>(period));
+    }
+
+    void killTimer(CWnd& w, uintptr_t id) override
+    {
+        requireUiThread("a timer killed");
+        timers.erase({&w, id});
+    }
+
+    void trackMouseLeave(CWnd& w, bool track) override
+    {
+        if (track)
+            leaveTracked.insert(&w);
+        else
+            leaveTracked.erase(&w);
+    }
 
     UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) override
     {
