@@ -98,6 +98,25 @@ void HeadlessWindows::expectFont(std::optional<LOGFONTW> font)
     m_fonts.push_back(std::move(font));
 }
 
+void HeadlessWindows::expectColour(std::optional<COLORREF> colour, std::optional<std::array<COLORREF, 16>> keep)
+{
+    m_colours.emplace_back(colour, keep);
+}
+
+std::optional<COLORREF> HeadlessWindows::chooseColour(ColourRequest& request)
+{
+    m_colourRequests.push_back(request);
+    if (m_colours.empty()) {
+        fail("a colour window opened that no test expected");
+        return std::nullopt;
+    }
+    auto [colour, keep] = m_colours.front();
+    m_colours.pop_front();
+    if (keep)
+        request.custom = *keep;
+    return colour;
+}
+
 void HeadlessWindows::expectFolder(std::optional<std::string> folder)
 {
     m_folders.push_back(std::move(folder));
@@ -120,6 +139,8 @@ void HeadlessWindows::reset()
     m_popups.clear();
     m_files.clear();
     m_fonts.clear();
+    m_colours.clear();
+    m_colourRequests.clear();
     m_folders.clear();
     m_fileRequests.clear();
     m_folderTitles.clear();

@@ -39,6 +39,10 @@ public:
     void expectFile(std::optional<FileChoice> choice);
     void expectFont(std::optional<LOGFONTW> font);
     void expectFolder(std::optional<std::string> folder);
+    // The next colour window answers the colour; keep, when given, replaces the
+    // custom colours as a user who edited them would.
+    void expectColour(std::optional<COLORREF> colour, std::optional<std::array<COLORREF, 16>> keep = std::nullopt);
+    const std::vector<ColourRequest>& colourRequests() const { return m_colourRequests; }
     size_t pendingDrivers() const { return m_drivers.size(); }
     const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
     const std::vector<std::string>& folderTitles() const { return m_folderTitles; }
@@ -113,6 +117,7 @@ public:
     void trackMouseLeave(CWnd& window, bool track) override;
     std::optional<FileChoice> chooseFile(const FileRequest& request) override;
     std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) override;
+    std::optional<COLORREF> chooseColour(ColourRequest& request) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override;
 
 private:
@@ -128,6 +133,8 @@ private:
     std::deque<MenuChooser> m_popups;
     std::deque<std::optional<FileChoice>> m_files;
     std::deque<std::optional<LOGFONTW>> m_fonts;
+    std::deque<std::pair<std::optional<COLORREF>, std::optional<std::array<COLORREF, 16>>>> m_colours;
+    std::vector<ColourRequest> m_colourRequests;
     std::deque<std::optional<std::string>> m_folders;
     std::vector<FileRequest> m_fileRequests;
     std::vector<std::string> m_folderTitles;

@@ -1,6 +1,7 @@
 #pragma once
 #include "kelui/WinDefs.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,15 @@ struct FileRequest {
     std::string fileName;           // the path shown at the start
     std::string filter;             // "Text (*.txt)|*.txt|All|*.*||"
     DWORD flags = 0;
+    CWnd* parent = nullptr;
+};
+
+// What a colour window is asked for; custom holds the 16 custom colours and takes
+// back those the user kept.
+struct ColourRequest {
+    COLORREF initial = 0;
+    bool fullOpen = false;
+    std::array<COLORREF, 16> custom{};
     CWnd* parent = nullptr;
 };
 
@@ -84,6 +94,7 @@ public:
 
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;
+    virtual std::optional<COLORREF> chooseColour(ColourRequest& request) = 0;
     virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder,
                                                      CWnd* owner) = 0;
 };

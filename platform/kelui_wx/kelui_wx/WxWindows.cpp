@@ -12,6 +12,8 @@
 #include "kelui/CFont.h"
 #include "kelui/CMenu.h"
 #include "kelui/CRichEditCtrl.h"
+#include "kelui/CSliderCtrl.h"
+#include "kelui/CSpinButtonCtrl.h"
 #include "kelui/CWnd.h"
 #include "kelui/KeyDelivery.h"
 #include "kelui/MessageBoxCodes.h"
@@ -27,6 +29,7 @@
 #include <wx/timectrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
@@ -36,6 +39,7 @@
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
@@ -45,12 +49,15 @@
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -448,6 +455,48 @@ public:
                 });
                 native.window = picker;
             }
+        } else if (cls == "msctls_progress32") {
+            native.window = new wxGauge(parent, wxID_ANY, 100, rect.GetPosition(), rect.GetSize());
+        } else if (cls == "msctls_trackbar32") {
+            const bool vertical = (style & TBS_VERT) != 0;
+            auto* slider = new wxSlider(parent, wxID_ANY, 0, 0, 100, rect.GetPosition(), rect.GetSize(),
+                                        vertical ? wxSL_VERTICAL : wxSL_HORIZONTAL);
+            // The toolkit moved the thumb: the model takes the position and tells its parent.
+            auto moved = [this, &w, slider, vertical](int code) {
+                return [this, &w, slider, vertical, code](wxScrollEvent&) {
+                    if (guard || !CWnd::isLive(&w))
+                        return;
+                    w.control().scrollPos = slider->GetValue();
+                    if (CWnd* parent = w.GetParent()) {
+                        const int pos = code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? slider->GetValue() : 0;
+                        parent->SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(&w));
+                    }
+                };
+            };
+            slider->Bind(wxEVT_SCROLL_LINEUP, moved(TB_LINEUP));
+            slider->Bind(wxEVT_SCROLL_LINEDOWN, moved(TB_LINEDOWN));
+            slider->Bind(wxEVT_SCROLL_PAGEUP, moved(TB_PAGEUP));
+            slider->Bind(wxEVT_SCROLL_PAGEDOWN, moved(TB_PAGEDOWN));
+            slider->Bind(wxEVT_SCROLL_TOP, moved(TB_TOP));
+            slider->Bind(wxEVT_SCROLL_BOTTOM, moved(TB_BOTTOM));
+            slider->Bind(wxEVT_SCROLL_THUMBTRACK, moved(TB_THUMBTRACK));
+            slider->Bind(wxEVT_SCROLL_THUMBRELEASE, moved(TB_THUMBPOSITION));
+            slider->Bind(wxEVT_SCROLL_CHANGED, moved(TB_ENDTRACK));
+            native.window = slider;
+        } else if (cls == "msctls_updown32") {
+            auto* spin = new wxSpinButton(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(),
+                                          (style & UDS_HORZ) ? wxSP_HORIZONTAL : wxSP_VERTICAL);
+            // The model steps, so that the parent may refuse; the toolkit's own step is vetoed.
+            auto stepped = [&w](int direction) {
+                return [&w, direction](wxSpinEvent& e) {
+                    e.Veto();
+                    if (auto* model = dynamic_cast<CSpinButtonCtrl*>(&w))
+                        model->step(direction);
+                };
+            };
+            spin->Bind(wxEVT_SPIN_UP, stepped(1));
+            spin->Bind(wxEVT_SPIN_DOWN, stepped(-1));
+            native.window = spin;
         } else if (cls == "STATIC") {
             native.window = new wxStaticText(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), rect.GetSize());
         } else if (cls == "SCROLLBAR") {
@@ -598,6 +647,18 @@ public:
             }
             break;
         case Change::Scroll:
+            if (auto* gauge = dynamic_cast<wxGauge*>(win)) {
+                const auto& s = w.control();
+                gauge->SetRange(std::max(1, s.scrollMax - s.scrollMin));
+                gauge->SetValue(std::clamp(s.scrollPos - s.scrollMin, 0, std::max(1, s.scrollMax - s.scrollMin)));
+            } else if (auto* slider = dynamic_cast<wxSlider*>(win)) {
+                slider->SetRange(w.control().scrollMin, std::max(w.control().scrollMin + 1, w.control().scrollMax));
+                slider->SetValue(w.control().scrollPos);
+            } else if (auto* spin = dynamic_cast<wxSpinButton*>(win)) {
+                const auto& s = w.control();
+                spin->SetRange(std::min(s.scrollMin, s.scrollMax), std::max(s.scrollMin, s.scrollMax));
+                spin->SetValue(s.scrollPos);
+            }
             if (auto* bar = dynamic_cast<wxScrollBar*>(win)) {
                 const auto& s = w.control();
                 bar->SetScrollbar(s.scrollPos, std::max(s.scrollPage, 1), s.scrollMax + 1, std::max(s.scrollPage, 1));
@@ -1014,6 +1075,30 @@ public:
         out.lfItalic = chosen.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0;
         out.lfUnderline = chosen.GetUnderlined() ? 1 : 0;
         return out;
+    }
+
+    std::optional<COLORREF> chooseColour(ColourRequest& request) override
+    {
+        requireUiThread("a colour window shown");
+        wxColourData data;
+        data.SetChooseFull(request.fullOpen);
+        data.SetColour(wxColour(GetRValue(request.initial), GetGValue(request.initial), GetBValue(request.initial)));
+        for (int i = 0; i < 16; ++i) {
+            const COLORREF c = request.custom[static_cast<size_t>(i)];
+            data.SetCustomColour(i, wxColour(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+        wxColourDialog dialog(parentOf(request.parent), &data);
+        const bool chosen = dialog.ShowModal() == wxID_OK;
+        const wxColourData& after = dialog.GetColourData();
+        for (int i = 0; i < 16; ++i) {
+            const wxColour c = after.GetCustomColour(i);
+            if (c.IsOk())
+                request.custom[static_cast<size_t>(i)] = RGB(c.Red(), c.Green(), c.Blue());
+        }
+        if (!chosen)
+            return std::nullopt;
+        const wxColour c = after.GetColour();
+        return RGB(c.Red(), c.Green(), c.Blue());
     }
 
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override
