@@ -486,12 +486,17 @@ public:
         } else if (cls == "msctls_updown32") {
             auto* spin = new wxSpinButton(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(),
                                           (style & UDS_HORZ) ? wxSP_HORIZONTAL : wxSP_VERTICAL);
-            // The model steps, so that the parent may refuse; the toolkit's own step is vetoed.
-            auto stepped = [&w](int direction) {
-                return [&w, direction](wxSpinEvent& e) {
-                    e.Veto();
-                    if (auto* model = dynamic_cast<CSpinButtonCtrl*>(&w))
+            // The model steps, so that the parent may refuse, and puts the toolkit's value
+            // back to its own; changes the model made come back as events, which are no steps.
+            auto stepped = [this, &w](int direction) {
+                return [this, &w, direction](wxSpinEvent&) {
+                    if (guard || !CWnd::isLive(&w))
+                        return;
+                    if (auto* model = dynamic_cast<CSpinButtonCtrl*>(&w)) {
                         model->step(direction);
+                        if (CWnd::isLive(&w))
+                            sync(w, Change::Scroll);
+                    }
                 };
             };
             spin->Bind(wxEVT_SPIN_UP, stepped(1));

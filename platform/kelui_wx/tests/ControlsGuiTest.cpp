@@ -4,6 +4,9 @@
 #include "kelui/CImageList.h"
 #include "kelui/CListCtrl.h"
 #include "kelui/CMenu.h"
+#include "kelui/CProgressCtrl.h"
+#include "kelui/CSliderCtrl.h"
+#include "kelui/CSpinButtonCtrl.h"
 #include "kelui/CTreeCtrl.h"
 #include "kelui/ProgressTesting.h"
 #include "kelui/ProgressWindow.h"
@@ -254,6 +257,50 @@ END)"));
     const int chosen = context->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &area);
     EXPECT_EQ(chosen, 100);
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(ControlsGui, TrackbarSpinAndProgressBarAreNativeControls)
+{
+    // Records the spin's steps as its parent.
+    class Owner : public CWnd {
+    public:
+        int deltas = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == UDN_DELTAPOS)
+                ++deltas;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(0, "KelTestFrame", "Controls", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 320, 200), nullptr, 0));
+    CSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(WS_VISIBLE, CRect(10, 10, 300, 50), &owner, 1));
+    slider.SetRange(0, 10);
+    slider.SetPos(7);
+    CWnd buddy;
+    ASSERT_TRUE(buddy.Create("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 70, 80, 96), &owner, 2));
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(static_cast<DWORD>(WS_VISIBLE) | UDS_SETBUDDYINT, CRect(84, 66, 124, 100), &owner, 3));
+    spin.SetRange32(0, 9);
+    spin.SetBuddy(&buddy);
+    spin.SetPos(4);
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_VISIBLE, CRect(10, 120, 300, 140), &owner, 4));
+    bar.SetRange32(0, 100);
+    bar.SetPos(65);
+    settle();
+    EXPECT_EQ(buddy.GetWindowText(), "4");
+    const auto shot = screenshot(owner, "trackbar-spin-progress");
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    // A real click on the spin steps it through the model (which arrow sits where is the
+    // toolkit's choice).
+    const CRect shown = wx::screenRectOf(spin);
+    wx::mouseClick(CPoint(shown.left + shown.Width() / 2, shown.top + shown.Height() / 4));
+    settle();
+    EXPECT_EQ(owner.deltas, 1);
+    EXPECT_EQ(std::abs(spin.GetPos() - 4), 1);
+    EXPECT_EQ(buddy.GetWindowText(), std::to_string(spin.GetPos()));
 }
 
 TEST_F(ControlsGui, WindowsTouchedOffTheUiThreadStopTheProgram)
