@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kListVkF2 = 0x71;
-constexpr int kListDragDistance = 4;
 
 COLORREF listColourOr(COLORREF colour, COLORREF fallback)
 {
@@ -236,11 +235,7 @@ bool CListCtrl::SortItems(int (*compare)(LPARAM, LPARAM, LPARAM), LPARAM data)
 
 LRESULT CListCtrl::notify(int code, NMHDR& header)
 {
-    header.hwndFrom = this;
-    header.idFrom = static_cast<UINT>(GetDlgCtrlID());
-    header.code = code;
-    CWnd* parent = GetParent();
-    return parent ? parent->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
+    return kel::ui::notifyParentOf(*this, code, header);
 }
 
 LRESULT CListCtrl::notifyList(int code, int item, int subItem, UINT newState, UINT oldState, UINT changed, CPoint at)
@@ -561,11 +556,7 @@ void CListCtrl::endLabelEdit(bool keep)
     info.item.pszText = keep ? text.c_str() : nullptr;
     const LRESULT accepted = notify(LVN_ENDLABELEDIT, info.hdr);
     // The edit object stays until the next edit: this may run inside its own messages.
-    if (m_edit->IsWindow()) {
-        if (CWnd::GetFocus() == m_edit.get())
-            SetFocus();
-        m_edit->DestroyWindow();
-    }
+    kel::ui::closeLabelEdit(*this, *m_edit);
     if (keep && accepted)
         SetItemText(item, 0, text);
 }
@@ -825,8 +816,7 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEMOVE:
-        if ((wParam & 1) && m_pressItem >= 0 && !m_dragging
-            && (std::abs(point.x - m_pressAt.x) > kListDragDistance || std::abs(point.y - m_pressAt.y) > kListDragDistance)) {
+        if ((wParam & 1) && m_pressItem >= 0 && !m_dragging && kel::ui::beyondDragDistance(m_pressAt, point)) {
             m_dragging = true;
             notifyList(LVN_BEGINDRAG, m_pressItem, 0, 0, 0, 0, m_pressAt);
         }

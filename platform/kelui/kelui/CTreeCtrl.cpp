@@ -20,7 +20,6 @@ struct KelTreeNode {
 namespace {
 
 constexpr int kTreeVkF2 = 0x71;
-constexpr int kTreeDragDistance = 4;
 
 size_t indexInParent(const KelTreeNode& node)
 {
@@ -56,11 +55,7 @@ bool CTreeCtrl::valid(HTREEITEM item) const
 
 LRESULT CTreeCtrl::notify(int code, NMHDR& header)
 {
-    header.hwndFrom = this;
-    header.idFrom = static_cast<UINT>(GetDlgCtrlID());
-    header.code = code;
-    CWnd* parent = GetParent();
-    return parent ? parent->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header)) : 0;
+    return kel::ui::notifyParentOf(*this, code, header);
 }
 
 LRESULT CTreeCtrl::notifyTree(int code, UINT action, HTREEITEM oldItem, HTREEITEM newItem, CPoint at)
@@ -520,11 +515,7 @@ void CTreeCtrl::endLabelEdit(bool keep)
     info.item.pszText = keep ? text.c_str() : nullptr;
     info.item.lParam = valid(item) ? static_cast<LPARAM>(item->data) : 0;
     const LRESULT accepted = notify(TVN_ENDLABELEDIT, info.hdr);
-    if (m_edit->IsWindow()) {
-        if (CWnd::GetFocus() == m_edit.get())
-            SetFocus();
-        m_edit->DestroyWindow();
-    }
+    kel::ui::closeLabelEdit(*this, *m_edit);
     if (keep && accepted)
         SetItemText(item, text);
 }
@@ -658,8 +649,7 @@ LRESULT CTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_MOUSEMOVE:
-        if ((wParam & 1) && m_pressItem && !m_dragging
-            && (std::abs(point.x - m_pressAt.x) > kTreeDragDistance || std::abs(point.y - m_pressAt.y) > kTreeDragDistance)) {
+        if ((wParam & 1) && m_pressItem && !m_dragging && kel::ui::beyondDragDistance(m_pressAt, point)) {
             m_dragging = true;
             notifyTree(TVN_BEGINDRAG, TVC_UNKNOWN, nullptr, m_pressItem, m_pressAt);
         }

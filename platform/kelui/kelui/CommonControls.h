@@ -4,6 +4,7 @@
 #include "kelui/WinDefs.h"
 
 class CDC;
+class CWnd;
 
 // Common notification codes.
 enum : int {
@@ -38,3 +39,15 @@ struct NMCUSTOMDRAW {
 
 // Walks the selected items of a list: 1-based index of the next one, null at the end.
 using POSITION = void*;
+
+namespace kel::ui {
+
+// Fills the header (sender, id, code) and sends the notification to the control's
+// parent; 0 when it has none.
+LRESULT notifyParentOf(CWnd& control, int code, NMHDR& header);
+// Whether the pointer moved far enough from the press to start a drag.
+bool beyondDragDistance(CPoint press, CPoint now);
+// Gives the focus back to the control when its label edit has it, and closes the edit.
+void closeLabelEdit(CWnd& control, CWnd& edit);
+
+} // namespace kel::ui
