@@ -1,6 +1,7 @@
 #include "kelui/CFrameWndEx.h"
 
 #include "kelui/CCmdUI.h"
+#include "kelui/CDC.h"
 
 #include <algorithm>
 #include <map>
@@ -10,6 +11,9 @@ namespace {
 constexpr int kDockStripWidth = 200;
 constexpr int kAutoHideStripWidth = 24;
 constexpr int kStatusBarHeight = 22;
+constexpr int kPaneCaptionHeight = 20;
+constexpr int kPaneTabHeight = 24;
+constexpr int kStatusPaneWidth = 120;
 
 DWORD sideOfDockBar(UINT dockBarId)
 {
@@ -110,8 +114,61 @@ bool CDockablePane::IsVisible() const
     return frame && frame->paneShown(this);
 }
 
+CRect CDockablePane::tabRect(int index)
+{
+    CFrameWndEx* frame = dockFrame();
+    const auto tabs = frame ? frame->tabGroup(this) : std::vector<CDockablePane*>{};
+    if (tabs.size() < 2 || index < 0 || index >= static_cast<int>(tabs.size()))
+        return {};
+    CRect client;
+    GetClientRect(&client);
+    const int width = client.Width() / static_cast<int>(tabs.size());
+    return CRect(client.left + index * width, client.bottom - kPaneTabHeight, client.left + (index + 1) * width, client.bottom);
+}
+
+void CDockablePane::paintPane()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(client, GetSysColor(COLOR_WINDOW));
+    dc.frameRect(client, GetSysColor(COLOR_BTNSHADOW));
+    const CRect caption(client.left, client.top, client.right, client.top + kPaneCaptionHeight);
+    dc.FillSolidRect(caption, GetSysColor(COLOR_BTNFACE));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    dc.DrawText(GetWindowText(), caption.inflated(-4, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    CFrameWndEx* frame = dockFrame();
+    const auto tabs = frame ? frame->tabGroup(this) : std::vector<CDockablePane*>{};
+    if (tabs.size() < 2)
+        return;
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const CRect tab = tabRect(static_cast<int>(i));
+        const bool shown = tabs[i] == this;
+        dc.FillSolidRect(tab, GetSysColor(shown ? COLOR_WINDOW : COLOR_BTNFACE));
+        dc.frameRect(tab, GetSysColor(COLOR_BTNSHADOW));
+        dc.SetTextColor(GetSysColor(frame->stateOf(tabs[i])->visible ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        dc.DrawText(tabs[i]->GetWindowText(), tab.inflated(-4, 0), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    }
+}
+
 LRESULT CDockablePane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_PAINT) {
+        paintPane();
+        return 0;
+    }
+    if (message == WM_LBUTTONDOWN) {
+        // A click on a tab shows that tab's pane in this pane's place.
+        const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        CFrameWndEx* frame = dockFrame();
+        const auto tabs = frame ? frame->tabGroup(this) : std::vector<CDockablePane*>{};
+        for (size_t i = 0; i < tabs.size(); ++i)
+            if (tabs[i] != this && tabRect(static_cast<int>(i)).PtInRect(point)) {
+                frame->ShowPane(tabs[i], true, false, true);
+                return 0;
+            }
+    }
     if (message == WM_DESTROY)
         if (CFrameWndEx* frame = dockFrame())
             frame->forget(this);
@@ -188,6 +245,24 @@ bool CMFCStatusBar::IsPaneEnabled(int index) const
 
 LRESULT CMFCStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_PAINT) {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+        // The first pane takes what the others, at the right, leave.
+        int right = client.right;
+        for (int i = GetCount() - 1; i >= 0; --i) {
+            const int left = i == 0 ? client.left : std::max(client.left, right - kStatusPaneWidth);
+            const CRect cell(left, client.top + 2, right, client.bottom - 2);
+            dc.frameRect(cell, GetSysColor(COLOR_BTNSHADOW));
+            dc.DrawText(GetPaneText(i), cell.inflated(-4, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+            right = left - 2;
+        }
+        return 0;
+    }
     if (message != WM_IDLEUPDATECMDUI)
         return CWnd::WindowProc(message, wParam, lParam);
     CWnd* top = GetTopLevel();
@@ -389,6 +464,7 @@ void CFrameWndEx::RecalcLayout()
         group.active->MoveWindow(place, false);
         if (!group.active->IsWindowVisible())
             group.active->ShowWindow(SW_SHOW);
+        group.active->Invalidate();
     }
     if (m_view && CWnd::isLive(m_view))
         m_view->MoveWindow(client, false);

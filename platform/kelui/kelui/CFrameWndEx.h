@@ -44,11 +44,15 @@ public:
     // Shown and, within a tab group, the active tab.
     bool IsVisible() const;
     bool IsDocked() const;
+    // The tab of the group's index-th pane in the strip at the pane's bottom, in
+    // client coordinates; empty when the pane is not tabbed.
+    CRect tabRect(int index);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     friend class CFrameWndEx;
     CFrameWndEx* dockFrame() const;
+    void paintPane();
     DWORD m_enabledAlignment = 0;
 };
 

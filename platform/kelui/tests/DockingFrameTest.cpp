@@ -292,3 +292,23 @@ TEST(DockingFrame, CommandsRouteViewDocumentFrameApplicationAndIdleUpdatesTheSta
 }
 
 } // namespace
+
+namespace {
+
+TEST(DockingFrame, AClickOnATabShowsItsPane)
+{
+    kel::ui::test::ScriptedWindows windows;
+    Workspace w;
+    w.arrange();
+    EXPECT_TRUE(w.files.tabRect(0).IsRectEmpty() == false);
+    EXPECT_TRUE(w.output.tabRect(0).IsRectEmpty()) << "a pane alone has no tabs";
+    const CRect second = w.files.tabRect(1);
+    ASSERT_FALSE(second.IsRectEmpty());
+    const CPoint middle = second.CenterPoint();
+    w.files.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(middle.x, middle.y));
+    EXPECT_TRUE(w.props.IsVisible());
+    EXPECT_FALSE(w.files.IsVisible());
+    EXPECT_EQ(w.props.placement(), w.files.placement()) << "the tab takes the group's place";
+}
+
+} // namespace
