@@ -441,6 +441,11 @@ void CFrameWndEx::RecalcLayout()
         m_statusBar->MoveWindow(CRect(client.left, client.bottom - kStatusBarHeight, client.right, client.bottom), false);
         client.bottom -= kStatusBarHeight;
     }
+    if (m_ribbon && CWnd::isLive(m_ribbon) && m_ribbon->IsWindowVisible()) {
+        const int height = m_ribbon->placement().Height();
+        m_ribbon->MoveWindow(CRect(client.left, client.top, client.right, client.top + height), false);
+        client.top += height;
+    }
     for (const PaneState& state : m_panes)
         if (CWnd::isLive(state.pane) && !paneShown(state.pane) && state.pane->IsWindowVisible())
             state.pane->ShowWindow(SW_HIDE);

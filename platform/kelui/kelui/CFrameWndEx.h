@@ -102,6 +102,8 @@ public:
     CWnd* GetActiveView() const { return m_view; }
     CCmdTarget* GetActiveDocument() const { return m_document; }
     void SetStatusBar(CMFCStatusBar* bar) { m_statusBar = bar; }
+    // The bar across the top (the ribbon), its height kept.
+    void SetRibbonBar(CWnd* bar) { m_ribbon = bar; }
 
     void EnableDocking(DWORD alignment) { m_dockAlignment = alignment & CBRS_ALIGN_ANY; }
     // Docks the pane alone to the side of the dock bar (0: the first side both allow).
@@ -147,6 +149,7 @@ private:
     CWnd* m_view = nullptr;
     CCmdTarget* m_document = nullptr;
     CMFCStatusBar* m_statusBar = nullptr;
+    CWnd* m_ribbon = nullptr;
     DWORD m_dockAlignment = 0;
     std::vector<PaneState> m_panes;
     std::vector<Group> m_groups;
