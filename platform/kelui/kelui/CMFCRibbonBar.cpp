@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kRibbonHeight = 120;
+constexpr int kRibbonHeight = 140;
 constexpr int kRibbonTabHeight = 24;
 constexpr int kRibbonElementWidth = 90;
 

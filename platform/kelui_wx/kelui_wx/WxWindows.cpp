@@ -10,6 +10,7 @@
 #include "kelui/CComboBox.h"
 #include "kelui/CDC.h"
 #include "kelui/CFont.h"
+#include "kelui/CMFCRibbonBar.h"
 #include "kelui/CMenu.h"
 #include "kelui/CRichEditCtrl.h"
 #include "kelui/CSliderCtrl.h"
@@ -46,6 +47,10 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -288,6 +293,101 @@ private:
     uintptr_t m_id;
 };
 
+// The ribbon model in a wxRibbonBar: a page per category, a button bar per panel;
+// buttons, drop-downs and check boxes are toolkit buttons whose clicks go to the
+// model. Edits, combos and sliders stay in the model.
+class RibbonHost : public wxRibbonBar {
+public:
+    RibbonHost(wxWindow* parent, CMFCRibbonBar& model, const wxRect& rect)
+        : wxRibbonBar(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxRIBBON_BAR_DEFAULT_STYLE), m_model(&model)
+    {
+        Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& e) { m_model->clickElement(static_cast<UINT>(e.GetId())); });
+        Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent& e) { dropDown(e); });
+        Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent&) { m_model->SetActiveCategory(GetActivePage()); });
+    }
+
+    void syncFromModel()
+    {
+        if (!m_built && m_model->GetCategoryCount() > 0)
+            build();
+        for (auto& [bar, id] : m_buttons)
+            if (const CMFCRibbonBaseElement* e = m_model->FindByID(id)) {
+                bar->EnableButton(static_cast<int>(id), !e->IsDisabled());
+                if (e->kind() == CMFCRibbonBaseElement::Kind::CheckBox)
+                    bar->ToggleButton(static_cast<int>(id), e->IsChecked());
+            }
+        if (m_built && GetActivePage() != m_model->activeCategory())
+            SetActivePage(static_cast<size_t>(m_model->activeCategory()));
+    }
+
+private:
+    static wxBitmap swatch(int size)
+    {
+        wxImage image(size, size);
+        image.SetRGB(wxRect(0, 0, size, size), 90, 120, 170);
+        return wxBitmap(image);
+    }
+
+    void build()
+    {
+        using Kind = CMFCRibbonBaseElement::Kind;
+        m_built = true;
+        for (int c = 0; c < m_model->GetCategoryCount(); ++c) {
+            const CMFCRibbonCategory* category = m_model->GetCategory(c);
+            auto* page = new wxRibbonPage(this, wxID_ANY, wx(category->name));
+            for (const auto& panel : category->panels) {
+                auto* ribbonPanel = new wxRibbonPanel(page, wxID_ANY, wx(panel.name));
+                auto* bar = new wxRibbonButtonBar(ribbonPanel);
+                for (const auto& e : panel.elements) {
+                    const int id = static_cast<int>(e->GetID());
+                    const wxString label = wx(e->GetText());
+                    switch (e->kind()) {
+                    case Kind::Button:
+                    case Kind::MainButton: bar->AddButton(id, label, swatch(32)); break;
+                    case Kind::CheckBox: bar->AddToggleButton(id, label, swatch(32)); break;
+                    case Kind::MenuButton:
+                        if (id)
+                            bar->AddHybridButton(id, label, swatch(32));
+                        else
+                            bar->AddDropdownButton(wxID_ANY, label, swatch(32));
+                        break;
+                    default: continue;
+                    }
+                    if (id)
+                        m_buttons.emplace_back(bar, e->GetID());
+                }
+            }
+        }
+        Realize();
+    }
+
+    void dropDown(wxRibbonButtonBarEvent& event)
+    {
+        const CMFCRibbonBaseElement* e = m_model->FindByID(static_cast<UINT>(event.GetId()));
+        if (!e)
+            return;
+        wxMenu menu;
+        std::function<void(wxMenu&, const CMFCRibbonBaseElement&)> fill = [&](wxMenu& into, const CMFCRibbonBaseElement& item) {
+            for (const auto& sub : item.subItems()) {
+                if (!sub->subItems().empty()) {
+                    auto* inner = new wxMenu;
+                    fill(*inner, *sub);
+                    into.AppendSubMenu(inner, wx(sub->GetText()));
+                } else if (sub->GetID()) {
+                    into.Append(static_cast<int>(sub->GetID()), wx(sub->GetText()))->Enable(!sub->IsDisabled());
+                }
+            }
+        };
+        fill(menu, *e);
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent& chosen) { m_model->clickElement(static_cast<UINT>(chosen.GetId())); });
+        event.PopupMenu(&menu);
+    }
+
+    CMFCRibbonBar* m_model;
+    bool m_built = false;
+    std::vector<std::pair<wxRibbonButtonBar*, UINT>> m_buttons;
+};
+
 struct Native {
     wxWindow* window = nullptr;     // the window of the model's client area
     wxTopLevelWindow* top = nullptr; // for top-level and pop-up windows
@@ -513,6 +613,8 @@ public:
             bar->Bind(wxEVT_SCROLL_THUMBTRACK, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBTRACK, e.GetPosition()); });
             bar->Bind(wxEVT_SCROLL_THUMBRELEASE, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBPOSITION, e.GetPosition()); });
             native.window = bar;
+        } else if (auto* ribbon = dynamic_cast<CMFCRibbonBar*>(&w)) {
+            native.window = new RibbonHost(parent, *ribbon, rect);
         } else {
             auto* owner = new OwnerWindow(parent, w, rect);
             bindOwner(w, *owner);
@@ -706,8 +808,11 @@ public:
     void invalidate(CWnd& w) override
     {
         requireUiThread("a window invalidated");
-        if (Native* n = find(&w); n && n->window)
+        if (Native* n = find(&w); n && n->window) {
+            if (auto* ribbon = dynamic_cast<RibbonHost*>(n->window))
+                ribbon->syncFromModel();
             n->window->Refresh(false);
+        }
     }
 
     void update(CWnd& w) override
