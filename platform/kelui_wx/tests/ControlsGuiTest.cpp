@@ -12,6 +12,8 @@
 #include "kelui/ProgressWindow.h"
 #include "kelui_wx/WxBackend.h"
 
+#include "GuiShots.h"
+
 #include "kelcanvas/Canvas.h"
 #include "kelcanvas/Image.h"
 
@@ -36,31 +38,8 @@ protected:
     }
     void TearDown() override { wx::uninstall(); }
 
-    static void settle()
-    {
-        for (int i = 0; i < 20; ++i) {
-            wx::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    // The window as the X server shows it, saved for a person to check.
-    static std::filesystem::path screenshot(CWnd& window, const std::string& name)
-    {
-        const auto folder = std::filesystem::path(KEL_BIN_DIR).parent_path() / "gui-screenshots";
-        std::filesystem::create_directories(folder);
-        const auto shot = folder / (name + ".png");
-        std::filesystem::remove(shot);
-        CRect area;
-        window.GetWindowRect(&area);
-        const CRect shown = wx::screenRectOf(window);
-        if (!shown.IsRectEmpty())
-            area = shown;
-        const std::string command = "import -window root -crop " + std::to_string(area.Width()) + "x" + std::to_string(area.Height())
-                                    + "+" + std::to_string(area.left) + "+" + std::to_string(area.top) + " '" + shot.string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        return shot;
-    }
+    static void settle() { wx::test::settle(); }
+    static std::filesystem::path screenshot(CWnd& window, const std::string& name) { return wx::test::screenshot(window, name); }
 };
 
 // Colours the list's cells: every third row's second column and the fourth row.

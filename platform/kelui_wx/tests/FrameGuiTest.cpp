@@ -5,38 +5,15 @@
 #include "kelui/CWinAppEx.h"
 #include "kelui_wx/WxBackend.h"
 
+#include "GuiShots.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <thread>
 
 namespace wx = kel::ui::wx;
 
 namespace {
-
-void settleFrame()
-{
-    for (int i = 0; i < 20; ++i) {
-        wx::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-std::filesystem::path frameScreenshot(CWnd& window, const std::string& name)
-{
-    const auto folder = std::filesystem::path(KEL_BIN_DIR).parent_path() / "gui-screenshots";
-    std::filesystem::create_directories(folder);
-    const auto shot = folder / (name + ".png");
-    std::filesystem::remove(shot);
-    const CRect area = wx::screenRectOf(window);
-    const std::string command = "import -window root -crop " + std::to_string(area.Width()) + "x" + std::to_string(area.Height()) + "+"
-                                + std::to_string(area.left) + "+" + std::to_string(area.top) + " '" + shot.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return shot;
-}
 
 enum : UINT { ID_IND_POSITION = 0x8310 };
 
@@ -78,7 +55,7 @@ TEST(FrameGui, DockedTabbedAndFoldedPanesWithAStatusBar)
         props.AttachToTabWnd(&files, DM_SHOW, false);
         log.SetAutoHideMode(true, CBRS_ALIGN_RIGHT);
         app.OnIdle(0);
-        settleFrame();
+        wx::test::settle();
         EXPECT_EQ(bar.GetPaneText(1), "Ln 12, Col 4");
         ASSERT_TRUE(files.IsVisible());
 
@@ -87,17 +64,17 @@ TEST(FrameGui, DockedTabbedAndFoldedPanesWithAStatusBar)
         const CRect shown = wx::screenRectOf(files);
         ASSERT_FALSE(shown.IsRectEmpty());
         wx::mouseClick(CPoint(shown.left + tab.CenterPoint().x, shown.top + tab.CenterPoint().y));
-        settleFrame();
+        wx::test::settle();
         EXPECT_TRUE(props.IsVisible());
         EXPECT_FALSE(files.IsVisible());
         EXPECT_TRUE(wx::screenRectOf(props) == shown) << "the tab shows in the group's place";
-        const auto shot = frameScreenshot(frame, "frame-docked-tabbed-panes");
+        const auto shot = wx::test::screenshot(frame, "frame-docked-tabbed-panes");
         EXPECT_TRUE(std::filesystem::exists(shot));
         // The arrangement survives a save and load on screen as well.
         ASSERT_TRUE(app.SaveState(&frame));
         frame.ShowPane(&output, false, false, false);
         ASSERT_TRUE(app.LoadState(&frame));
-        settleFrame();
+        wx::test::settle();
         EXPECT_TRUE(output.IsWindowVisible());
         EXPECT_TRUE(props.IsVisible());
     }

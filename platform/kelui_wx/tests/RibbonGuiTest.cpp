@@ -6,26 +6,17 @@
 #include "kelui/CWinAppEx.h"
 #include "kelui_wx/WxBackend.h"
 
+#include "GuiShots.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace wx = kel::ui::wx;
 
 namespace {
-
-void settleRibbon()
-{
-    for (int i = 0; i < 30; ++i) {
-        wx::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 enum : UINT { ID_GRID_ON = 32792, ID_SURFACE_ON = 32784, ID_ENVELOPE_ON = 32774, ID_STATUS_MODE = 0x8320 };
 
@@ -79,18 +70,11 @@ TEST(RibbonGui, RibbonWithADisabledButtonAndAStatusBar)
         ASSERT_TRUE(view.Create("EDIT", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 10, 10), &frame, 0xE900));
         frame.SetActiveView(&view, nullptr);
         app.OnIdle(0);
-        settleRibbon();
+        wx::test::settle(30);
         EXPECT_TRUE(ribbon.FindByID(ID_GRID_ON)->IsDisabled());
         EXPECT_EQ(bar.GetPaneText(1), "Select: Holes");
 
-        const auto folder = std::filesystem::path(KEL_BIN_DIR).parent_path() / "gui-screenshots";
-        std::filesystem::create_directories(folder);
-        const auto shot = folder / "ribbon-status-bar.png";
-        std::filesystem::remove(shot);
-        const CRect area = wx::screenRectOf(frame);
-        const std::string command = "import -window root -crop " + std::to_string(area.Width()) + "x" + std::to_string(area.Height()) + "+"
-                                    + std::to_string(area.left) + "+" + std::to_string(area.top) + " '" + shot.string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        const auto shot = wx::test::screenshot(frame, "ribbon-status-bar");
         EXPECT_TRUE(std::filesystem::exists(shot));
 
         // Real clicks along the button row: the greyed grid button sends nothing,
@@ -99,7 +83,7 @@ TEST(RibbonGui, RibbonWithADisabledButtonAndAStatusBar)
         ASSERT_FALSE(shown.IsRectEmpty());
         for (int x = shown.left + 8; x < shown.left + 260 && frame.ran.empty(); x += 12) {
             wx::mouseClick(CPoint(x, shown.top + 60));
-            settleRibbon();
+            wx::test::settle(30);
         }
         ASSERT_FALSE(frame.ran.empty()) << "no ribbon button took a click";
         for (UINT id : frame.ran)
