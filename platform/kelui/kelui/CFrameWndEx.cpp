@@ -177,20 +177,6 @@ LRESULT CDockablePane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- CMFCStatusBar ----------------------------------------------------------------------
 
-// The element of one status pane for its command's update handler.
-class CStatusPaneCmdUI : public CCmdUI {
-public:
-    CMFCStatusBar* bar = nullptr;
-    void Enable(bool on) override
-    {
-        m_bEnableChanged = true;
-        bar->m_panes[m_nIndex].enabled = on;
-        bar->Invalidate();
-    }
-    void SetCheck(int) override {}
-    void SetText(const std::string& text) override { bar->SetPaneText(static_cast<int>(m_nIndex), text); }
-};
-
 bool CMFCStatusBar::Create(CWnd* parent, DWORD style, UINT id)
 {
     return CreateEx(0, "StatusBar", "", style | WS_CHILD, CRect(0, 0, 0, kStatusBarHeight), parent, id);
@@ -198,49 +184,29 @@ bool CMFCStatusBar::Create(CWnd* parent, DWORD style, UINT id)
 
 bool CMFCStatusBar::SetIndicators(const UINT* ids, int count)
 {
-    if (count < 0 || (count > 0 && !ids))
-        return false;
-    m_panes.assign(static_cast<size_t>(count), Pane{});
-    for (int i = 0; i < count; ++i)
-        m_panes[static_cast<size_t>(i)].id = ids[i];
-    Invalidate();
-    return true;
-}
-
-int CMFCStatusBar::CommandToIndex(UINT id) const
-{
-    for (size_t i = 0; i < m_panes.size(); ++i)
-        if (m_panes[i].id == id)
-            return static_cast<int>(i);
-    return -1;
-}
-
-UINT CMFCStatusBar::GetItemID(int index) const
-{
-    return index >= 0 && index < GetCount() ? m_panes[static_cast<size_t>(index)].id : 0;
+    return setItems(ids, count);
 }
 
 bool CMFCStatusBar::SetPaneText(int index, const std::string& text)
 {
-    if (index < 0 || index >= GetCount())
+    Item* pane = item(index);
+    if (!pane)
         return false;
-    m_panes[static_cast<size_t>(index)].text = text;
+    pane->text = text;
     Invalidate();
     return true;
 }
 
 std::string CMFCStatusBar::GetPaneText(int index) const
 {
-    if (index < 0 || index >= GetCount())
-        return {};
-    const Pane& pane = m_panes[static_cast<size_t>(index)];
+    const Item* pane = item(index);
     // A disabled pane shows nothing.
-    return pane.enabled ? pane.text : std::string();
+    return pane && pane->enabled ? pane->text : std::string();
 }
 
 bool CMFCStatusBar::IsPaneEnabled(int index) const
 {
-    return index >= 0 && index < GetCount() && m_panes[static_cast<size_t>(index)].enabled;
+    return item(index) && item(index)->enabled;
 }
 
 LRESULT CMFCStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -266,17 +232,7 @@ LRESULT CMFCStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (message != WM_IDLEUPDATECMDUI)
         return CWnd::WindowProc(message, wParam, lParam);
     CWnd* top = GetTopLevel();
-    CCmdTarget* target = top ? static_cast<CCmdTarget*>(top) : this;
-    for (size_t i = 0; i < m_panes.size(); ++i) {
-        if (m_panes[i].id == 0)
-            continue;
-        CStatusPaneCmdUI ui;
-        ui.bar = this;
-        ui.m_nID = m_panes[i].id;
-        ui.m_nIndex = static_cast<UINT>(i);
-        ui.m_pOther = this;
-        ui.DoUpdate(target, false);
-    }
+    updateItems(top ? static_cast<CCmdTarget*>(top) : this, false, true);
     return 0;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "kelui/CWnd.h"
+#include "kelui/CommandItemBar.h"
 
 #include <string>
 #include <vector>
@@ -57,26 +57,14 @@ private:
 };
 
 // A status bar of indicator panes; on idle each pane's command updates its text.
-class CMFCStatusBar : public CWnd {
+class CMFCStatusBar : public CommandItemBar {
 public:
     bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0xE801);
     bool SetIndicators(const UINT* ids, int count);
-    int CommandToIndex(UINT id) const;
-    UINT GetItemID(int index) const;
-    int GetCount() const { return static_cast<int>(m_panes.size()); }
     bool SetPaneText(int index, const std::string& text);
     std::string GetPaneText(int index) const;
     bool IsPaneEnabled(int index) const;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-private:
-    friend class CStatusPaneCmdUI;
-    struct Pane {
-        UINT id = 0;
-        std::string text;
-        bool enabled = true;
-    };
-    std::vector<Pane> m_panes;
 };
 
 // The main frame: one document and its view in the middle, dockable panes on the

@@ -11,24 +11,6 @@ constexpr int kToolBarHeight = 26;
 
 } // namespace
 
-// The element of one tool button for its command's update handler.
-class CToolBarCmdUI : public CCmdUI {
-public:
-    CMFCToolBar* bar = nullptr;
-    void Enable(bool on) override
-    {
-        m_bEnableChanged = true;
-        bar->m_buttons[m_nIndex].enabled = on;
-        bar->Invalidate();
-    }
-    void SetCheck(int check) override
-    {
-        bar->m_buttons[m_nIndex].checked = check != 0;
-        bar->Invalidate();
-    }
-    void SetText(const std::string&) override {}
-};
-
 bool CMFCToolBar::Create(CWnd* parent, DWORD style, UINT id)
 {
     return CreateEx(0, "ToolBar", "", style | WS_CHILD, CRect(0, 0, 0, kToolBarHeight), parent, id);
@@ -36,45 +18,27 @@ bool CMFCToolBar::Create(CWnd* parent, DWORD style, UINT id)
 
 bool CMFCToolBar::SetButtons(const UINT* ids, int count)
 {
-    if (count < 0 || (count > 0 && !ids))
-        return false;
-    m_buttons.assign(static_cast<size_t>(count), Button{});
-    for (int i = 0; i < count; ++i)
-        m_buttons[static_cast<size_t>(i)].id = ids[i];
-    Invalidate();
-    return true;
+    return setItems(ids, count);
 }
 
 bool CMFCToolBar::SetButtonText(int index, const std::string& text)
 {
-    if (index < 0 || index >= GetCount())
+    Item* button = item(index);
+    if (!button)
         return false;
-    m_buttons[static_cast<size_t>(index)].text = text;
+    button->text = text;
     Invalidate();
     return true;
 }
 
-UINT CMFCToolBar::GetItemID(int index) const
-{
-    return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].id : 0;
-}
-
-int CMFCToolBar::CommandToIndex(UINT id) const
-{
-    for (size_t i = 0; i < m_buttons.size(); ++i)
-        if (id != 0 && m_buttons[i].id == id)
-            return static_cast<int>(i);
-    return -1;
-}
-
 bool CMFCToolBar::IsButtonEnabled(int index) const
 {
-    return index >= 0 && index < GetCount() && m_buttons[static_cast<size_t>(index)].enabled;
+    return item(index) && item(index)->enabled;
 }
 
 bool CMFCToolBar::IsButtonChecked(int index) const
 {
-    return index >= 0 && index < GetCount() && m_buttons[static_cast<size_t>(index)].checked;
+    return item(index) && item(index)->checked;
 }
 
 CRect CMFCToolBar::buttonRect(int index) const
@@ -83,8 +47,8 @@ CRect CMFCToolBar::buttonRect(int index) const
         return {};
     int x = 2;
     for (int i = 0; i < index; ++i)
-        x += m_buttons[static_cast<size_t>(i)].id ? kToolButtonWidth : kToolSeparatorWidth;
-    const int width = m_buttons[static_cast<size_t>(index)].id ? kToolButtonWidth : kToolSeparatorWidth;
+        x += item(i)->id ? kToolButtonWidth : kToolSeparatorWidth;
+    const int width = item(index)->id ? kToolButtonWidth : kToolSeparatorWidth;
     return CRect(x, 2, x + width, kToolBarHeight - 2);
 }
 
@@ -107,22 +71,9 @@ bool CMFCToolBar::clickButton(int index)
 LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_IDLEUPDATECMDUI: {
-        CWnd* target = commandTarget();
-        if (!target)
-            return 0;
-        for (size_t i = 0; i < m_buttons.size(); ++i) {
-            if (m_buttons[i].id == 0)
-                continue;
-            CToolBarCmdUI ui;
-            ui.bar = this;
-            ui.m_nID = m_buttons[i].id;
-            ui.m_nIndex = static_cast<UINT>(i);
-            ui.m_pOther = this;
-            ui.DoUpdate(target, true);
-        }
+    case WM_IDLEUPDATECMDUI:
+        updateItems(commandTarget(), true, false);
         return 0;
-    }
     case WM_LBUTTONDOWN: {
         const CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         for (int i = 0; i < GetCount(); ++i)
@@ -139,7 +90,7 @@ LRESULT CMFCToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
         dc.SetBkMode(TRANSPARENT);
         for (int i = 0; i < GetCount(); ++i) {
-            const Button& b = m_buttons[static_cast<size_t>(i)];
+            const Item& b = *item(i);
             const CRect r = buttonRect(i);
             if (b.id == 0) {
                 dc.frameRect(CRect(r.CenterPoint().x, r.top, r.CenterPoint().x + 1, r.bottom), GetSysColor(COLOR_BTNSHADOW));

@@ -1,5 +1,5 @@
 #pragma once
-#include "kelui/CWnd.h"
+#include "kelui/CommandItemBar.h"
 
 #include <string>
 #include <vector>
@@ -7,15 +7,12 @@
 // A tool bar of command buttons, as panes carry them. A click sends the button's
 // command to the frame, or to the owner (the pane) when commands do not go via the
 // frame; on idle each button's command updates it through the same target.
-class CMFCToolBar : public CWnd {
+class CMFCToolBar : public CommandItemBar {
 public:
     bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0xE800);
     // ids of 0 are separators.
     bool SetButtons(const UINT* ids, int count);
     bool SetButtonText(int index, const std::string& text);
-    int GetCount() const { return static_cast<int>(m_buttons.size()); }
-    UINT GetItemID(int index) const;
-    int CommandToIndex(UINT id) const;
     bool IsButtonEnabled(int index) const;
     bool IsButtonChecked(int index) const;
     void SetRouteCommandsViaFrame(bool viaFrame) { m_viaFrame = viaFrame; }
@@ -28,14 +25,6 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    friend class CToolBarCmdUI;
-    struct Button {
-        UINT id = 0;
-        std::string text;
-        bool enabled = true;
-        bool checked = false;
-    };
     CWnd* commandTarget();
-    std::vector<Button> m_buttons;
     bool m_viaFrame = true;
 };
