@@ -10,6 +10,7 @@
 #include "kelui/CComboBox.h"
 #include "kelui/CDC.h"
 #include "kelui/CFont.h"
+#include "kelui/CFrameWndEx.h"
 #include "kelui/CMFCRibbonBar.h"
 #include "kelui/CMenu.h"
 #include "kelui/CRichEditCtrl.h"
@@ -57,6 +58,7 @@
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -388,6 +390,31 @@ private:
     std::vector<std::pair<wxRibbonButtonBar*, UINT>> m_buttons;
 };
 
+// The status bar model in a wxStatusBar: the first pane stretches, the others keep a
+// fixed width; texts follow the model.
+class StatusHost : public wxStatusBar {
+public:
+    StatusHost(wxWindow* parent, CMFCStatusBar& model)
+        : wxStatusBar(parent, wxID_ANY, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE), m_model(&model)
+    {
+    }
+    void syncFromModel()
+    {
+        const int count = std::max(1, m_model->GetCount());
+        if (GetFieldsCount() != count) {
+            std::vector<int> widths(static_cast<size_t>(count), 120);
+            widths[0] = -1;
+            SetFieldsCount(count, widths.data());
+        }
+        for (int i = 0; i < m_model->GetCount(); ++i)
+            if (GetStatusText(i) != wx(m_model->GetPaneText(i)))
+                SetStatusText(wx(m_model->GetPaneText(i)), i);
+    }
+
+private:
+    CMFCStatusBar* m_model;
+};
+
 struct Native {
     wxWindow* window = nullptr;     // the window of the model's client area
     wxTopLevelWindow* top = nullptr; // for top-level and pop-up windows
@@ -613,6 +640,9 @@ public:
             bar->Bind(wxEVT_SCROLL_THUMBTRACK, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBTRACK, e.GetPosition()); });
             bar->Bind(wxEVT_SCROLL_THUMBRELEASE, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBPOSITION, e.GetPosition()); });
             native.window = bar;
+        } else if (auto* status = dynamic_cast<CMFCStatusBar*>(&w)) {
+            native.window = new StatusHost(parent, *status);
+            native.window->SetSize(rect);
         } else if (auto* ribbon = dynamic_cast<CMFCRibbonBar*>(&w)) {
             native.window = new RibbonHost(parent, *ribbon, rect);
         } else {
@@ -811,6 +841,8 @@ public:
         if (Native* n = find(&w); n && n->window) {
             if (auto* ribbon = dynamic_cast<RibbonHost*>(n->window))
                 ribbon->syncFromModel();
+            else if (auto* status = dynamic_cast<StatusHost*>(n->window))
+                status->syncFromModel();
             n->window->Refresh(false);
         }
     }
