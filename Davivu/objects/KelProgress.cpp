@@ -2,48 +2,44 @@
 
 #include "util/Truncate.h"
 
+#include "kelplat/ProgressSignal.h"
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <mutex>
 
 namespace {
 
 constexpr size_t kMaxTextBytes = 99;
 
-// Each byte is followed at once by a terminator, so a reader on another thread
-// always finds a terminated text.
+// Texts are written and read under one lock, so a reader on another thread sees a
+// whole text, never half of an old one and half of a new one.
 void storeText(char* target, const std::string& text)
 {
     if (!target)
         return;
-    if (text.empty()) {
-        std::atomic_ref<char>(target[0]).store('\0');
-        return;
-    }
     const size_t count = std::min(text.size(), kMaxTextBytes);
-    for (size_t i = 0; i < count; ++i) {
-        std::atomic_ref<char>(target[i]).store(text[i]);
-        std::atomic_ref<char>(target[i + 1]).store('\0');
+    {
+        std::lock_guard lock(kel::progressTextMutex());
+        std::memcpy(target, text.data(), count);
+        target[count] = '\0';
     }
+    kel::progressChanged();
 }
 
-std::string loadText(char* source, size_t capacity)
+std::string loadText(const char* source, size_t capacity)
 {
-    std::string text;
     if (!source)
-        return text;
-    for (size_t i = 0; i < capacity; ++i) {
-        const char c = std::atomic_ref<char>(source[i]).load();
-        if (c == '\0')
-            break;
-        text.push_back(c);
-    }
-    return text;
+        return {};
+    std::lock_guard lock(kel::progressTextMutex());
+    return std::string(source, strnlen(source, capacity));
 }
 
-void copyText(char* to, char* from, size_t capacity)
+void copyText(char* to, const char* from, size_t capacity)
 {
-    for (size_t i = 0; i < capacity; ++i)
-        std::atomic_ref<char>(to[i]).store(std::atomic_ref<char>(from[i]).load());
+    std::lock_guard lock(kel::progressTextMutex());
+    std::memcpy(to, from, capacity);
 }
 
 } // namespace
@@ -76,8 +72,11 @@ void KelProgress::clearProgress() const
 {
     std::atomic_ref<bool>(ownStop).store(false);
     std::atomic_ref<int32_t>(ownValue).store(0);
-    std::atomic_ref<char>(ownTitle[0]).store('\0');
-    std::atomic_ref<char>(ownText[0]).store('\0');
+    {
+        std::lock_guard lock(kel::progressTextMutex());
+        ownTitle[0] = '\0';
+        ownText[0] = '\0';
+    }
     resetProgressPtr();
 }
 
@@ -121,8 +120,10 @@ int32_t KelProgress::getProgressValue() const
 
 void KelProgress::setProgressValue(int32_t value) const
 {
-    if (valuePtr)
-        std::atomic_ref<int32_t>(*valuePtr).store(value);
+    if (!valuePtr)
+        return;
+    std::atomic_ref<int32_t>(*valuePtr).store(value);
+    kel::progressChanged();
 }
 
 int32_t KelProgress::setUpProgressValue(int32_t value) const
@@ -132,8 +133,10 @@ int32_t KelProgress::setUpProgressValue(int32_t value) const
     std::atomic_ref<int32_t> held(*valuePtr);
     int32_t current = held.load();
     while (current < value) {
-        if (held.compare_exchange_weak(current, value))
+        if (held.compare_exchange_weak(current, value)) {
+            kel::progressChanged();
             return value;
+        }
     }
     return current;
 }
@@ -152,12 +155,16 @@ double KelProgress::setUpProgressFraction(double fraction) const
 
 void KelProgress::setProgressStop(bool stop) const
 {
-    if (stopPtr)
-        std::atomic_ref<bool>(*stopPtr).store(stop);
+    if (!stopPtr)
+        return;
+    std::atomic_ref<bool>(*stopPtr).store(stop);
+    kel::progressChanged();
 }
 
 bool KelProgress::getProgressStop() const
 {
+    // The display takes its input (Esc) before the flag is read.
+    kel::pumpProgress();
     return stopPtr ? std::atomic_ref<bool>(*stopPtr).load() : false;
 }
 

@@ -9,9 +9,11 @@
 // variables, the worker writes value, title and text and reads the stop flag.
 //
 // The targets are shared between threads: the value and the stop flag are read and
-// written atomically, the texts byte by byte. The record itself takes no lock and
-// never owns its targets; a null target makes setters do nothing and getters give
-// 0, false or an empty text.
+// written atomically, the texts under the lock kel::progressTextMutex(). Every change
+// is counted (kel::progressChangeCount) and runs the display's pump, and so does
+// reading the stop flag, so a window on the UI thread stays alive while the UI thread
+// works. The record never owns its targets; a null target makes setters do nothing
+// and getters give 0, false or an empty text.
 class KelProgress {
 public:
     KelProgress();

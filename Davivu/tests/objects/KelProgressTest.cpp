@@ -1,5 +1,7 @@
 #include "objects/KelProgress.h"
 
+#include "kelplat/ProgressSignal.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -148,6 +150,79 @@ TEST(KelProgress, WorkerSeesTheStopFlagSetByAnotherThread)
     worker.join();
     EXPECT_GE(rounds.load(), 10);
     EXPECT_TRUE(stop);
+}
+
+// A display stand-in: counts its runs and, when armed, sets the stop flag it shows,
+// as Esc does.
+std::atomic<int> s_pumpRuns{0};
+bool* s_pumpStopTarget = nullptr;
+void countingPump()
+{
+    ++s_pumpRuns;
+    if (s_pumpStopTarget)
+        std::atomic_ref<bool>(*s_pumpStopTarget).store(true);
+}
+
+class PumpInstalled {
+public:
+    PumpInstalled()
+    {
+        s_pumpRuns = 0;
+        s_pumpStopTarget = nullptr;
+        kel::setProgressPump(&countingPump);
+    }
+    ~PumpInstalled() { kel::setProgressPump(nullptr); }
+};
+
+TEST(KelProgress, EveryChangeIsCountedAndRunsTheDisplaysPump)
+{
+    PumpInstalled pump;
+    const KelProgress progress;
+    const uint64_t before = kel::progressChangeCount();
+    progress.setProgressValue(10);
+    EXPECT_EQ(progress.setUpProgressValue(5), 10);  // no change, no count
+    progress.setUpProgressValue(20);
+    progress.setProgressTitle("title");
+    progress.setProgressText("text");
+    progress.setProgressStop(false);
+    EXPECT_EQ(kel::progressChangeCount() - before, 5u);
+    EXPECT_EQ(s_pumpRuns.load(), 5);
+}
+
+TEST(KelProgress, TheDisplayRunsBeforeTheStopFlagIsRead)
+{
+    PumpInstalled pump;
+    bool stop = false;
+    const KelProgress progress;
+    progress.setProgressPtr(nullptr, nullptr, nullptr, &stop);
+    EXPECT_FALSE(progress.getProgressStop());
+    EXPECT_EQ(s_pumpRuns.load(), 1);
+    // Esc taken by the display during the read is seen by that same read.
+    s_pumpStopTarget = &stop;
+    EXPECT_TRUE(progress.getProgressStop());
+}
+
+TEST(KelProgress, TextsReadOnAnotherThreadAreNeverMixed)
+{
+    char text[100] = {};
+    const KelProgress progress;
+    progress.setProgressPtr(nullptr, nullptr, text, nullptr);
+    const std::string first(90, 'a');
+    const std::string second(40, 'b');
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i)
+            progress.setProgressText(i % 2 ? first : second);
+        done = true;
+    });
+    int mixed = 0;
+    while (!done) {
+        const std::string seen = progress.getProgressText();
+        if (!seen.empty() && seen != first && seen != second)
+            ++mixed;
+    }
+    writer.join();
+    EXPECT_EQ(mixed, 0);
 }
 
 } // namespace

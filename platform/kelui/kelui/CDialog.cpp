@@ -4,12 +4,17 @@
 #include "kelui/CComboBox.h"
 #include "kelui/CDateTimeCtrl.h"
 #include "kelui/CEdit.h"
+#include "kelui/CListCtrl.h"
 #include "kelui/CListBox.h"
 #include "kelui/CMonthCalCtrl.h"
+#include "kelui/CProgressCtrl.h"
 #include "kelui/CRichEditCtrl.h"
 #include "kelui/CScrollBar.h"
+#include "kelui/CSliderCtrl.h"
+#include "kelui/CSpinButtonCtrl.h"
 #include "kelui/CStatic.h"
 #include "kelui/CTabCtrl.h"
+#include "kelui/CTreeCtrl.h"
 #include "kelui/DataExchange.h"
 #include "kelui/KeyDelivery.h"
 #include "kelui/WindowBackend.h"
@@ -50,6 +55,16 @@ std::unique_ptr<CWnd> CDialog::makeControl(const std::string& className)
         return std::make_unique<CMonthCalCtrl>();
     if (className == "SysDateTimePick32")
         return std::make_unique<CDateTimeCtrl>();
+    if (className == "SysListView32")
+        return std::make_unique<CListCtrl>();
+    if (className == "SysTreeView32")
+        return std::make_unique<CTreeCtrl>();
+    if (className == "msctls_progress32")
+        return std::make_unique<CProgressCtrl>();
+    if (className == "msctls_trackbar32")
+        return std::make_unique<CSliderCtrl>();
+    if (className == "msctls_updown32")
+        return std::make_unique<CSpinButtonCtrl>();
     return std::make_unique<CWnd>();
 }
 
@@ -163,13 +178,13 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool CDialog::OnCommand(WPARAM wParam, LPARAM)
+bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) != BN_CLICKED)
         return false;
     switch (LOWORD(wParam)) {
     case IDOK: OnOK(); return true;
     case IDCANCEL: OnCancel(); return true;
-    default: return false;
+    default: return CWnd::OnCommand(wParam, lParam);
     }
 }

@@ -145,7 +145,7 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-bool CPropertySheet::OnCommand(WPARAM wParam, LPARAM)
+bool CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) != BN_CLICKED)
         return false;
@@ -157,7 +157,7 @@ bool CPropertySheet::OnCommand(WPARAM wParam, LPARAM)
         onCancel();
         return true;
     }
-    return false;
+    return CWnd::OnCommand(wParam, lParam);
 }
 
 void CPropertySheet::onOk()

@@ -1,6 +1,8 @@
 #include "kelui/CWnd.h"
 
+#include "kelui/CCmdUI.h"
 #include "kelui/CFont.h"
+#include "kelui/CMenu.h"
 #include "kelui/HeadlessWindows.h"
 #include "kelui/KeyDelivery.h"
 #include "kelui/WindowBackend.h"
@@ -16,6 +18,13 @@ namespace {
 std::unordered_set<const CWnd*>& liveWindows()
 {
     static std::unordered_set<const CWnd*> windows;
+    return windows;
+}
+
+// Top-level windows in the order of their creation.
+std::vector<CWnd*>& topLevelOrder()
+{
+    static std::vector<CWnd*> windows;
     return windows;
 }
 
@@ -77,6 +86,8 @@ bool CWnd::CreateEx(DWORD exStyle, const std::string& className, const std::stri
         m_owner = parent;
     }
     m_exists = true;
+    if (!(style & WS_CHILD))
+        topLevelOrder().push_back(this);
     kel::ui::windowBackend().created(*this);
     if (SendMessage(WM_CREATE) == -1) {
         DestroyWindow();
@@ -140,8 +151,13 @@ bool CWnd::DestroyWindow()
         s_focus = nullptr;
     if (s_capture == this)
         s_capture = nullptr;
+    for (const auto& timer : m_timers)
+        kel::ui::windowBackend().killTimer(*this, timer.first);
+    m_timers.clear();
     kel::ui::windowBackend().destroyed(*this);
     m_exists = false;
+    auto& tops = topLevelOrder();
+    tops.erase(std::remove(tops.begin(), tops.end(), this), tops.end());
     if (m_parent && liveWindows().count(m_parent)) {
         auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -192,6 +208,11 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NOTIFY: {
         LRESULT result = 0;
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->hwndFrom && header->hwndFrom != this && isLive(header->hwndFrom)
+            && header->hwndFrom->GetParent() == this
+            && header->hwndFrom->OnChildNotify(message, wParam, lParam, &result))
+            return result;
         if (OnNotify(wParam, lParam, &result))
             return result;
         break;
@@ -207,12 +228,53 @@ LRESULT CWnd::Default()
     return DefWindowProc(m_curMessage, m_curWParam, m_curLParam);
 }
 
-bool CWnd::OnCommand(WPARAM, LPARAM)
+bool CWnd::OnCommand(WPARAM wParam, LPARAM)
+{
+    if (HIWORD(wParam) != 0)
+        return false;
+    const UINT id = static_cast<UINT>(LOWORD(wParam));
+    if (OnCmdMsg(id, CN_COMMAND, nullptr, nullptr))
+        return true;
+    CCmdTarget* app = CCmdTarget::applicationTarget();
+    return !(m_style & WS_CHILD) && app && app != this && isCommandId(id) && isLive(this)
+           && app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, bool deep)
+{
+    const std::vector<CWnd*> children = m_children;
+    for (CWnd* child : children) {
+        if (!isLive(child))
+            continue;
+        child->SendMessage(message, wParam, lParam);
+        if (deep && isLive(child))
+            child->SendMessageToDescendants(message, wParam, lParam, true);
+    }
+}
+
+uintptr_t CWnd::SetTimer(uintptr_t id, UINT elapse, TIMERPROC proc)
+{
+    if (!m_exists || id == 0)
+        return 0;
+    m_timers[id] = proc;
+    kel::ui::windowBackend().setTimer(*this, id, std::max<UINT>(elapse, 10));
+    return id;
+}
+
+bool CWnd::KillTimer(uintptr_t id)
+{
+    if (m_timers.erase(id) == 0)
+        return false;
+    kel::ui::windowBackend().killTimer(*this, id);
+    return true;
+}
+
+bool CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
 {
     return false;
 }
 
-bool CWnd::OnNotify(WPARAM, LPARAM, LRESULT*)
+bool CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
 {
     return false;
 }
@@ -256,6 +318,27 @@ LRESULT CWnd::standardProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_RBUTTONUP: {
+        CPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ClientToScreen(&screen);
+        SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this), MAKELPARAM(screen.x, screen.y));
+        return 0;
+    }
+    case WM_TIMER: {
+        const auto timer = m_timers.find(wParam);
+        if (timer != m_timers.end() && timer->second)
+            timer->second(this, WM_TIMER, wParam, static_cast<DWORD>(lParam));
+        return 0;
+    }
+    case WM_INITMENUPOPUP:
+        if (wParam && !HIWORD(static_cast<uintptr_t>(lParam)))
+            kel::ui::updateMenuCommands(*reinterpret_cast<CMenu*>(wParam), *this, false);
+        return 0;
+    case WM_CONTEXTMENU:
+        // Unhandled, the request goes to the parent.
+        if ((m_style & WS_CHILD) && m_parent && isLive(m_parent))
+            return m_parent->SendMessage(WM_CONTEXTMENU, wParam, lParam);
+        return 0;
     case WM_GETDLGCODE:
         if (m_className == "EDIT")
             return (m_style & ES_MULTILINE) ? DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS
@@ -347,6 +430,15 @@ CWnd* CWnd::GetDesktopWindow()
         desktop.m_exists = true;
     }
     return &desktop;
+}
+
+std::vector<CWnd*> CWnd::topLevelWindows()
+{
+    std::vector<CWnd*> windows;
+    for (CWnd* w : topLevelOrder())
+        if (isLive(w) && !(w->m_style & WS_CHILD))
+            windows.push_back(w);
+    return windows;
 }
 
 void CWnd::SetWindowText(const std::string& text)
@@ -601,6 +693,15 @@ bool CWnd::ReleaseCapture()
     s_capture = nullptr;
     if (previous && isLive(previous))
         kel::ui::windowBackend().changed(*previous, kel::ui::Change::Capture);
+    return true;
+}
+
+bool TrackMouseEvent(TRACKMOUSEEVENT* track)
+{
+    if (!track || !track->hwndTrack || !CWnd::isLive(track->hwndTrack))
+        return false;
+    if (track->dwFlags & TME_LEAVE)
+        kel::ui::windowBackend().trackMouseLeave(*track->hwndTrack, (track->dwFlags & TME_CANCEL) == 0);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include "kelui/CCmdTarget.h"
 #include "kelui/WinDefs.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ class CFont;
 // their state. Messages go to WindowProc; what a window does not handle goes to
 // DefWindowProc, which gives the standard classes their behaviour. The back end in
 // force (headless or wx) mirrors the model in windows.
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     // The state of the standard controls.
     struct ControlState {
@@ -27,8 +29,11 @@ public:
         int editSelStart = 0, editSelEnd = 0;
     };
 
+    // A timer's procedure; with one, WM_TIMER calls it instead of the window.
+    using TIMERPROC = void (*)(CWnd* window, UINT message, uintptr_t id, DWORD time);
+
     CWnd();
-    virtual ~CWnd();
+    ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
@@ -55,9 +60,21 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // DefWindowProc of the message being handled.
     LRESULT Default();
-    // Command (WM_COMMAND) from a control or a button id; true when handled.
+    // Command (WM_COMMAND) from a control or a button id; true when handled. By
+    // default a command (code 0) goes to OnCmdMsg, and a top-level window gives the
+    // application the last chance.
     virtual bool OnCommand(WPARAM wParam, LPARAM lParam);
+    // Sends the message to every window below this one, depth first.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, bool deep = true);
+
+    // ---- Timers -------------------------------------------------------------------------
+    // Starts (or restarts) the timer: WM_TIMER with wParam id every elapse ms.
+    uintptr_t SetTimer(uintptr_t id, UINT elapse, TIMERPROC proc = nullptr);
+    bool KillTimer(uintptr_t id);
     virtual bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A notification the window sent to its parent, offered back to the window first
+    // (reflection); true when the window handled it, and the parent then never sees it.
+    virtual bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called on key messages on their way to the focused window and its ancestors;
     // true sends the key straight to the window, past the dialog keys (Tab, Enter,
     // Escape).
@@ -74,6 +91,8 @@ public:
     CWnd* GetTopLevel();
     bool IsChild(const CWnd* window) const;
     static CWnd* GetDesktopWindow();
+    // Every top-level and pop-up window that exists, oldest first.
+    static std::vector<CWnd*> topLevelWindows();
     const std::string& className() const { return m_className; }
 
     // ---- Text, styles, font -------------------------------------------------------------
@@ -152,11 +171,22 @@ private:
     std::vector<CWnd*> m_children;
     CFont* m_font = nullptr;
     ControlState m_control;
+    std::map<uintptr_t, TIMERPROC> m_timers;
     // The message being handled, for Default().
     UINT m_curMessage = 0;
     WPARAM m_curWParam = 0;
     LPARAM m_curLParam = 0;
 };
+
+// Asks for WM_MOUSELEAVE once the pointer leaves the window (TME_LEAVE).
+enum : DWORD { TME_LEAVE = 0x2, TME_CANCEL = 0x80000000u };
+struct TRACKMOUSEEVENT {
+    DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+    DWORD dwFlags = 0;
+    CWnd* hwndTrack = nullptr;
+    DWORD dwHoverTime = 0;
+};
+bool TrackMouseEvent(TRACKMOUSEEVENT* track);
 
 // Keyboard state of the back end in force: true while the key is down.
 bool isKeyDown(int virtualKey);

@@ -10,7 +10,7 @@ const COLORREF Standard[40] = {
     RGB(255, 192, 203), RGB(255, 215, 0),   RGB(255, 255, 0),   RGB(0, 255, 0),     RGB(64, 224, 208),  RGB(192, 255, 255), RGB(72, 0, 72),     RGB(192, 192, 192),
     RGB(255, 228, 225), RGB(210, 180, 140), RGB(255, 255, 224), RGB(152, 251, 152), RGB(175, 238, 238), RGB(104, 131, 139), RGB(230, 230, 250), RGB(255, 255, 255),
 };
-constexpr int Margin = 4;
+constexpr int kColourPopupMargin = 4;
 } // namespace
 
 CXColourPopup::CXColourPopup(CPoint point, COLORREF colour, CWnd* parent, COLORREF* customColours, int row, int column,
@@ -27,8 +27,8 @@ CXColourPopup::CXColourPopup(CPoint point, COLORREF colour, CWnd* parent, COLORR
                     break;
                 }
     }
-    const int width = 2 * Margin + Columns * Cell + 2;
-    const int height = 2 * Margin + (StandardRows + CustomRows) * Cell + 4 + 2;
+    const int width = 2 * kColourPopupMargin + Columns * Cell + 2;
+    const int height = 2 * kColourPopupMargin + (StandardRows + CustomRows) * Cell + 4 + 2;
     CreateEx(0, "CXColourPopup", "", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(point.x, point.y, point.x + width, point.y + height),
              parent, 0);
     SetCapture();
@@ -48,8 +48,8 @@ COLORREF CXColourPopup::colourAt(int row, int column) const
 
 CRect CXColourPopup::cellRect(int row, int column)
 {
-    const int top = Margin + row * Cell + (row >= StandardRows ? 4 : 0);
-    const int left = Margin + column * Cell;
+    const int top = kColourPopupMargin + row * Cell + (row >= StandardRows ? 4 : 0);
+    const int left = kColourPopupMargin + column * Cell;
     return CRect(left, top, left + Cell, top + Cell);
 }
 

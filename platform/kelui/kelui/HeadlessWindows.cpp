@@ -1,6 +1,7 @@
 #include "kelui/HeadlessWindows.h"
 
 #include "kelui/CButton.h"
+#include "kelui/CMenu.h"
 #include "kelui/CWnd.h"
 #include "kelui/InstalledBackend.h"
 #include "kelui/KeyDelivery.h"
@@ -19,6 +20,74 @@ void HeadlessWindows::expectModal(Driver driver)
     m_drivers.push_back(std::move(driver));
 }
 
+void HeadlessWindows::expectPopup(MenuChooser chooser)
+{
+    m_popups.push_back(std::move(chooser));
+}
+
+void HeadlessWindows::expectMenuChoice(UINT id)
+{
+    expectPopup([id](CMenu&) { return id; });
+}
+
+UINT HeadlessWindows::trackPopup(CMenu& menu, CPoint, CWnd*)
+{
+    if (m_popups.empty()) {
+        fail("a pop-up menu opened that no test expected");
+        return 0;
+    }
+    MenuChooser chooser = std::move(m_popups.front());
+    m_popups.pop_front();
+    const UINT chosen = chooser(menu);
+    if (chosen == 0)
+        return 0;
+    const CMenu::Item* item = menu.findCommand(chosen);
+    if (!item || (item->flags & (MF_GRAYED | MF_DISABLED))) {
+        fail("menu command " + std::to_string(chosen) + (item ? " is disabled" : " is not in the menu"));
+        return 0;
+    }
+    return chosen;
+}
+
+void HeadlessWindows::setTimer(CWnd& window, uintptr_t id, UINT period)
+{
+    m_timers[{&window, id}] = Timer{period, m_clock + period};
+}
+
+void HeadlessWindows::killTimer(CWnd& window, uintptr_t id)
+{
+    m_timers.erase({&window, id});
+}
+
+void HeadlessWindows::advanceClock(unsigned ms)
+{
+    const uint64_t end = m_clock + ms;
+    for (;;) {
+        auto next = m_timers.end();
+        for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+            if (it->second.due <= end && (next == m_timers.end() || it->second.due < next->second.due))
+                next = it;
+        if (next == m_timers.end())
+            break;
+        m_clock = next->second.due;
+        next->second.due += std::max<UINT>(next->second.period, 1);
+        CWnd* window = const_cast<CWnd*>(next->first.first);
+        const uintptr_t id = next->first.second;
+        if (CWnd::isLive(window))
+            deliverMessage(*window, WM_TIMER, id, static_cast<LPARAM>(m_clock));
+        pump();
+    }
+    m_clock = end;
+}
+
+void HeadlessWindows::trackMouseLeave(CWnd& window, bool track)
+{
+    if (track)
+        m_leaveTracked.insert(&window);
+    else
+        m_leaveTracked.erase(&window);
+}
+
 void HeadlessWindows::expectFile(std::optional<FileChoice> choice)
 {
     m_files.push_back(std::move(choice));
@@ -27,6 +96,25 @@ void HeadlessWindows::expectFile(std::optional<FileChoice> choice)
 void HeadlessWindows::expectFont(std::optional<LOGFONTW> font)
 {
     m_fonts.push_back(std::move(font));
+}
+
+void HeadlessWindows::expectColour(std::optional<COLORREF> colour, std::optional<std::array<COLORREF, 16>> keep)
+{
+    m_colours.emplace_back(colour, keep);
+}
+
+std::optional<COLORREF> HeadlessWindows::chooseColour(ColourRequest& request)
+{
+    m_colourRequests.push_back(request);
+    if (m_colours.empty()) {
+        fail("a colour window opened that no test expected");
+        return std::nullopt;
+    }
+    auto [colour, keep] = m_colours.front();
+    m_colours.pop_front();
+    if (keep)
+        request.custom = *keep;
+    return colour;
 }
 
 void HeadlessWindows::expectFolder(std::optional<std::string> folder)
@@ -48,8 +136,11 @@ void HeadlessWindows::reset()
         task();
     }
     m_drivers.clear();
+    m_popups.clear();
     m_files.clear();
     m_fonts.clear();
+    m_colours.clear();
+    m_colourRequests.clear();
     m_folders.clear();
     m_fileRequests.clear();
     m_folderTitles.clear();
@@ -57,6 +148,11 @@ void HeadlessWindows::reset()
     m_failures.clear();
     m_posted.clear();
     m_keys.clear();
+    m_escapes = 0;
+    m_leftDown = false;
+    m_timers.clear();
+    m_clock = 0;
+    m_leaveTracked.clear();
 }
 
 void HeadlessWindows::fail(const std::string& message)
@@ -76,6 +172,9 @@ void HeadlessWindows::created(CWnd& window)
 void HeadlessWindows::destroyed(CWnd& window)
 {
     m_pictures.erase(&window);
+    m_leaveTracked.erase(&window);
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+        it = it->first.first == &window ? m_timers.erase(it) : std::next(it);
 }
 
 void HeadlessWindows::changed(CWnd& window, Change what)
@@ -197,6 +296,36 @@ void HeadlessWindows::setKeyDown(int virtualKey, bool down)
         m_keys.erase(virtualKey);
 }
 
+void HeadlessWindows::injectEscape()
+{
+    m_escapes.fetch_add(1);
+}
+
+bool HeadlessWindows::escapePending()
+{
+    int pending = m_escapes.load();
+    while (pending > 0)
+        if (m_escapes.compare_exchange_weak(pending, pending - 1))
+            return true;
+    return false;
+}
+
+void HeadlessWindows::pumpFor(CWnd* window)
+{
+    if (window && CWnd::isLive(window))
+        while (escapePending() && CWnd::isLive(window))
+            window->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    if (!window || !CWnd::isLive(window))
+        return;
+    std::vector<CWnd*> windows{window};
+    for (size_t i = 0; i < windows.size(); ++i)
+        for (CWnd* child : windows[i]->children())
+            windows.push_back(child);
+    for (CWnd* w : windows)
+        if (CWnd::isLive(w))
+            update(*w);
+}
+
 void HeadlessWindows::setCursorPos(CPoint screenPoint)
 {
     m_cursorPos = screenPoint;
@@ -215,6 +344,21 @@ void HeadlessWindows::mouse(CWnd& window, UINT message, CPoint point, WPARAM wPa
     window.ClientToScreen(&screen);
     m_cursorPos = screen;
     CWnd* to = target(window);
+    // Windows that asked for it learn that the pointer left them.
+    const std::vector<CWnd*> tracked(m_leaveTracked.begin(), m_leaveTracked.end());
+    for (CWnd* w : tracked) {
+        CRect area;
+        if (CWnd::isLive(w))
+            w->GetWindowRect(&area);
+        // Over a child counts as left, as on Windows.
+        if (w == to && area.PtInRect(screen))
+            continue;
+        m_leaveTracked.erase(w);
+        if (CWnd::isLive(w))
+            deliverMessage(*w, WM_MOUSELEAVE, 0, 0);
+    }
+    if (!CWnd::isLive(to))
+        return;
     CPoint local = screen;
     to->ScreenToClient(&local);
     deliverMessage(*to, message, wParam, MAKELPARAM(local.x, local.y));
@@ -223,17 +367,20 @@ void HeadlessWindows::mouse(CWnd& window, UINT message, CPoint point, WPARAM wPa
 
 void HeadlessWindows::press(CWnd& window, CPoint point)
 {
+    m_leftDown = true;
     mouse(window, WM_LBUTTONDOWN, point, 1);
 }
 
 void HeadlessWindows::release(CWnd& window, CPoint point)
 {
+    m_leftDown = false;
     mouse(window, WM_LBUTTONUP, point);
 }
 
 void HeadlessWindows::move(CWnd& window, CPoint point)
 {
-    mouse(window, WM_MOUSEMOVE, point);
+    // The left button's state goes with the move (MK_LBUTTON), as it does on Windows.
+    mouse(window, WM_MOUSEMOVE, point, m_leftDown ? 1 : 0);
 }
 
 void HeadlessWindows::click(CWnd& window, CPoint point)
@@ -250,6 +397,13 @@ void HeadlessWindows::doubleClick(CWnd& window, CPoint point)
         mouse(window, WM_LBUTTONDBLCLK, point, 1);
     if (CWnd::isLive(&window))
         release(window, point);
+}
+
+void HeadlessWindows::rightClick(CWnd& window, CPoint point)
+{
+    mouse(window, WM_RBUTTONDOWN, point, 2);
+    if (CWnd::isLive(&window))
+        mouse(window, WM_RBUTTONUP, point);
 }
 
 void HeadlessWindows::wheel(CWnd& window, int delta)

@@ -1,6 +1,7 @@
 #pragma once
 #include "kelui/WindowBackend.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -28,10 +29,20 @@ public:
 
     // ---- Script ---------------------------------------------------------------------------
     void expectModal(Driver driver);
+    // The next pop-up menu is answered by the chooser (0: dismissed); a choice that is
+    // not an enabled command of the menu fails the test.
+    using MenuChooser = std::function<UINT(CMenu& menu)>;
+    void expectPopup(MenuChooser chooser);
+    void expectMenuChoice(UINT id);
+    size_t pendingPopups() const { return m_popups.size(); }
     // The next file, font or folder window answers this; none is a cancel.
     void expectFile(std::optional<FileChoice> choice);
     void expectFont(std::optional<LOGFONTW> font);
     void expectFolder(std::optional<std::string> folder);
+    // The next colour window answers the colour; keep, when given, replaces the
+    // custom colours as a user who edited them would.
+    void expectColour(std::optional<COLORREF> colour, std::optional<std::array<COLORREF, 16>> keep = std::nullopt);
+    const std::vector<ColourRequest>& colourRequests() const { return m_colourRequests; }
     size_t pendingDrivers() const { return m_drivers.size(); }
     const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
     const std::vector<std::string>& folderTitles() const { return m_folderTitles; }
@@ -42,6 +53,9 @@ public:
 
     // ---- The user's input -------------------------------------------------------------------
     void setKeyDown(int virtualKey, bool down);
+    // Esc pressed by the user while the UI thread works; safe from any thread. The
+    // next pump of a progress window, or the next escapePending(), takes it.
+    void injectEscape();
     void setCursorPos(CPoint screenPoint);
     // A press and a release at a point of the window's client area (the mouse moves
     // there first); the capture window, when there is one, receives them.
@@ -50,6 +64,8 @@ public:
     void release(CWnd& window, CPoint point);
     void move(CWnd& window, CPoint point);
     void doubleClick(CWnd& window, CPoint point);
+    // A press and a release of the right button.
+    void rightClick(CWnd& window, CPoint point);
     void wheel(CWnd& window, int delta);
     // A key pressed on the focused window: WM_KEYDOWN, and WM_CHAR for the keys that
     // give a character (Tab, Enter, Escape, Backspace, Space).
@@ -60,6 +76,12 @@ public:
     void clickButton(CWnd& dialog, int id);
     // The first window under root (root included) whose class and, when given, text match.
     static CWnd* find(CWnd& root, const std::string& className, const std::string& text = {});
+
+    // The virtual clock of timers: moves it on by ms, delivering WM_TIMER to every
+    // timer that comes due on the way, in time order.
+    void advanceClock(unsigned ms);
+    uint64_t clockMs() const { return m_clock; }
+    size_t timerCount() const { return m_timers.size(); }
 
     // Runs posted messages until none is left.
     void pump();
@@ -87,8 +109,15 @@ public:
     CRect screenRect() override { return CRect(0, 0, 1600, 1000); }
     int setCursor(int cursor) override;
     bool emulatesControls() const override { return true; }
+    void pumpFor(CWnd* window) override;
+    bool escapePending() override;
+    UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) override;
+    void setTimer(CWnd& window, uintptr_t id, UINT period) override;
+    void killTimer(CWnd& window, uintptr_t id) override;
+    void trackMouseLeave(CWnd& window, bool track) override;
     std::optional<FileChoice> chooseFile(const FileRequest& request) override;
     std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) override;
+    std::optional<COLORREF> chooseColour(ColourRequest& request) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override;
 
 private:
@@ -101,8 +130,11 @@ private:
     void mouse(CWnd& window, UINT message, CPoint point, WPARAM wParam = 0);
 
     std::deque<Driver> m_drivers;
+    std::deque<MenuChooser> m_popups;
     std::deque<std::optional<FileChoice>> m_files;
     std::deque<std::optional<LOGFONTW>> m_fonts;
+    std::deque<std::pair<std::optional<COLORREF>, std::optional<std::array<COLORREF, 16>>>> m_colours;
+    std::vector<ColourRequest> m_colourRequests;
     std::deque<std::optional<std::string>> m_folders;
     std::vector<FileRequest> m_fileRequests;
     std::vector<std::string> m_folderTitles;
@@ -116,6 +148,15 @@ private:
     std::set<int> m_keys;
     CPoint m_cursorPos;
     int m_cursor = 32512;
+    std::atomic<int> m_escapes{0};
+    struct Timer {
+        UINT period = 0;
+        uint64_t due = 0;
+    };
+    std::map<std::pair<const CWnd*, uintptr_t>, Timer> m_timers;
+    uint64_t m_clock = 0;
+    std::set<CWnd*> m_leaveTracked;
+    bool m_leftDown = false;
 };
 
 } // namespace kel::ui

@@ -1,11 +1,13 @@
 #pragma once
 #include "kelui/WinDefs.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+class CMenu;
 class CWnd;
 
 namespace kel::canvas {
@@ -23,6 +25,15 @@ struct FileRequest {
     std::string fileName;           // the path shown at the start
     std::string filter;             // "Text (*.txt)|*.txt|All|*.*||"
     DWORD flags = 0;
+    CWnd* parent = nullptr;
+};
+
+// What a colour window is asked for; custom holds the 16 custom colours and takes
+// back those the user kept.
+struct ColourRequest {
+    COLORREF initial = 0;
+    bool fullOpen = false;
+    std::array<COLORREF, 16> custom{};
     CWnd* parent = nullptr;
 };
 
@@ -65,8 +76,25 @@ public:
     // model's default window procedure does (text typed into edits, button clicks).
     virtual bool emulatesControls() const { return false; }
 
+    // While the UI thread works: handles what is pending for the window's picture and
+    // the window's own input only (null: pictures only); runs no posted task, timer or
+    // other window's input.
+    virtual void pumpFor(CWnd* window) = 0;
+    // Whether Esc was pressed since the last time it was asked; takes that key press
+    // and nothing else.
+    virtual bool escapePending() = 0;
+    // Shows a pop-up menu at a screen point until the user chooses or dismisses it;
+    // the command chosen, 0 for none.
+    virtual UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) = 0;
+    // Timers of windows: WM_TIMER (wParam the id) every period ms until killed.
+    virtual void setTimer(CWnd& window, uintptr_t id, UINT period) = 0;
+    virtual void killTimer(CWnd& window, uintptr_t id) = 0;
+    // WM_MOUSELEAVE, once, when the pointer leaves the window; false cancels.
+    virtual void trackMouseLeave(CWnd& window, bool track) = 0;
+
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;
+    virtual std::optional<COLORREF> chooseColour(ColourRequest& request) = 0;
     virtual std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder,
                                                      CWnd* owner) = 0;
 };

@@ -22,6 +22,8 @@ public:
     {
         if (headless().pendingDrivers() > 0)
             ADD_FAILURE() << headless().pendingDrivers() << " scripted modal window(s) never opened";
+        if (headless().pendingPopups() > 0)
+            ADD_FAILURE() << headless().pendingPopups() << " scripted pop-up menu(s) never opened";
         headless().reset();
         headless().setFailureHandler(nullptr);
     }

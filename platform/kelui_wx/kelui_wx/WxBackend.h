@@ -31,6 +31,8 @@ void later(std::function<void()> task);
 void yield();
 // Where the window is on the screen, as the toolkit placed it.
 CRect screenRectOf(CWnd& window);
+// Whether the toolkit's window takes input (it exists and is enabled).
+bool takesInput(CWnd& window);
 
 // Real input through the X server: the pointer moved to a screen point and clicked,
 // text and keys typed into the window that has the focus.

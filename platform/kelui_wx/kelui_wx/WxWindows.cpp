@@ -8,8 +8,14 @@
 
 #include "kelui/CButton.h"
 #include "kelui/CComboBox.h"
+#include "kelui/CDC.h"
 #include "kelui/CFont.h"
+#include "kelui/CFrameWndEx.h"
+#include "kelui/CMFCRibbonBar.h"
+#include "kelui/CMenu.h"
 #include "kelui/CRichEditCtrl.h"
+#include "kelui/CSliderCtrl.h"
+#include "kelui/CSpinButtonCtrl.h"
 #include "kelui/CWnd.h"
 #include "kelui/KeyDelivery.h"
 #include "kelui/MessageBoxCodes.h"
@@ -25,31 +31,49 @@
 #include <wx/timectrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
+#include <wx/evtloop.h>
+#include <wx/thread.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace kel::ui::wx {
 
@@ -166,6 +190,55 @@ void sendDateChosen(CWnd& w)
     w.SendMessage(WM_NOTIFY + 0x2000, static_cast<WPARAM>(header.idFrom), reinterpret_cast<LPARAM>(&header));
 }
 
+// A picture of the model as a wx image.
+wxImage toWxImage(const canvas::Image& picture)
+{
+    wxImage image(picture.width(), picture.height(), false);
+    unsigned char* rgb = image.GetData();
+    const uint8_t* data = picture.data();
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * picture.stride());
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint32_t word = row[x];
+            *rgb++ = static_cast<unsigned char>((word >> 16) & 0xFF);
+            *rgb++ = static_cast<unsigned char>((word >> 8) & 0xFF);
+            *rgb++ = static_cast<unsigned char>(word & 0xFF);
+        }
+    }
+    return image;
+}
+
+// Menu items get wx ids from here on, in the order they are built.
+constexpr int kMenuIdBase = 20000;
+
+void buildWxMenu(wxMenu& out, const CMenu& menu, std::vector<UINT>& ids)
+{
+    for (const CMenu::Item& item : menu.items()) {
+        const bool enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
+        if (item.flags & MF_SEPARATOR) {
+            out.AppendSeparator();
+        } else if (item.popup) {
+            auto* sub = new wxMenu;
+            buildWxMenu(*sub, *item.popup, ids);
+            out.AppendSubMenu(sub, wx(item.text))->Enable(enabled);
+        } else {
+            const bool checked = (item.flags & MF_CHECKED) != 0;
+            const int id = kMenuIdBase + static_cast<int>(ids.size());
+            ids.push_back(item.id);
+            const CBitmap* bitmap = checked ? item.checkedBitmap : item.uncheckedBitmap;
+            const bool checkable = checked && !bitmap;
+            auto* entry = new wxMenuItem(&out, id, wx(item.text), wxEmptyString,
+                                         checkable ? ((item.flags & MFT_RADIOCHECK) ? wxITEM_RADIO : wxITEM_CHECK) : wxITEM_NORMAL);
+            if (bitmap && const_cast<CBitmap*>(bitmap)->image())
+                entry->SetBitmap(wxBitmap(toWxImage(*const_cast<CBitmap*>(bitmap)->image())));
+            out.Append(entry);
+            if (checkable)
+                entry->Check(true);
+            entry->Enable(enabled);
+        }
+    }
+}
+
 bool isDialog(const CWnd& w)
 {
     return w.className() == "#32770";
@@ -173,6 +246,16 @@ bool isDialog(const CWnd& w)
 
 class Backend;
 Backend* s_backend = nullptr;
+
+// GTK allows windows on the UI thread only: touching one from another thread is a
+// fault of the caller, stopped here before it corrupts the toolkit.
+void requireUiThread(const char* what)
+{
+    if (wxIsMainThread())
+        return;
+    std::fprintf(stderr, "kelui_wx: %s off the UI thread\n", what);
+    std::abort();
+}
 
 // A window that paints itself: it shows the model's picture and passes input on.
 class OwnerWindow : public wxWindow {
@@ -195,6 +278,141 @@ public:
                   wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxFRAME_TOOL_WINDOW)
     {
     }
+};
+
+// A timer of a model window: each tick is WM_TIMER.
+class ModelTimer : public wxTimer {
+public:
+    ModelTimer(CWnd& window, uintptr_t id) : m_window(window), m_id(id) {}
+    void Notify() override
+    {
+        if (CWnd::isLive(&m_window))
+            deliverMessage(m_window, WM_TIMER, m_id, static_cast<LPARAM>(wxGetLocalTimeMillis().GetLo()));
+    }
+
+private:
+    CWnd& m_window;
+    uintptr_t m_id;
+};
+
+// The ribbon model in a wxRibbonBar: a page per category, a button bar per panel;
+// buttons, drop-downs and check boxes are toolkit buttons whose clicks go to the
+// model. Edits, combos and sliders stay in the model.
+class RibbonHost : public wxRibbonBar {
+public:
+    RibbonHost(wxWindow* parent, CMFCRibbonBar& model, const wxRect& rect)
+        : wxRibbonBar(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxRIBBON_BAR_DEFAULT_STYLE), m_model(&model)
+    {
+        Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& e) { m_model->clickElement(static_cast<UINT>(e.GetId())); });
+        Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent& e) { dropDown(e); });
+        Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [this](wxRibbonBarEvent&) { m_model->SetActiveCategory(GetActivePage()); });
+    }
+
+    void syncFromModel()
+    {
+        if (!m_built && m_model->GetCategoryCount() > 0)
+            build();
+        for (auto& [bar, id] : m_buttons)
+            if (const CMFCRibbonBaseElement* e = m_model->FindByID(id)) {
+                bar->EnableButton(static_cast<int>(id), !e->IsDisabled());
+                if (e->kind() == CMFCRibbonBaseElement::Kind::CheckBox)
+                    bar->ToggleButton(static_cast<int>(id), e->IsChecked());
+            }
+        if (m_built && GetActivePage() != m_model->activeCategory())
+            SetActivePage(static_cast<size_t>(m_model->activeCategory()));
+    }
+
+private:
+    static wxBitmap swatch(int size)
+    {
+        wxImage image(size, size);
+        image.SetRGB(wxRect(0, 0, size, size), 90, 120, 170);
+        return wxBitmap(image);
+    }
+
+    void build()
+    {
+        using Kind = CMFCRibbonBaseElement::Kind;
+        m_built = true;
+        for (int c = 0; c < m_model->GetCategoryCount(); ++c) {
+            const CMFCRibbonCategory* category = m_model->GetCategory(c);
+            auto* page = new wxRibbonPage(this, wxID_ANY, wx(category->name));
+            for (const auto& panel : category->panels) {
+                auto* ribbonPanel = new wxRibbonPanel(page, wxID_ANY, wx(panel.name));
+                auto* bar = new wxRibbonButtonBar(ribbonPanel);
+                for (const auto& e : panel.elements) {
+                    const int id = static_cast<int>(e->GetID());
+                    const wxString label = wx(e->GetText());
+                    switch (e->kind()) {
+                    case Kind::Button:
+                    case Kind::MainButton: bar->AddButton(id, label, swatch(32)); break;
+                    case Kind::CheckBox: bar->AddToggleButton(id, label, swatch(32)); break;
+                    case Kind::MenuButton:
+                        if (id)
+                            bar->AddHybridButton(id, label, swatch(32));
+                        else
+                            bar->AddDropdownButton(wxID_ANY, label, swatch(32));
+                        break;
+                    default: continue;
+                    }
+                    if (id)
+                        m_buttons.emplace_back(bar, e->GetID());
+                }
+            }
+        }
+        Realize();
+    }
+
+    void dropDown(wxRibbonButtonBarEvent& event)
+    {
+        const CMFCRibbonBaseElement* e = m_model->FindByID(static_cast<UINT>(event.GetId()));
+        if (!e)
+            return;
+        wxMenu menu;
+        std::function<void(wxMenu&, const CMFCRibbonBaseElement&)> fill = [&](wxMenu& into, const CMFCRibbonBaseElement& item) {
+            for (const auto& sub : item.subItems()) {
+                if (!sub->subItems().empty()) {
+                    auto* inner = new wxMenu;
+                    fill(*inner, *sub);
+                    into.AppendSubMenu(inner, wx(sub->GetText()));
+                } else if (sub->GetID()) {
+                    into.Append(static_cast<int>(sub->GetID()), wx(sub->GetText()))->Enable(!sub->IsDisabled());
+                }
+            }
+        };
+        fill(menu, *e);
+        menu.Bind(wxEVT_MENU, [this](wxCommandEvent& chosen) { m_model->clickElement(static_cast<UINT>(chosen.GetId())); });
+        event.PopupMenu(&menu);
+    }
+
+    CMFCRibbonBar* m_model;
+    bool m_built = false;
+    std::vector<std::pair<wxRibbonButtonBar*, UINT>> m_buttons;
+};
+
+// The status bar model in a wxStatusBar: the first pane stretches, the others keep a
+// fixed width; texts follow the model.
+class StatusHost : public wxStatusBar {
+public:
+    StatusHost(wxWindow* parent, CMFCStatusBar& model)
+        : wxStatusBar(parent, wxID_ANY, wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END | wxFULL_REPAINT_ON_RESIZE), m_model(&model)
+    {
+    }
+    void syncFromModel()
+    {
+        const int count = std::max(1, m_model->GetCount());
+        if (GetFieldsCount() != count) {
+            std::vector<int> widths(static_cast<size_t>(count), 120);
+            widths[0] = -1;
+            SetFieldsCount(count, widths.data());
+        }
+        for (int i = 0; i < m_model->GetCount(); ++i)
+            if (GetStatusText(i) != wx(m_model->GetPaneText(i)))
+                SetStatusText(wx(m_model->GetPaneText(i)), i);
+    }
+
+private:
+    CMFCStatusBar* m_model;
 };
 
 struct Native {
@@ -233,6 +451,7 @@ public:
 
     void created(CWnd& w) override
     {
+        requireUiThread("a window created");
         Native native;
         const CRect r = w.placement();
         const wxRect rect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
@@ -363,6 +582,53 @@ public:
                 });
                 native.window = picker;
             }
+        } else if (cls == "msctls_progress32") {
+            native.window = new wxGauge(parent, wxID_ANY, 100, rect.GetPosition(), rect.GetSize());
+        } else if (cls == "msctls_trackbar32") {
+            const bool vertical = (style & TBS_VERT) != 0;
+            auto* slider = new wxSlider(parent, wxID_ANY, 0, 0, 100, rect.GetPosition(), rect.GetSize(),
+                                        vertical ? wxSL_VERTICAL : wxSL_HORIZONTAL);
+            // The toolkit moved the thumb: the model takes the position and tells its parent.
+            auto moved = [this, &w, slider, vertical](int code) {
+                return [this, &w, slider, vertical, code](wxScrollEvent&) {
+                    if (guard || !CWnd::isLive(&w))
+                        return;
+                    w.control().scrollPos = slider->GetValue();
+                    if (CWnd* parent = w.GetParent()) {
+                        const int pos = code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? slider->GetValue() : 0;
+                        parent->SendMessage(vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(&w));
+                    }
+                };
+            };
+            slider->Bind(wxEVT_SCROLL_LINEUP, moved(TB_LINEUP));
+            slider->Bind(wxEVT_SCROLL_LINEDOWN, moved(TB_LINEDOWN));
+            slider->Bind(wxEVT_SCROLL_PAGEUP, moved(TB_PAGEUP));
+            slider->Bind(wxEVT_SCROLL_PAGEDOWN, moved(TB_PAGEDOWN));
+            slider->Bind(wxEVT_SCROLL_TOP, moved(TB_TOP));
+            slider->Bind(wxEVT_SCROLL_BOTTOM, moved(TB_BOTTOM));
+            slider->Bind(wxEVT_SCROLL_THUMBTRACK, moved(TB_THUMBTRACK));
+            slider->Bind(wxEVT_SCROLL_THUMBRELEASE, moved(TB_THUMBPOSITION));
+            slider->Bind(wxEVT_SCROLL_CHANGED, moved(TB_ENDTRACK));
+            native.window = slider;
+        } else if (cls == "msctls_updown32") {
+            auto* spin = new wxSpinButton(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(),
+                                          (style & UDS_HORZ) ? wxSP_HORIZONTAL : wxSP_VERTICAL);
+            // The model steps, so that the parent may refuse, and puts the toolkit's value
+            // back to its own; changes the model made come back as events, which are no steps.
+            auto stepped = [this, &w](int direction) {
+                return [this, &w, direction](wxSpinEvent&) {
+                    if (guard || !CWnd::isLive(&w))
+                        return;
+                    if (auto* model = dynamic_cast<CSpinButtonCtrl*>(&w)) {
+                        model->step(direction);
+                        if (CWnd::isLive(&w))
+                            sync(w, Change::Scroll);
+                    }
+                };
+            };
+            spin->Bind(wxEVT_SPIN_UP, stepped(1));
+            spin->Bind(wxEVT_SPIN_DOWN, stepped(-1));
+            native.window = spin;
         } else if (cls == "STATIC") {
             native.window = new wxStaticText(parent, wxID_ANY, wx(w.GetWindowText()), rect.GetPosition(), rect.GetSize());
         } else if (cls == "SCROLLBAR") {
@@ -374,6 +640,11 @@ public:
             bar->Bind(wxEVT_SCROLL_THUMBTRACK, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBTRACK, e.GetPosition()); });
             bar->Bind(wxEVT_SCROLL_THUMBRELEASE, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBPOSITION, e.GetPosition()); });
             native.window = bar;
+        } else if (auto* status = dynamic_cast<CMFCStatusBar*>(&w)) {
+            native.window = new StatusHost(parent, *status);
+            native.window->SetSize(rect);
+        } else if (auto* ribbon = dynamic_cast<CMFCRibbonBar*>(&w)) {
+            native.window = new RibbonHost(parent, *ribbon, rect);
         } else {
             auto* owner = new OwnerWindow(parent, w, rect);
             bindOwner(w, *owner);
@@ -404,11 +675,15 @@ public:
 
     void destroyed(CWnd& w) override
     {
+        requireUiThread("a window destroyed");
         Native* n = find(&w);
         if (!n)
             return;
         wxWindow* doomed = n->top ? static_cast<wxWindow*>(n->top) : n->window;
         natives.erase(&w);
+        leaveTracked.erase(&w);
+        for (auto it = timers.begin(); it != timers.end();)
+            it = it->first.first == &w ? timers.erase(it) : std::next(it);
         if (!doomed)
             return;
         if (doomed->HasCapture())
@@ -423,6 +698,7 @@ public:
 
     void changed(CWnd& w, Change what) override
     {
+        requireUiThread("a window changed");
         if (guard && what != Change::Focus)
             return;
         sync(w, what);
@@ -471,8 +747,12 @@ public:
             if (n->top) {
                 if (!(w.GetStyle() & WS_VISIBLE))
                     n->top->Hide();
-                else if (!isDialog(w))
-                    static_cast<wxFrame*>(n->top)->ShowWithoutActivating();
+                else if (isDialog(w))
+                    ;   // dialogs show when they run
+                else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION)
+                    n->top->Show();
+                else
+                    n->top->ShowWithoutActivating();
             } else {
                 win->Show((w.GetStyle() & WS_VISIBLE) != 0);
             }
@@ -504,6 +784,18 @@ public:
             }
             break;
         case Change::Scroll:
+            if (auto* gauge = dynamic_cast<wxGauge*>(win)) {
+                const auto& s = w.control();
+                gauge->SetRange(std::max(1, s.scrollMax - s.scrollMin));
+                gauge->SetValue(std::clamp(s.scrollPos - s.scrollMin, 0, std::max(1, s.scrollMax - s.scrollMin)));
+            } else if (auto* slider = dynamic_cast<wxSlider*>(win)) {
+                slider->SetRange(w.control().scrollMin, std::max(w.control().scrollMin + 1, w.control().scrollMax));
+                slider->SetValue(w.control().scrollPos);
+            } else if (auto* spin = dynamic_cast<wxSpinButton*>(win)) {
+                const auto& s = w.control();
+                spin->SetRange(std::min(s.scrollMin, s.scrollMax), std::max(s.scrollMin, s.scrollMax));
+                spin->SetValue(s.scrollPos);
+            }
             if (auto* bar = dynamic_cast<wxScrollBar*>(win)) {
                 const auto& s = w.control();
                 bar->SetScrollbar(s.scrollPos, std::max(s.scrollPage, 1), s.scrollMax + 1, std::max(s.scrollPage, 1));
@@ -545,12 +837,19 @@ public:
 
     void invalidate(CWnd& w) override
     {
-        if (Native* n = find(&w); n && n->window)
+        requireUiThread("a window invalidated");
+        if (Native* n = find(&w); n && n->window) {
+            if (auto* ribbon = dynamic_cast<RibbonHost*>(n->window))
+                ribbon->syncFromModel();
+            else if (auto* status = dynamic_cast<StatusHost*>(n->window))
+                status->syncFromModel();
             n->window->Refresh(false);
+        }
     }
 
     void update(CWnd& w) override
     {
+        requireUiThread("a window painted");
         if (Native* n = find(&w); n && n->window)
             n->window->Update();
     }
@@ -624,20 +923,7 @@ public:
             Native* n = find(&w);
             if (!n || !n->picture)
                 return;
-            const canvas::Image& picture = *n->picture;
-            wxImage image(picture.width(), picture.height(), false);
-            unsigned char* rgb = image.GetData();
-            const uint8_t* data = picture.data();
-            for (int y = 0; y < picture.height(); ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * picture.stride());
-                for (int x = 0; x < picture.width(); ++x) {
-                    const uint32_t word = row[x];
-                    *rgb++ = static_cast<unsigned char>((word >> 16) & 0xFF);
-                    *rgb++ = static_cast<unsigned char>((word >> 8) & 0xFF);
-                    *rgb++ = static_cast<unsigned char>(word & 0xFF);
-                }
-            }
-            dc.DrawBitmap(wxBitmap(image), 0, 0);
+            dc.DrawBitmap(wxBitmap(toWxImage(*n->picture)), 0, 0);
         });
         auto mouse = [&w](UINT message) {
             return [&w, message](wxMouseEvent& e) {
@@ -652,6 +938,13 @@ public:
         win.Bind(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP));
         win.Bind(wxEVT_LEFT_DCLICK, mouse(WM_LBUTTONDBLCLK));
         win.Bind(wxEVT_MOTION, mouse(WM_MOUSEMOVE));
+        win.Bind(wxEVT_LEAVE_WINDOW, [this, &w](wxMouseEvent& e) {
+            e.Skip();
+            if (leaveTracked.erase(&w) && CWnd::isLive(&w))
+                deliverMessage(w, WM_MOUSELEAVE, 0, 0);
+        });
+        win.Bind(wxEVT_RIGHT_DOWN, mouse(WM_RBUTTONDOWN));
+        win.Bind(wxEVT_RIGHT_UP, mouse(WM_RBUTTONUP));
         win.Bind(wxEVT_MOUSEWHEEL, [&w](wxMouseEvent& e) {
             if (CWnd::isLive(&w))
                 deliverMessage(w, WM_MOUSEWHEEL, MAKEWPARAM(0, e.GetWheelRotation()), 0);
@@ -784,6 +1077,84 @@ public:
 
     void post(std::function<void()> task) override { wxTheApp->CallAfter(std::move(task)); }
 
+    // Paint and input only: posted tasks and timers wait, and the other windows are
+    // disabled by the caller, so their input is dropped.
+    void pumpFor(CWnd* w) override
+    {
+        requireUiThread("a progress window pumped");
+        const long categories = w ? wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT : wxEVT_CATEGORY_UI;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            loop->YieldFor(categories);
+        } else {
+            wxEventLoopGuarantor ensure;
+            if (wxEventLoopBase* temporary = wxEventLoopBase::GetActive())
+                temporary->YieldFor(categories);
+        }
+        if (w && CWnd::isLive(w))
+            if (Native* n = find(w); n && n->top)
+                n->top->Update();
+    }
+
+    // The key's state is asked of the X server, at most every 20 ms; no event is
+    // taken from the queue.
+    bool escapePending() override
+    {
+        requireUiThread("Esc polled");
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastEscapePoll < std::chrono::milliseconds(20))
+            return false;
+        lastEscapePoll = now;
+        const bool down = wxGetKeyState(WXK_ESCAPE);
+        // One press answers once.
+        const bool fresh = down && !escapeHeld;
+        escapeHeld = down;
+        return fresh;
+    }
+    bool escapeHeld = false;
+    std::map<std::pair<const CWnd*, uintptr_t>, std::unique_ptr<ModelTimer>> timers;
+    std::set<const CWnd*> leaveTracked;
+
+    void setTimer(CWnd& w, uintptr_t id, UINT period) override
+    {
+        requireUiThread("a timer set");
+        auto& timer = timers[{&w, id}];
+        if (!timer)
+            timer = std::make_unique<ModelTimer>(w, id);
+        timer->Start(static_cast<int>(period));
+    }
+
+    void killTimer(CWnd& w, uintptr_t id) override
+    {
+        requireUiThread("a timer killed");
+        timers.erase({&w, id});
+    }
+
+    void trackMouseLeave(CWnd& w, bool track) override
+    {
+        if (track)
+            leaveTracked.insert(&w);
+        else
+            leaveTracked.erase(&w);
+    }
+
+    UINT trackPopup(CMenu& menu, CPoint at, CWnd* owner) override
+    {
+        requireUiThread("a menu shown");
+        wxWindow* parent = owner ? nativeWindowOf(*owner) : nullptr;
+        if (!parent && owner)
+            parent = parentOf(owner);
+        if (!parent)
+            return 0;
+        wxMenu popup;
+        std::vector<UINT> ids;
+        buildWxMenu(popup, menu, ids);
+        const int chosen = parent->GetPopupMenuSelectionFromUser(popup, parent->ScreenToClient(wxPoint(at.x, at.y)));
+        if (chosen == wxID_NONE || chosen < kMenuIdBase || chosen - kMenuIdBase >= static_cast<int>(ids.size()))
+            return 0;
+        return ids[static_cast<size_t>(chosen - kMenuIdBase)];
+    }
+    std::chrono::steady_clock::time_point lastEscapePoll{};
+
     CPoint cursorPos() override
     {
         const wxPoint p = wxGetMousePosition();
@@ -846,6 +1217,30 @@ public:
         out.lfItalic = chosen.GetStyle() == wxFONTSTYLE_ITALIC ? 1 : 0;
         out.lfUnderline = chosen.GetUnderlined() ? 1 : 0;
         return out;
+    }
+
+    std::optional<COLORREF> chooseColour(ColourRequest& request) override
+    {
+        requireUiThread("a colour window shown");
+        wxColourData data;
+        data.SetChooseFull(request.fullOpen);
+        data.SetColour(wxColour(GetRValue(request.initial), GetGValue(request.initial), GetBValue(request.initial)));
+        for (int i = 0; i < 16; ++i) {
+            const COLORREF c = request.custom[static_cast<size_t>(i)];
+            data.SetCustomColour(i, wxColour(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+        wxColourDialog dialog(parentOf(request.parent), &data);
+        const bool chosen = dialog.ShowModal() == wxID_OK;
+        const wxColourData& after = dialog.GetColourData();
+        for (int i = 0; i < 16; ++i) {
+            const wxColour c = after.GetCustomColour(i);
+            if (c.IsOk())
+                request.custom[static_cast<size_t>(i)] = RGB(c.Red(), c.Green(), c.Blue());
+        }
+        if (!chosen)
+            return std::nullopt;
+        const wxColour c = after.GetColour();
+        return RGB(c.Red(), c.Green(), c.Blue());
     }
 
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override
@@ -970,6 +1365,15 @@ CRect screenRectOf(CWnd& window)
         return CRect();
     const wxRect r = it->second.window->GetScreenRect();
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+bool takesInput(CWnd& window)
+{
+    wxWindow* native = nativeWindowOf(window);
+    if (native && s_backend)
+        if (Native* n = s_backend->find(&window); n && n->top)
+            native = n->top;
+    return native && native->IsEnabled();
 }
 
 void mouseClick(CPoint screenPoint)
