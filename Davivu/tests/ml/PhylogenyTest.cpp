@@ -15,6 +15,8 @@
 #include <sstream>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 // Species i + 1 coded "[i + 1]"; each row lists its distances in the byte-wise order of
@@ -111,8 +113,10 @@ void expectNeighbourJoiningAsBiopython(const std::vector<std::vector<double>>& d
     ASSERT_TRUE(nj.getErrorLog().empty()) << label;
     // Rename the codes to plain names for the Newick reader.
     std::string newick = nj.getParTree();
-    const std::string matrixPath = testing::TempDir() + "nj_matrix.txt";
-    const std::string treePath = testing::TempDir() + "nj_tree.txt";
+    // Test shards run side by side: the files are named after the process.
+    const std::string stem = testing::TempDir() + "nj_" + std::to_string(::getpid()) + "_";
+    const std::string matrixPath = stem + "matrix.txt";
+    const std::string treePath = stem + "tree.txt";
     {
         std::ofstream m(matrixPath);
         m.precision(17);
