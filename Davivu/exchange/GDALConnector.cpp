@@ -1,5 +1,6 @@
 #include "exchange/GDALConnector.h"
 
+#include "objects/KelObject.h"
 #include "polygons/KelPolygon.h"
 #include "util/KelPathInfo.h"
 
@@ -13,7 +14,10 @@
 #include <ogr_spatialref.h>
 #include <ogr_srs_api.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 
@@ -414,4 +418,163 @@ void GDALConnector::loadKML(const std::string& path, double elevation)
         reader.layer = layer;
         reader.load(f);
     });
+}
+
+// ---------------------------------------------------------------- web map images
+
+namespace {
+
+// GDAL progress: per mille into the object's progress; stops when its stop flag is set.
+int CPL_STDCALL gdalWmsFetchProgress(double fraction, const char*, void* data)
+{
+    const KelObject* object = static_cast<const KelObject*>(data);
+    if (!object)
+        return TRUE;
+    object->setProgressFraction(fraction);
+    return object->getProgressStop() ? FALSE : TRUE;
+}
+
+// Converts (x, y) in place from source into Web Mercator, both in longitude-first order.
+bool gdalPointToWebMercator(OGRSpatialReference& source, double& x, double& y)
+{
+    OGRSpatialReference target;
+    if (target.importFromEPSG(3857) != OGRERR_NONE)
+        return false;
+    source.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    target.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRCoordinateTransformation* ct = OGRCreateCoordinateTransformation(&source, &target);
+    if (!ct)
+        return false;
+    double px = x, py = y;
+    const bool ok = ct->Transform(1, &px, &py) && std::isfinite(px) && std::isfinite(py);
+    OGRCoordinateTransformation::DestroyCT(ct);
+    if (ok) {
+        x = px;
+        y = py;
+    }
+    return ok;
+}
+
+std::string gdalXmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (const char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+std::string gdalFixed(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+} // namespace
+
+std::string GDALConnector::createWmsXml(const std::string& serverUrl, int tileLevel) const
+{
+    const std::string edge = gdalFixed(20037508.34), negativeEdge = gdalFixed(-20037508.34);
+    return "<GDAL_WMS>\n"
+           "    <Service name=\"TMS\">\n"
+           "       <ServerUrl>" + gdalXmlEscaped(serverUrl) + "</ServerUrl>\n"
+           "    </Service>\n"
+           "    <DataWindow>\n"
+           "        <UpperLeftX>" + negativeEdge + "</UpperLeftX>\n"
+           "        <UpperLeftY>" + edge + "</UpperLeftY>\n"
+           "        <LowerRightX>" + edge + "</LowerRightX>\n"
+           "        <LowerRightY>" + negativeEdge + "</LowerRightY>\n"
+           "\t\t <TileLevel> " + std::to_string(tileLevel) + "</TileLevel>\n"
+           "        <TileCountX>1</TileCountX>\n"
+           "        <TileCountY>1</TileCountY>\n"
+           "        <YOrigin>top</YOrigin>\n"
+           "    </DataWindow>\n"
+           "    <Projection>EPSG:3857</Projection>\n"
+           "    <BlockSizeX>256</BlockSizeX>\n"
+           "    <BlockSizeY>256</BlockSizeY>\n"
+           "    <BandsCount>3</BandsCount>\n"
+           "    <Cache />\n"
+           "</GDAL_WMS>";
+}
+
+bool GDALConnector::transformUTMToEPSG3857(double& x, double& y, int zone, bool north) const
+{
+    OGRSpatialReference source;
+    source.SetUTM(zone, north);
+    if (source.SetWellKnownGeogCS("WGS84") != OGRERR_NONE)
+        return false;
+    return gdalPointToWebMercator(source, x, y);
+}
+
+bool GDALConnector::transformToEPSG3857(double& x, double& y, const std::string& system) const
+{
+    if (system.size() <= 5)
+        return false;
+    const char* digits = system.c_str() + 5;
+    char* end = nullptr;
+    const long code = std::strtol(digits, &end, 10);
+    if (end == digits || code <= 0 || code > 0x7fffffff)
+        return false;
+    OGRSpatialReference source;
+    if (source.importFromEPSG(static_cast<int>(code)) != OGRERR_NONE)
+        return false;
+    return gdalPointToWebMercator(source, x, y);
+}
+
+bool GDALConnector::fetchImageFromWMS(const std::string& output, double minX, double minY, double maxX,
+                                      double maxY, int zone, bool north, const std::string& system,
+                                      const std::string& serverUrl, int tileLevel, KelObject* progress,
+                                      std::string* error)
+{
+    gdalRegisterAll();
+    CPLErrorReset();
+    std::string projectSystem = system;
+    bool converted;
+    if (!projectSystem.empty()) {
+        std::string lower = projectSystem;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (lower.find("epsg") == std::string::npos)
+            projectSystem = "EPSG:" + projectSystem;
+        converted = transformToEPSG3857(minX, minY, projectSystem) &&
+                    transformToEPSG3857(maxX, maxY, projectSystem);
+    } else {
+        converted = transformUTMToEPSG3857(minX, minY, zone, north) &&
+                    transformUTMToEPSG3857(maxX, maxY, zone, north);
+    }
+    if (!converted) {
+        if (error)
+            *error = "Could not convert the image corners from " +
+                     (projectSystem.empty() ? "UTM zone " + std::to_string(zone) + (north ? " north" : " south")
+                                            : projectSystem) +
+                     " to EPSG:3857.";
+        return false;
+    }
+
+    const std::string xml = createWmsXml(serverUrl, tileLevel);
+    const size_t slash = output.find_last_of("/\\");
+    const std::string temporary =
+        slash == std::string::npos ? std::string("tempTif.tif") : output.substr(0, slash + 1) + "tempTif.tif";
+
+    GDALDatasetH service = GDALOpen(xml.c_str(), GA_ReadOnly);
+    if (!service) {
+        gdalLastError(error);
+        return false;
+    }
+    GdalOptionList list({"-projwin", gdalFixed(minX), gdalFixed(maxY), gdalFixed(maxX), gdalFixed(minY)});
+    GDALTranslateOptions* options = GDALTranslateOptionsNew(list.get(), nullptr);
+    GDALTranslateOptionsSetProgress(options, gdalWmsFetchProgress, progress);
+    GDALDatasetH cropped = GDALTranslate(temporary.c_str(), service, options, nullptr);
+    GDALTranslateOptionsFree(options);
+    if (!gdalCloseBoth(cropped, service, error))
+        return false;
+    return reprojectTifToCurrent(temporary, output, zone, north, projectSystem, error);
 }

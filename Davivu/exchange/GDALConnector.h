@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class KelObject;
 class KelPolygon;
 
 // Bridge to the GDAL library for georeferenced rasters: pixel positions to world
@@ -36,6 +37,16 @@ public:
     std::vector<std::shared_ptr<KelPolygon>> getKmzLines() const { return kmzLines; }
     std::map<std::string, std::vector<KelPoint3D>> getKmzPoints() const;
 
+    // Fetches the imagery of the rectangle (in the project's system: EPSG system, or WGS 84
+    // UTM zone when system is empty) from a tile map service (URL template with ${z},
+    // ${x}, ${y}) at tileLevel and writes it warped into the project's system as output.
+    // The crop goes to "tempTif.tif" beside output. progress receives per mille and may
+    // stop the download. False with a message when a corner does not convert, the service
+    // cannot be read, the download stops or fails, or the warp fails.
+    bool fetchImageFromWMS(const std::string& output, double minX, double minY, double maxX, double maxY,
+                           int zone, bool north, const std::string& system, const std::string& serverUrl,
+                           int tileLevel, KelObject* progress, std::string* error);
+
 private:
     friend class GDALConnectorTestAccess;
     friend struct GdalKmlReader;
@@ -48,4 +59,10 @@ private:
     // Warps into system, or with an empty system into WGS 84 UTM zone (north or south).
     bool reprojectTifToCurrent(const std::string& source, const std::string& target, int zone,
                                bool north, const std::string& system, std::string* error);
+
+    // GDAL's TMS service description over the Web Mercator square; the URL XML-escaped.
+    std::string createWmsXml(const std::string& serverUrl, int tileLevel) const;
+    // Converts (x, y) in place into EPSG:3857, longitude (easting) first in every system.
+    bool transformUTMToEPSG3857(double& x, double& y, int zone, bool north) const;
+    bool transformToEPSG3857(double& x, double& y, const std::string& system) const;
 };

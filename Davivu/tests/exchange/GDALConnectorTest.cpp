@@ -4,6 +4,7 @@
 
 #include "kelplat/ChildProcess.h"
 
+#include <cpl_conv.h>
 #include <gdal.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +28,10 @@ public:
                           bool north, const std::string& system, std::string* error)
     {
         return c.reprojectTifToCurrent(source, target, zone, north, system, error);
+    }
+    static std::string wmsXml(const GDALConnector& c, const std::string& url, int level)
+    {
+        return c.createWmsXml(url, level);
     }
 };
 
@@ -309,3 +316,195 @@ TEST_F(GDALConnectorTest, KmlPointsTakeTheZoneOfTheirLongitude)
 }
 
 } // namespace
+
+TEST_F(GDALConnectorTest, WmsDescriptionIsExactAndEscapesTheUrl)
+{
+    GDALConnector gdal;
+    auto expected = [](const std::string& url, const std::string& level) {
+        return "<GDAL_WMS>\n"
+               "    <Service name=\"TMS\">\n"
+               "       <ServerUrl>" + url + "</ServerUrl>\n"
+               "    </Service>\n"
+               "    <DataWindow>\n"
+               "        <UpperLeftX>-20037508.340000</UpperLeftX>\n"
+               "        <UpperLeftY>20037508.340000</UpperLeftY>\n"
+               "        <LowerRightX>20037508.340000</LowerRightX>\n"
+               "        <LowerRightY>-20037508.340000</LowerRightY>\n"
+               "\t\t <TileLevel> " + level + "</TileLevel>\n"
+               "        <TileCountX>1</TileCountX>\n"
+               "        <TileCountY>1</TileCountY>\n"
+               "        <YOrigin>top</YOrigin>\n"
+               "    </DataWindow>\n"
+               "    <Projection>EPSG:3857</Projection>\n"
+               "    <BlockSizeX>256</BlockSizeX>\n"
+               "    <BlockSizeY>256</BlockSizeY>\n"
+               "    <BandsCount>3</BandsCount>\n"
+               "    <Cache />\n"
+               "</GDAL_WMS>";
+    };
+    EXPECT_EQ(GDALConnectorTestAccess::wmsXml(gdal, "https://tile.example/${z}/${x}/${y}.png", 14),
+              expected("https://tile.example/${z}/${x}/${y}.png", "14"));
+    EXPECT_EQ(GDALConnectorTestAccess::wmsXml(gdal, "http://t.example/${z}/${x}/${y}?a=1&b=\"<'>\"", 0),
+              expected("http://t.example/${z}/${x}/${y}?a=1&amp;b=&quot;&lt;&apos;&gt;&quot;", "0"));
+}
+
+namespace {
+
+// Serves one 256 x 256 tile of a single colour for every z/x/y.png request, on 127.0.0.1.
+class WmsTileServer {
+public:
+    WmsTileServer(const fs::path& tile, const fs::path& log)
+    {
+        static const char* script = R"(import http.server, re, sys
+tile = open(sys.argv[1], 'rb').read()
+log = open(sys.argv[2], 'a')
+class Tiles(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        log.write(self.path + '\n'); log.flush()
+        if not re.fullmatch(r'/\d+/\d+/\d+\.png', self.path):
+            self.send_error(404); return
+        self.send_response(200)
+        self.send_header('Content-Type', 'image/png')
+        self.send_header('Content-Length', str(len(tile)))
+        self.end_headers()
+        self.wfile.write(tile)
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Tiles)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+)";
+        if (server.start("/usr/bin/python3", {"-c", script, tile.string(), log.string()}))
+            server.readLine(port, std::chrono::seconds(20));
+    }
+    std::string url() const { return "http://127.0.0.1:" + port + "/${z}/${x}/${y}.png"; }
+    bool up() const { return !port.empty(); }
+
+private:
+    kel::ChildProcess server;
+    std::string port;
+};
+
+} // namespace
+
+class GDALConnectorFetchTest : public GDALConnectorTest {
+protected:
+    void SetUp() override
+    {
+        GDALConnectorTest::SetUp();
+        CPLSetConfigOption("GDAL_DEFAULT_WMS_CACHE_PATH", file("cache").c_str());
+        // A tile of colour (10, 200, 30).
+        GDALDataset* mem = GetGDALDriverManager()->GetDriverByName("MEM")->Create("", 256, 256, 3, GDT_Byte, nullptr);
+        const unsigned char colour[3] = {10, 200, 30};
+        for (int b = 0; b < 3; ++b)
+            mem->GetRasterBand(b + 1)->Fill(colour[b]);
+        GDALClose(GetGDALDriverManager()->GetDriverByName("PNG")->CreateCopy(file("tile.png").c_str(), mem, FALSE,
+                                                                               nullptr, nullptr, nullptr));
+        GDALClose(mem);
+        tiles = std::make_unique<WmsTileServer>(dir / "tile.png", dir / "requests.log");
+        ASSERT_TRUE(tiles->up());
+    }
+    void TearDown() override
+    {
+        tiles.reset();
+        CPLSetConfigOption("GDAL_DEFAULT_WMS_CACHE_PATH", nullptr);
+        GDALConnectorTest::TearDown();
+    }
+    std::string requests() const
+    {
+        std::ifstream in(dir / "requests.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::unique_ptr<WmsTileServer> tiles;
+};
+
+TEST_F(GDALConnectorFetchTest, WritesTheWindowInTheProjectSystem)
+{
+    struct Case {
+        std::string system;
+        int zone;
+        bool north;
+        double minX, minY, maxX, maxY;
+        int level;
+        const char* code;
+        double tolerance; // a few pixels of the tile level, in the project's units
+    };
+    const Case cases[] = {
+        {"", 18, true, 500000, 4400000, 510000, 4410000, 12, "32618", 120},
+        {"", 18, false, 500000, 5600000, 510000, 5610000, 12, "32718", 120},
+        // Longitude first: the window lies at 75 W, 40 N.
+        {"4326", 0, true, -75.0, 39.8, -74.9, 39.9, 12, "4326", 0.0015},
+        {"epsg:4326", 0, true, -75.0, 39.8, -74.9, 39.9, 12, "4326", 0.0015},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system + " " + c.code);
+        GDALConnector gdal;
+        KelPolygon progress; // any object with a progress record
+        std::string error;
+        const std::string output = file(std::string("site") + c.code + ".tif");
+        ASSERT_TRUE(gdal.fetchImageFromWMS(output, c.minX, c.minY, c.maxX, c.maxY, c.zone, c.north, c.system,
+                                           tiles->url(), c.level, &progress, &error))
+            << error;
+        EXPECT_TRUE(fs::exists(file("tempTif.tif")));
+        EXPECT_EQ(progress.getProgressValue(), 1000);
+        EXPECT_NE(requests().find("/12/"), std::string::npos);
+        const std::string info = gdalTool("/usr/bin/gdalinfo", {output});
+        EXPECT_NE(info.find(std::string("ID[\"EPSG\",") + c.code + "]]"), std::string::npos) << info;
+
+        GDALDataset* ds = GDALDataset::FromHandle(GDALOpen(output.c_str(), GA_ReadOnly));
+        ASSERT_NE(ds, nullptr);
+        double t[6];
+        ASSERT_EQ(ds->GetGeoTransform(t), CE_None);
+        const int w = ds->GetRasterXSize(), h = ds->GetRasterYSize();
+        EXPECT_NEAR(t[0], c.minX, c.tolerance);
+        EXPECT_NEAR(t[3], c.maxY, c.tolerance);
+        EXPECT_NEAR(t[0] + w * t[1], c.maxX, c.tolerance);
+        EXPECT_NEAR(t[3] + h * t[5], c.minY, c.tolerance);
+        ASSERT_EQ(ds->GetRasterCount(), 3);
+        const unsigned char colour[3] = {10, 200, 30};
+        for (int b = 0; b < 3; ++b) {
+            unsigned char v = 0;
+            EXPECT_EQ(ds->GetRasterBand(b + 1)->RasterIO(GF_Read, w / 2, h / 2, 1, 1, &v, 1, 1, GDT_Byte, 0, 0),
+                      CE_None);
+            EXPECT_EQ(v, colour[b]);
+        }
+        GDALClose(ds);
+    }
+}
+
+TEST_F(GDALConnectorFetchTest, StopGivesFalseAndNoOutput)
+{
+    GDALConnector gdal;
+    KelPolygon progress;
+    progress.setProgressStop(true);
+    std::string error;
+    EXPECT_FALSE(gdal.fetchImageFromWMS(file("site.tif"), 500000, 4400000, 510000, 4410000, 18, true, "",
+                                        tiles->url(), 12, &progress, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(file("site.tif")));
+}
+
+TEST_F(GDALConnectorFetchTest, CornerThatDoesNotConvertFailsTheFetch)
+{
+    struct Case {
+        std::string system;
+        double minX, minY, maxX, maxY;
+    };
+    const Case cases[] = {
+        {"EPSG:4326", -75.0, 39.8, -74.9, 91.0}, // no latitude
+        {"EPSG:999999", 0, 0, 1, 1},             // no such code
+        {"EPSG:north", 0, 0, 1, 1},              // no number
+        {"EP", 0, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        GDALConnector gdal;
+        std::string error;
+        EXPECT_FALSE(gdal.fetchImageFromWMS(file("site.tif"), c.minX, c.minY, c.maxX, c.maxY, 18, true, c.system,
+                                            tiles->url(), 12, nullptr, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(fs::exists(file("site.tif")));
+        EXPECT_FALSE(fs::exists(file("tempTif.tif")));
+    }
+    EXPECT_EQ(requests(), "");
+}
