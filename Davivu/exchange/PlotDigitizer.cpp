@@ -92,6 +92,9 @@ std::string PlotDigitizer::canny(std::string& imagePath, std::string& key, doubl
         return edgePath;
     }
 
+    // Tested first: OpenCV logs a warning for every file it cannot open.
+    if (!std::ifstream(imagePath).good())
+        return std::string();
     cv::Mat colour;
     try {
         colour = cv::imread(imagePath, cv::IMREAD_COLOR);
