@@ -67,6 +67,9 @@ protected:
         return target.string();
     }
 
+    // Saves the picture under the name and makes its edges under this test's key.
+    std::string edgesOf(const cv::Mat& picture, const std::string& name, double threshold, cv::Mat* edges);
+
     fs::path dir;
 };
 
@@ -74,6 +77,14 @@ protected:
 std::string keyOf(const std::string& suffix = "")
 {
     return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix;
+}
+
+std::string PlotDigitizerFiles::edgesOf(const cv::Mat& picture, const std::string& name, double threshold,
+                                        cv::Mat* edges)
+{
+    std::string path = savePicture(picture, name);
+    std::string key = keyOf();
+    return PlotDigitizer::canny(path, key, threshold, edges);
 }
 
 // The edge image the digitiser should make with the given Canny thresholds.
@@ -127,10 +138,8 @@ class PlotDigitizerThresholds : public PlotDigitizerFiles, public ::testing::Wit
 TEST_P(PlotDigitizerThresholds, LowerIsTheTruncatedHundredfoldAndUpperThreeTimesIt)
 {
     const cv::Mat picture = noisePicture();
-    std::string path = savePicture(picture, "noise.png");
-    std::string key = keyOf();
     cv::Mat edges;
-    ASSERT_EQ(PlotDigitizer::canny(path, key, GetParam().threshold, &edges), (dir / "noise_edges.png").string());
+    ASSERT_EQ(edgesOf(picture, "noise.png", GetParam().threshold, &edges), (dir / "noise_edges.png").string());
     const int low = GetParam().low;
     EXPECT_TRUE(sameImage(edges, expectedEdges(picture, low, 3 * low)));
     // The fixture tells neighbouring thresholds and another ratio apart.
@@ -158,10 +167,8 @@ class PlotDigitizerSteps : public PlotDigitizerFiles, public ::testing::WithPara
 TEST_P(PlotDigitizerSteps, UpperThresholdDecidesAStraightEdge)
 {
     const cv::Mat picture = twoTone({20, 20}, 100, {10, 0, 10, 20}, 100 + GetParam().height);
-    std::string path = savePicture(picture, "step.png");
-    std::string key = keyOf();
     cv::Mat edges;
-    ASSERT_FALSE(PlotDigitizer::canny(path, key, GetParam().threshold, &edges).empty());
+    ASSERT_FALSE(edgesOf(picture, "step.png", GetParam().threshold, &edges).empty());
     const int black = edges.rows * edges.cols - cv::countNonZero(edges);
     if (GetParam().edge) {
         // One column of the ramp, every row.
@@ -179,10 +186,8 @@ TEST_F(PlotDigitizerFiles, EdgeOnBlackStaysWhite)
 {
     // Black, white, black: one of the two steps keeps its edge on the black side.
     const cv::Mat picture = twoTone({30, 16}, 0, {10, 0, 10, 16}, 255);
-    std::string path = savePicture(picture, "bars.png");
-    std::string key = keyOf();
     cv::Mat edges;
-    ASSERT_FALSE(PlotDigitizer::canny(path, key, 0.5, &edges).empty());
+    ASSERT_FALSE(edgesOf(picture, "bars.png", 0.5, &edges).empty());
     cv::Mat smooth, mask;
     cv::blur(picture, smooth, cv::Size(3, 3));
     cv::Canny(smooth, mask, 50, 150, 3, false);
@@ -270,11 +275,11 @@ TEST_F(PlotDigitizerFiles, UnreadablePictureGivesNoChainAndNoPath)
 TEST_F(PlotDigitizerFiles, ChainFollowsTheEdgeToTheBlackPixelNearestTheClick)
 {
     const cv::Mat picture = twoTone({60, 40}, 230, {10, 10, 40, 20}, 60);
-    std::string path = savePicture(picture, "plot.png");
+    const std::string path = (dir / "plot.png").string();
     const std::string edgePath = (dir / "plot_edges.png").string();
     std::string key = keyOf();
     cv::Mat edges;
-    ASSERT_EQ(PlotDigitizer::canny(path, key, 0.5, &edges), edgePath);
+    ASSERT_EQ(edgesOf(picture, "plot.png", 0.5, &edges), edgePath);
     const cv::Mat onDisk = cv::imread(edgePath, cv::IMREAD_UNCHANGED);
     ASSERT_TRUE(sameImage(onDisk, expectedEdges(picture, 50, 150)));
 
