@@ -34,6 +34,8 @@ PACKAGES=(
   unixodbc-dev
   # console tool
   libgdal-dev gdal-bin
+  # plot digitiser: edge images
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
   # charts when the external folder has no gnuplot
   gnuplot-nox
   # readers nobody here wrote, used by the tests on the files we write

@@ -20,3 +20,7 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AutocadUtilTest.cpp
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(KEL_TEST_GDAL REQUIRED IMPORTED_TARGET gdal)
 target_link_libraries(${KEL_TEST_TARGET} PRIVATE PkgConfig::KEL_TEST_GDAL)
+# The plot digitiser's tests make and read their pictures with OpenCV.
+target_link_libraries(${KEL_TEST_TARGET} PRIVATE kel_opencv)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/PlotDigitizerTest.cpp TARGET_DIRECTORY ${KEL_TEST_TARGET}
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
