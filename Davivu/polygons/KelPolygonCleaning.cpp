@@ -3,6 +3,7 @@
 #include "geometry/GeometryEuclidean.h"
 #include "objects/KelDeque.h"
 #include "objects/KelPoint3D.h"
+#include "polygons/OutlineEdgeGrid.h"
 
 #include <cmath>
 #include <memory>
@@ -60,12 +61,18 @@ int KelPolygon::neighboursJoining(double tolerance, bool in3D, std::vector<long>
     const int32_t n = size();
     if (n < 2)
         return 0;
-    KelPolygon scratch;
-    std::vector<long> kept;
-    // Tags follow the points that the scratch outline accepted.
-    const auto tagOf = [&](int32_t i) {
-        return tags && static_cast<size_t>(i) < tags->size() ? (*tags)[static_cast<size_t>(i)]
-                                                              : -1L;
+    // The points the merge offers, in order; the scratch outline takes them with the
+    // validating append.
+    std::vector<double> xy, zs;
+    std::vector<long> offeredTags;
+    bool lastJoinsFirst = false;
+    const auto offer = [&](double x, double y, double z, int32_t i) {
+        xy.push_back(x);
+        xy.push_back(y);
+        zs.push_back(z);
+        offeredTags.push_back(tags && static_cast<size_t>(i) < tags->size()
+                                  ? (*tags)[static_cast<size_t>(i)]
+                                  : -1L);
     };
     for (int32_t i = 0; i < n; ++i) {
         const KelPoint3D& c = *pointAt(i);
@@ -76,15 +83,35 @@ int KelPolygon::neighboursJoining(double tolerance, bool in3D, std::vector<long>
         const double dz = in3D ? q.getZ() - c.getZ() : 0.0;
         const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (!(d <= tolerance) || (!in3D && isFixedVertex(c) && isFixedVertex(q))) {
-            if (scratch.addControlPoint(c.getX(), c.getY(), c.getZ()))
-                kept.push_back(tagOf(i));
+            offer(c.getX(), c.getY(), c.getZ(), i);
             continue;
         }
-        const double z = in3D ? q.getZ() : mergedTag(c, q);
-        if (scratch.addControlPoint((c.getX() + q.getX()) / 2, (c.getY() + q.getY()) / 2, z))
-            kept.push_back(tagOf(i));
+        offer((c.getX() + q.getX()) / 2, (c.getY() + q.getY()) / 2,
+              in3D ? q.getZ() : mergedTag(c, q), i);
         ++i;
-        if (next == 0 && scratch.size() > 1 && scratch.deleteControlPoint(0))
+        lastJoinsFirst = next == 0;
+    }
+
+    KelPolygon scratch;
+    std::vector<long> kept;
+    if (kel::OutlineEdgeGrid::appendsCleanly(xy, zs, false)) {
+        // Every point is accepted; the first one goes when the outline without it closes,
+        // which is when the validating delete allows it.
+        size_t first = 0;
+        if (lastJoinsFirst && zs.size() > 1) {
+            const std::vector<double> restXY(xy.begin() + 2, xy.end());
+            const std::vector<double> restZ(zs.begin() + 1, zs.end());
+            if (kel::OutlineEdgeGrid::appendsCleanly(restXY, restZ, true))
+                first = 1;
+        }
+        for (size_t k = first; k < zs.size(); ++k)
+            scratch.addForcedControlPoint(xy[2 * k], xy[2 * k + 1], zs[k]);
+        kept.assign(offeredTags.begin() + static_cast<std::ptrdiff_t>(first), offeredTags.end());
+    } else {
+        for (size_t k = 0; k < zs.size(); ++k)
+            if (scratch.addControlPoint(xy[2 * k], xy[2 * k + 1], zs[k]))
+                kept.push_back(offeredTags[k]);
+        if (lastJoinsFirst && scratch.size() > 1 && scratch.deleteControlPoint(0))
             kept.erase(kept.begin());
     }
     scratch.close();
@@ -145,24 +172,38 @@ std::unique_ptr<KelPolygon> KelPolygon::neighboursSplitting(double tolerance)
     if (!closed && !polyline)
         return nullptr;
     const int32_t n = size();
+    // No distance is below a tolerance that is not positive.
+    if (!(tolerance > 0.0))
+        return nullptr;
     int32_t pinchI = -1, pinchJ = -1;
     double nx = 0.0, ny = 0.0;
-    for (int32_t i = 0; i < n && pinchI < 0; ++i) {
-        const KelPoint3D& p = *pointAt(i);
-        for (int32_t j = 0; j < n; ++j) {
-            const int32_t k = (j + 1) % n;
-            if (j == i || k == i)
-                continue;
-            double x = 0.0, y = 0.0;
-            nearestOnEdge(*pointAt(j), *pointAt(k), p.getX(), p.getY(), &x, &y);
-            if (std::hypot(x - p.getX(), y - p.getY()) < tolerance) {
-                pinchI = i;
-                pinchJ = j;
-                nx = x;
-                ny = y;
-                break;
-            }
+    std::unique_ptr<double[]> ring(getVertex());
+    const kel::OutlineEdgeGrid grid(std::vector<double>(ring.get(), ring.get() + 2 * static_cast<size_t>(n)));
+    // The first point, in order, that lies within the tolerance of an edge other than its
+    // own two; for it, the first such edge in order.
+    const auto tryEdge = [&](int32_t i, int32_t j, const KelPoint3D& p) {
+        const int32_t k = (j + 1) % n;
+        if (j == i || k == i || (pinchJ >= 0 && j >= pinchJ))
+            return;
+        double x = 0.0, y = 0.0;
+        nearestOnEdge(*pointAt(j), *pointAt(k), p.getX(), p.getY(), &x, &y);
+        if (std::hypot(x - p.getX(), y - p.getY()) < tolerance) {
+            pinchJ = j;
+            nx = x;
+            ny = y;
         }
+    };
+    for (int32_t i = 0; i < n && pinchJ < 0; ++i) {
+        const KelPoint3D& p = *pointAt(i);
+        if (grid.usable()) {
+            grid.forEachEdgeNear(p.getX() - tolerance, p.getY() - tolerance, p.getX() + tolerance,
+                                 p.getY() + tolerance, [&](int32_t j) { tryEdge(i, j, p); });
+        } else {
+            for (int32_t j = 0; j < n && pinchJ < 0; ++j)
+                tryEdge(i, j, p);
+        }
+        if (pinchJ >= 0)
+            pinchI = i;
     }
     if (pinchI < 0)
         return nullptr;

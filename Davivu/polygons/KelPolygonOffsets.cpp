@@ -3,6 +3,7 @@
 #include "geometry/GeometryShapes.h"
 #include "objects/KelDeque.h"
 #include "objects/KelPoint3D.h"
+#include "polygons/OutlineEdgeGrid.h"
 
 #include <cmath>
 #include <memory>
@@ -89,14 +90,22 @@ KelPolygon::Outlines KelPolygon::OffsetEngine::expandOnce(const KelPolygon& outl
     std::unique_ptr<double[]> xy(outline.getVertex());
     std::unique_ptr<double[]> moved(
         GeometryShapes::polygon_expand_multi_2d(n, xy.get(), distances.data()));
-    auto next = std::make_shared<KelPolygon>();
+    // The rebuilt outline takes the validating appends and close; the grid answers for
+    // all of them at once, and the points then go in without testing again.
+    std::vector<double> xy2(moved.get(), moved.get() + 2 * static_cast<size_t>(n));
+    std::vector<double> zs(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        const double x = moved[2 * static_cast<size_t>(i)];
-        const double y = moved[2 * static_cast<size_t>(i) + 1];
-        if (!std::isfinite(x) || !std::isfinite(y) ||
-            !next->addControlPoint(x, y, outline.pointAt(i)->getZ()))
+        if (!std::isfinite(xy2[2 * static_cast<size_t>(i)]) ||
+            !std::isfinite(xy2[2 * static_cast<size_t>(i) + 1]))
             return {};
+        zs[static_cast<size_t>(i)] = outline.pointAt(i)->getZ();
     }
+    if (!kel::OutlineEdgeGrid::appendsCleanly(xy2, zs, true))
+        return {};
+    auto next = std::make_shared<KelPolygon>();
+    for (int32_t i = 0; i < n; ++i)
+        next->addForcedControlPoint(xy2[2 * static_cast<size_t>(i)],
+                                    xy2[2 * static_cast<size_t>(i) + 1], zs[static_cast<size_t>(i)]);
     if (!next->close())
         return {};
     const double k = cleanFactor;
