@@ -110,6 +110,11 @@ std::unique_ptr<KelPolygon> KelPolygon::makeSplinedPolygon(long samples) const
 
 void KelPolygon::densify(double step)
 {
+    // Edge lengths that are not numbers give no count of points to insert.
+    for (int32_t i = 0; i < size(); ++i)
+        if (!std::isfinite(pointAt(i)->getX()) || !std::isfinite(pointAt(i)->getY()) ||
+            !std::isfinite(pointAt(i)->getZ()))
+            return;
     std::unique_ptr<KelPolyLine> line = createPolyLine(false);
     line->densify(step, true);
     createPolygon(*line, true);

@@ -360,3 +360,61 @@ TEST(KelPolygonOffsets, InwardWiderThanTheShapeGivesNothingOrValidPieces)
         EXPECT_EQ(valid, 1) << args[i];
     }
 }
+
+TEST(KelPolygonOutlineOperations, DegenerateInputsGiveDefinedResults)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> xy;
+    };
+    const Case cases[] = {{"empty", {}},
+                          {"one point", {1, 1}},
+                          {"two points", {0, 0, 5, 0}},
+                          {"zero-length edge", {0, 0, 10, 0, 10, 0, 10, 10, 0, 10}},
+                          {"not a number", {0, 0, 10, 0, nan, 5, 10, 10, 0, 10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto make = [&] {
+            auto p = std::make_shared<KelPolygon>();
+            for (size_t i = 0; i + 1 < c.xy.size(); i += 2)
+                p->addForcedControlPoint(c.xy[i], c.xy[i + 1], i == 2 ? -99999 : i == 4 ? -100000 : 0);
+            p->close();
+            return p;
+        };
+        for (const auto& piece : make()->operationEXPAND(1.0)) {
+            EXPECT_TRUE(piece->isClosed());
+            for (const auto& q : pointsOf(*piece)) {
+                EXPECT_TRUE(std::isfinite(q.x));
+                EXPECT_TRUE(std::isfinite(q.y));
+            }
+        }
+        for (const auto& piece : make()->operationEXPAND({0}, {361}, {45}, 10))
+            EXPECT_TRUE(piece->isClosed());
+        const auto ramp = make()->operationRAMP({0}, {361}, {45}, 10, 15, 100, true);
+        if (!ramp.empty())
+            EXPECT_TRUE(ramp.back()->isClosed());
+        auto p = make();
+        p->neighboursCleaning(0.5, 0.5, 0.01);
+        EXPECT_LE(p->size(), static_cast<int32_t>(c.xy.size() / 2));
+        std::vector<long> flags(c.xy.size() / 2, 1);
+        make()->neighboursUseless(0.5, true, &flags);
+        make()->neighboursJoining(0.5, true, &flags);
+        make()->makeSplinedPolygon(3);
+        make()->densify(2);
+        make()->makeConvexHull(p.get());
+        make()->setClockWise();
+        make()->tagsVertex();
+    }
+    // The zero-length edge does not move; its corner is bevelled in the first step and
+    // the square around it still offsets, up to that small cut.
+    auto doubled = outlineOf({0, 0, 10, 0, 10, 10, 0, 10});
+    doubled->insertControlPoint(10, 0, 0, 2);
+    const auto out = doubled->operationEXPAND(1.0);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(out[0]->isClosed());
+    EXPECT_GT(out[0]->area2D(), 12 * 12 - 0.5);
+    EXPECT_LE(out[0]->area2D(), 12 * 12 + 1e-9);
+    for (const auto& q : pointsOf(*doubled))
+        EXPECT_TRUE(out[0]->isInsideVector(q.x, q.y));
+}
