@@ -12,6 +12,7 @@
 
 using kel::test::outlineOf;
 using kel::test::pointsOf;
+using kel::test::ringIsSimple;
 
 namespace {
 
@@ -25,15 +26,6 @@ double normalAngle(double dx, double dy)
     if (a <= 0)
         a += 360;
     return a;
-}
-
-bool ringIsSimple(const KelPolygon& p)
-{
-    KelPolygon rebuilt;
-    for (const auto& q : pointsOf(p))
-        if (!rebuilt.addControlPoint(q.x, q.y, 0))
-            return false;
-    return rebuilt.close();
 }
 
 std::string referenceScript()

@@ -8,6 +8,7 @@
 
 using kel::test::outlineOf;
 using kel::test::pointsOf;
+using kel::test::ringIsSimple;
 
 namespace {
 
@@ -37,15 +38,6 @@ double lengthOf(const KelPolygon& line)
     for (size_t i = 1; i < q.size(); ++i)
         total += std::hypot(q[i].x - q[i - 1].x, q[i].y - q[i - 1].y);
     return total;
-}
-
-bool ringIsSimpleForRamp(const KelPolygon& p)
-{
-    KelPolygon rebuilt;
-    for (const auto& q : pointsOf(p))
-        if (!rebuilt.addControlPoint(q.x, q.y, 0))
-            return false;
-    return rebuilt.close();
 }
 
 const std::vector<double> kAllFrom = {0};
@@ -138,7 +130,7 @@ TEST(KelPolygonRamps, ThreeBenchesInARow)
         const auto& next = out.back();
         const auto& centre = out[out.size() - 2];
         EXPECT_TRUE(next->isClosed());
-        EXPECT_TRUE(ringIsSimpleForRamp(*next));
+        EXPECT_TRUE(ringIsSimple(*next));
         EXPECT_EQ(countZ(*next, kStart), 1);
         EXPECT_EQ(countZ(*next, kEnd), 1);
         EXPECT_TRUE(centre->isPolyline());

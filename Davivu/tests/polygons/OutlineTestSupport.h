@@ -38,6 +38,17 @@ inline std::vector<OutlinePoint> pointsOf(const KelPolygon& p)
     return out;
 }
 
+// True when the outline's points, appended with the validating edits, close: no edge
+// crosses another.
+inline bool ringIsSimple(const KelPolygon& p)
+{
+    KelPolygon rebuilt;
+    for (const OutlinePoint& q : pointsOf(p))
+        if (!rebuilt.addControlPoint(q.x, q.y, 0))
+            return false;
+    return rebuilt.close();
+}
+
 inline std::string xyText(const KelPolygon& p)
 {
     std::ostringstream s;
