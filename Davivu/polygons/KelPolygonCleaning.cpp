@@ -13,24 +13,24 @@ namespace {
 constexpr double kCleaningFixedTag = -99999.0;
 constexpr int kCleaningMaxPasses = 10;
 
-bool isFixedVertex(const KelPoint3D& p)
+bool cleaningIsFixed(const KelPoint3D& p)
 {
     return p.getZ() <= kCleaningFixedTag;
 }
 
 // The z of the midpoint of c and q in the plane form; both fixed never merge.
-double mergedTag(const KelPoint3D& c, const KelPoint3D& q)
+double cleaningMergedTag(const KelPoint3D& c, const KelPoint3D& q)
 {
-    if (isFixedVertex(c))
+    if (cleaningIsFixed(c))
         return c.getZ();
-    if (isFixedVertex(q))
+    if (cleaningIsFixed(q))
         return q.getZ();
     return std::max(c.getZ(), q.getZ());
 }
 
 // The nearest point to p on the segment a-b, clamped to its ends; a for a zero-length
 // segment.
-void nearestOnEdge(const KelPoint3D& a, const KelPoint3D& b, double px, double py, double* nx,
+void cleaningNearestOnEdge(const KelPoint3D& a, const KelPoint3D& b, double px, double py, double* nx,
                    double* ny)
 {
     const double dx = b.getX() - a.getX();
@@ -82,12 +82,12 @@ int KelPolygon::neighboursJoining(double tolerance, bool in3D, std::vector<long>
         const double dy = q.getY() - c.getY();
         const double dz = in3D ? q.getZ() - c.getZ() : 0.0;
         const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (!(d <= tolerance) || (!in3D && isFixedVertex(c) && isFixedVertex(q))) {
+        if (!(d <= tolerance) || (!in3D && cleaningIsFixed(c) && cleaningIsFixed(q))) {
             offer(c.getX(), c.getY(), c.getZ(), i);
             continue;
         }
         offer((c.getX() + q.getX()) / 2, (c.getY() + q.getY()) / 2,
-              in3D ? q.getZ() : mergedTag(c, q), i);
+              in3D ? q.getZ() : cleaningMergedTag(c, q), i);
         ++i;
         lastJoinsFirst = next == 0;
     }
@@ -146,7 +146,7 @@ int KelPolygon::neighboursUseless(double tolerance, bool in3D, std::vector<long>
             const double c[2] = {m.getX(), m.getY()};
             dist = GeometryEuclidean::segment_point_dist_2d(a, b, c);
         }
-        if ((!in3D && isFixedVertex(m)) || !(dist < tolerance)) {
+        if ((!in3D && cleaningIsFixed(m)) || !(dist < tolerance)) {
             ++i;
             continue;
         }
@@ -186,7 +186,7 @@ std::unique_ptr<KelPolygon> KelPolygon::neighboursSplitting(double tolerance)
         if (j == i || k == i || (pinchJ >= 0 && j >= pinchJ))
             return;
         double x = 0.0, y = 0.0;
-        nearestOnEdge(*pointAt(j), *pointAt(k), p.getX(), p.getY(), &x, &y);
+        cleaningNearestOnEdge(*pointAt(j), *pointAt(k), p.getX(), p.getY(), &x, &y);
         if (std::hypot(x - p.getX(), y - p.getY()) < tolerance) {
             pinchJ = j;
             nx = x;

@@ -26,7 +26,7 @@ int rampPrevious(int i, int n)
     return GeometryBasic::i_modp(i - 1, n);
 }
 
-int lastWithZ(const KelPolygon& outline, double z)
+int rampLastWithZ(const KelPolygon& outline, double z)
 {
     int found = -1;
     for (int32_t i = 0; i < outline.size(); ++i) {
@@ -38,14 +38,14 @@ int lastWithZ(const KelPolygon& outline, double z)
     return found;
 }
 
-double zOf(const KelPolygon& outline, int index)
+double rampZOf(const KelPolygon& outline, int index)
 {
     double x = 0.0, y = 0.0, z = 0.0;
     outline.getControlPoint(index, &x, &y, &z);
     return z;
 }
 
-void setZ(KelPolygon& outline, int index, double z)
+void rampSetZ(KelPolygon& outline, int index, double z)
 {
     double x = 0.0, y = 0.0, old = 0.0;
     if (outline.getControlPoint(index, &x, &y, &old))
@@ -118,9 +118,9 @@ bool markRampFarEnd(KelPolygon& outline, double x, double y)
     else if (bestT >= 1.0 - 1e-3)
         vertex = (best + 1) % n;
     if (vertex >= 0) {
-        if (!(zOf(outline, vertex) > kRampFreeAbove))
+        if (!(rampZOf(outline, vertex) > kRampFreeAbove))
             return false;
-        setZ(outline, vertex, kRampStartMark);
+        rampSetZ(outline, vertex, kRampStartMark);
         return true;
     }
     return outline.insertControlPoint(bx, by, kRampStartMark, best + 1);
@@ -155,8 +155,8 @@ bool KelPolygon::OffsetEngine::findRampMarkers(const KelPolygon& outline, int* p
 
 bool KelPolygon::OffsetEngine::hasRampMarkers(const KelPolygon& outline, int* start, int* end)
 {
-    *start = lastWithZ(outline, kRampStartMark);
-    *end = lastWithZ(outline, kRampEndMark);
+    *start = rampLastWithZ(outline, kRampStartMark);
+    *end = rampLastWithZ(outline, kRampEndMark);
     return *start >= 0 && *end >= 0;
 }
 
@@ -213,7 +213,7 @@ bool KelPolygon::OffsetEngine::placeRampEnd(KelPolygon& outline)
     outline.getControlPoint(p, &x, &y, nullptr);
     if (!rampWidthPoint(outline, p, e, x, y, &px, &py))
         return false;
-    outline.modifyForcedControlPoint(o, px, py, zOf(outline, o));
+    outline.modifyForcedControlPoint(o, px, py, rampZOf(outline, o));
     return true;
 }
 
@@ -318,7 +318,7 @@ bool KelPolygon::OffsetEngine::spliceRamp(KelPolygon& next, KelPolygon& widened)
     // Remove the vertices of next between its markers; every pass removes one vertex.
     for (int guard = next.size(); guard > 0; --guard) {
         start = indexOf(next, remembered);
-        end = lastWithZ(next, kRampEndMark);
+        end = rampLastWithZ(next, kRampEndMark);
         if (start < 0 || end < 0)
             return false;
         const int n = next.size();
@@ -335,7 +335,7 @@ bool KelPolygon::OffsetEngine::spliceRamp(KelPolygon& next, KelPolygon& widened)
     const KelPoint3D* stop = widened.pointAt(rampPrevious(wStart, widened.size()));
     bool reachedStart = false;
     for (int guard = widened.size(); guard > 0 && !reachedStart; --guard) {
-        wEnd = lastWithZ(widened, kRampEndMark);
+        wEnd = rampLastWithZ(widened, kRampEndMark);
         start = indexOf(next, remembered);
         if (wEnd < 0 || start < 0 || widened.size() < 2)
             return false;
@@ -354,17 +354,17 @@ bool KelPolygon::OffsetEngine::spliceRamp(KelPolygon& next, KelPolygon& widened)
 
     // The entry moves to the far end of the ramp: the old end becomes a plain vertex and
     // the remembered vertex the end marker, beside the start marker brought from widened.
-    end = lastWithZ(next, kRampEndMark);
+    end = rampLastWithZ(next, kRampEndMark);
     start = indexOf(next, remembered);
     if (end < 0 || start < 0)
         return false;
-    setZ(next, end, 0.0);
-    setZ(next, start, kRampEndMark);
+    rampSetZ(next, end, 0.0);
+    rampSetZ(next, start, kRampEndMark);
     if (rampForward) {
-        const int newStart = lastWithZ(next, kRampStartMark);
-        setZ(next, start, kRampStartMark);
+        const int newStart = rampLastWithZ(next, kRampStartMark);
+        rampSetZ(next, start, kRampStartMark);
         if (newStart >= 0)
-            setZ(next, newStart, kRampEndMark);
+            rampSetZ(next, newStart, kRampEndMark);
     }
     return true;
 }
@@ -379,16 +379,16 @@ KelPolygon::Outlines KelPolygon::OffsetEngine::rampOnce(const Outline& working, 
         return {};
     double number = 0.0;
     for (int32_t i = 0; i < W.size(); ++i)
-        if (zOf(W, i) > kRampFreeAbove)
-            setZ(W, i, number++);
+        if (rampZOf(W, i) > kRampFreeAbove)
+            rampSetZ(W, i, number++);
 
     auto p2 = std::make_shared<KelPolygon>();
     p2->takeOutlineOf(W);
     if (rampForward) {
-        p2->deleteForcedControlPoint(lastWithZ(*p2, kRampStartMark));
+        p2->deleteForcedControlPoint(rampLastWithZ(*p2, kRampStartMark));
     } else {
-        p2->deleteForcedControlPoint(lastWithZ(*p2, kRampEndMark));
-        setZ(*p2, lastWithZ(*p2, kRampStartMark), kRampEndMark);
+        p2->deleteForcedControlPoint(rampLastWithZ(*p2, kRampEndMark));
+        rampSetZ(*p2, rampLastWithZ(*p2, kRampStartMark), kRampEndMark);
     }
 
     bool stepFailed = false;
@@ -436,7 +436,7 @@ KelPolygon::Outlines KelPolygon::operationRAMP(std::vector<double> sectorFrom,
     engine.rampLength = rampLength;
     engine.rampForward = rampForward;
     engine.rampGradient = height / rampLength;
-    if (lastWithZ(*this, kRampStartMark) < 0)
+    if (rampLastWithZ(*this, kRampStartMark) < 0)
         return {};
     if (!engine.sectorsUsable() || !std::isfinite(height) || !std::isfinite(rampWidth) ||
         !std::isfinite(rampLength))

@@ -12,7 +12,7 @@ using kel::test::pointsOf;
 
 namespace {
 
-constexpr double kFixed = -99999;
+constexpr double kCleaningFixed = -99999;
 
 } // namespace
 
@@ -25,8 +25,8 @@ TEST(KelPolygonJoining, MergesNeighboursWithTagsAndFixedVertices)
         double firstZ;
     };
     const Case cases[] = {{"free", {0, 0, 0, 0, 0}, 1, 0},
-                          {"both fixed", {kFixed, kFixed, 0, 0, 0}, 0, kFixed},
-                          {"first fixed", {kFixed, 0, 0, 0, 0}, 1, kFixed},
+                          {"both fixed", {kCleaningFixed, kCleaningFixed, 0, 0, 0}, 0, kCleaningFixed},
+                          {"first fixed", {kCleaningFixed, 0, 0, 0, 0}, 1, kCleaningFixed},
                           {"second fixed", {3, -100000, 0, 0, 0}, 1, -100000},
                           {"larger tag", {3, 8, 0, 0, 0}, 1, 8}};
     for (const Case& c : cases) {
@@ -83,7 +83,7 @@ TEST(KelPolygonUseless, DropsMiddlePointsOfStraightRuns)
     const std::vector<double> run = {0, 0, 5, 0, 10, 0, 10, 10, 0, 10};
     const Case cases[] = {
         {"straight", run, {}, 0.01, 1},
-        {"fixed middle", run, {0, kFixed, 0, 0, 0}, 0.01, 0},
+        {"fixed middle", run, {0, kCleaningFixed, 0, 0, 0}, 0.01, 0},
         {"bent below tolerance", {0, 0, 5, 0.05, 10, 0, 10, 10, 0, 10}, {}, 0.1, 1},
         {"bent above tolerance", {0, 0, 5, 0.5, 10, 0, 10, 10, 0, 10}, {}, 0.1, 0},
         {"two in a row", {0, 0, 3, 0, 6, 0, 10, 0, 10, 10, 0, 10}, {}, 0.01, 2},

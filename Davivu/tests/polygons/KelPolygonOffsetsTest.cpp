@@ -16,19 +16,19 @@ using kel::test::ringIsSimple;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-const std::vector<double> kSquare = {0, 0, 10, 0, 10, 10, 0, 10};
+constexpr double kOffsetTestPi = 3.141592653589793;
+const std::vector<double> kOffsetSquare = {0, 0, 10, 0, 10, 10, 0, 10};
 
 // Angle of the right-hand normal of a direction, counter-clockwise from +x, in (0, 360].
-double normalAngle(double dx, double dy)
+double offsetNormalAngle(double dx, double dy)
 {
-    double a = std::atan2(-dx, dy) * 180 / kPi;
+    double a = std::atan2(-dx, dy) * 180 / kOffsetTestPi;
     if (a <= 0)
         a += 360;
     return a;
 }
 
-std::string referenceScript()
+std::string offsetReferenceScript()
 {
     return std::string(KEL_TEST_DATA_DIR) + "/polygons/outline_reference.py";
 }
@@ -42,7 +42,7 @@ TEST(KelPolygonOffsetEngine, FacingAngleIsTheRightHandNormal)
     };
     const Case cases[] = {{1, 0, 270},  {0, 1, 360},  {-1, 0, 90},  {0, -1, 180},
                           {1, 1, 315},  {-1, 1, 45},  {-1, -1, 135}, {1, -1, 225},
-                          {3, 0.5, 270 + std::atan(0.5 / 3) * 180 / kPi}};
+                          {3, 0.5, 270 + std::atan(0.5 / 3) * 180 / kOffsetTestPi}};
     for (const Case& c : cases)
         EXPECT_NEAR(KelPolygon::OffsetEngine::facingAngle(2, 3, 2 + c.dx, 3 + c.dy), c.facing,
                     1e-9)
@@ -52,7 +52,7 @@ TEST(KelPolygonOffsetEngine, FacingAngleIsTheRightHandNormal)
     for (int i = 0; i < 200; ++i) {
         const double dx = u(random), dy = u(random);
         EXPECT_NEAR(KelPolygon::OffsetEngine::facingAngle(1, 1, 1 + dx, 1 + dy),
-                    normalAngle(dx, dy), 1e-9);
+                    offsetNormalAngle(dx, dy), 1e-9);
     }
     EXPECT_LT(KelPolygon::OffsetEngine::facingAngle(4, 4, 4, 4), 0.0);
 }
@@ -65,19 +65,19 @@ TEST(KelPolygonOffsetEngine, EdgeDistancesFollowTheLastMatchingSector)
     engine.sectorFrom = {270, 0, 350, 90};
     engine.sectorTo = {300, 270, 361, 91};
     engine.sectorSlope = {45, 60, 30, 80};
-    auto square = outlineOf(kSquare);
+    auto square = outlineOf(kOffsetSquare);
     const std::vector<double> d = engine.edgeDistances(*square);
     ASSERT_EQ(d.size(), 4u);
     const double t = 10;
-    EXPECT_NEAR(d[0], t / std::tan(45 * kPi / 180), 1e-12);  // 270 is in [270, 300) only
-    EXPECT_NEAR(d[1], t / std::tan(30 * kPi / 180), 1e-12);  // 360 only in [350, 361)
-    EXPECT_NEAR(d[2], t / std::tan(80 * kPi / 180), 1e-12);  // 90 in [0, 270) then [90, 91)
-    EXPECT_NEAR(d[3], t / std::tan(60 * kPi / 180), 1e-12);
+    EXPECT_NEAR(d[0], t / std::tan(45 * kOffsetTestPi / 180), 1e-12);  // 270 is in [270, 300) only
+    EXPECT_NEAR(d[1], t / std::tan(30 * kOffsetTestPi / 180), 1e-12);  // 360 only in [350, 361)
+    EXPECT_NEAR(d[2], t / std::tan(80 * kOffsetTestPi / 180), 1e-12);  // 90 in [0, 270) then [90, 91)
+    EXPECT_NEAR(d[3], t / std::tan(60 * kOffsetTestPi / 180), 1e-12);
     engine.sectorFrom = {};
     engine.sectorTo = {};
     engine.sectorSlope = {};
     for (double v : engine.edgeDistances(*square))
-        EXPECT_NEAR(v, t / std::tan(55 * kPi / 180), 1e-12);
+        EXPECT_NEAR(v, t / std::tan(55 * kOffsetTestPi / 180), 1e-12);
     engine.height = 0;
     for (double v : engine.edgeDistances(*square))
         EXPECT_EQ(v, 0.0);
@@ -86,7 +86,7 @@ TEST(KelPolygonOffsetEngine, EdgeDistancesFollowTheLastMatchingSector)
 TEST(KelPolygonOffsetEngine, OneStepPutsMixedCornersAtMidpoints)
 {
     KelPolygon::OffsetEngine engine;
-    auto square = outlineOf(kSquare, {0, 1, 2, 3});
+    auto square = outlineOf(kOffsetSquare, {0, 1, 2, 3});
     // Edges 0 and 1 move by a, edges 2 and 3 by b: corners 0 and 2 are mixed.
     const double a = 0.1, b = 0.2;
     bool failed = true;
@@ -142,7 +142,7 @@ TEST(KelPolygonOffsets, SquareOutAndInKeepsFourMitredCorners)
     const Case cases[] = {{2, -2, 12}, {-2, 2, 8}, {0, -1, 11}, {0.5, -0.5, 10.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.d);
-        auto square = outlineOf(kSquare);
+        auto square = outlineOf(kOffsetSquare);
         const auto out = square->operationEXPAND(c.d);
         ASSERT_EQ(out.size(), 1u);
         EXPECT_TRUE(out[0]->isClosed());
@@ -168,10 +168,10 @@ TEST(KelPolygonOffsets, RefusesUnsoundSlopesAndInputs)
                           {"overhang", {120}}, {"not a number", {std::nan("")}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto square = outlineOf(kSquare);
+        auto square = outlineOf(kOffsetSquare);
         EXPECT_TRUE(square->operationEXPAND({0}, {361}, c.slopes, 10).empty());
     }
-    auto square = outlineOf(kSquare);
+    auto square = outlineOf(kOffsetSquare);
     EXPECT_TRUE(square->operationEXPAND({0, 90}, {361}, {45}, 10).empty());
     EXPECT_TRUE(square->operationEXPAND(std::nan("")).empty());
     EXPECT_TRUE(square->operationEXPAND({0}, {361}, {45}, std::nan("")).empty());
@@ -187,9 +187,9 @@ TEST(KelPolygonOffsets, SectorFormOnASquareMovesEdgesBySlope)
     // 45 degrees for facings from 0 up to 180, 60 from 180 up to 361: the top edge (facing
     // 90) moves by 10, the others (270, 360, 180) by 10 / tan 60; one step without
     // cleaning shows the moved edges and the midpoints at the two mixed corners.
-    const double steep = 10 / std::tan(60 * kPi / 180);
+    const double steep = 10 / std::tan(60 * kOffsetTestPi / 180);
     ASSERT_NEAR(steep, 5.7735, 1e-4);
-    auto square = outlineOf(kSquare);
+    auto square = outlineOf(kOffsetSquare);
     KelPolygon::OffsetEngine engine;
     engine.sectorFrom = {0, 180};
     engine.sectorTo = {180, 361};
@@ -261,14 +261,14 @@ TEST(KelPolygonOffsets, MatchesShapelyMitredBufferAndStaysSimple)
     };
     std::vector<double> hexagon;
     for (int k = 0; k < 6; ++k) {
-        hexagon.push_back(3 + 5 * std::cos(k * kPi / 3 + 0.2));
-        hexagon.push_back(-1 + 5 * std::sin(k * kPi / 3 + 0.2));
+        hexagon.push_back(3 + 5 * std::cos(k * kOffsetTestPi / 3 + 0.2));
+        hexagon.push_back(-1 + 5 * std::sin(k * kOffsetTestPi / 3 + 0.2));
     }
     const std::vector<double> star = kel::test::starOutline(10, 4, 10);
     const std::vector<double> lshape = {0, 0, 6, 0, 6, 2, 2, 2, 2, 5, 0, 5};
     const std::vector<double> quad = {1, 1, 9, 2, 8, 7, 0, 5};
     const std::vector<Case> cases = {
-        {"square out", kSquare, 3},   {"square in", kSquare, -0.9},
+        {"square out", kOffsetSquare, 3},   {"square in", kOffsetSquare, -0.9},
         {"quad out", quad, 1.5},      {"quad in", quad, -0.4},
         {"hexagon out", hexagon, 2},  {"hexagon in", hexagon, -0.8},
         {"L out", lshape, 0.5},       {"L in", lshape, -0.15},
@@ -290,7 +290,7 @@ TEST(KelPolygonOffsets, MatchesShapelyMitredBufferAndStaysSimple)
             args.push_back("valid|" + kel::test::xyText(*results.back()[0]));
     }
     std::string out, errors;
-    ASSERT_TRUE(kel::test::runPythonScript(referenceScript(), args, out, errors)) << errors;
+    ASSERT_TRUE(kel::test::runPythonScript(offsetReferenceScript(), args, out, errors)) << errors;
     std::istringstream lines(out);
     std::vector<std::vector<double>> references;
     for (const Case& c : cases) {
@@ -326,7 +326,7 @@ TEST(KelPolygonOffsets, MatchesShapelyMitredBufferAndStaysSimple)
 TEST(KelPolygonOffsets, InwardWiderThanTheShapeGivesNothingOrValidPieces)
 {
     const std::vector<std::vector<double>> shapes = {
-        kSquare, {0, 0, 6, 0, 6, 2, 2, 2, 2, 5, 0, 5}, kel::test::starOutline(10, 4, 10)};
+        kOffsetSquare, {0, 0, 6, 0, 6, 2, 2, 2, 2, 5, 0, 5}, kel::test::starOutline(10, 4, 10)};
     std::vector<std::string> args;
     std::vector<KelPolygon::Outlines> pieces;
     for (const auto& xy : shapes)
@@ -344,7 +344,7 @@ TEST(KelPolygonOffsets, InwardWiderThanTheShapeGivesNothingOrValidPieces)
     if (args.empty())
         return;
     std::string out, errors;
-    ASSERT_TRUE(kel::test::runPythonScript(referenceScript(), args, out, errors)) << errors;
+    ASSERT_TRUE(kel::test::runPythonScript(offsetReferenceScript(), args, out, errors)) << errors;
     std::istringstream lines(out);
     for (size_t i = 0; i < args.size(); ++i) {
         int valid = 0;

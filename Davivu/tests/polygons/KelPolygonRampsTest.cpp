@@ -12,18 +12,18 @@ using kel::test::ringIsSimple;
 
 namespace {
 
-constexpr double kStart = -99999;
-constexpr double kEnd = -100000;
+constexpr double kRampStart = -99999;
+constexpr double kRampEnd = -100000;
 constexpr double kRampPi = 3.141592653589793;
 
 // 200 x 100, counter-clockwise, with the ramp entry (90, 0)-(105, 0) on the bottom side.
-std::shared_ptr<KelPolygon> benchOutline()
+std::shared_ptr<KelPolygon> rampBenchOutline()
 {
     return outlineOf({0, 0, 90, 0, 105, 0, 200, 0, 200, 100, 0, 100},
-                     {0, kStart, kEnd, 0, 0, 0});
+                     {0, kRampStart, kRampEnd, 0, 0, 0});
 }
 
-int countZ(const KelPolygon& p, double z)
+int rampCountZ(const KelPolygon& p, double z)
 {
     int n = 0;
     for (const auto& q : pointsOf(p))
@@ -31,7 +31,7 @@ int countZ(const KelPolygon& p, double z)
     return n;
 }
 
-double lengthOf(const KelPolygon& line)
+double rampLengthOf(const KelPolygon& line)
 {
     const auto q = pointsOf(line);
     double total = 0;
@@ -63,7 +63,7 @@ TEST(KelPolygonRamps, PivotAndMovedMarkerSwapWithDirection)
     };
     for (const Case& c : {Case{true, 1, 2}, Case{false, 2, 1}}) {
         SCOPED_TRACE(c.forward);
-        auto w = benchOutline();
+        auto w = rampBenchOutline();
         KelPolygon::OffsetEngine& engine = w->getOffsetEngine();
         engine.sectorFrom = kAllFrom;
         engine.sectorTo = kAllTo;
@@ -94,7 +94,7 @@ TEST(KelPolygonRamps, PivotAndMovedMarkerSwapWithDirection)
 
 TEST(KelPolygonRamps, ShortRampGivesACentreLineOfOnePoint)
 {
-    auto w = benchOutline();
+    auto w = rampBenchOutline();
     auto widened = outlineOf({-25, -25, 225, -25, 225, 125, -25, 125});
     KelPolygon::OffsetEngine engine;
     engine.sectorFrom = kAllFrom;
@@ -111,7 +111,7 @@ TEST(KelPolygonRamps, ShortRampGivesACentreLineOfOnePoint)
 
 TEST(KelPolygonRamps, ZeroWidthWallEndsTheCentreLine)
 {
-    auto w = benchOutline();
+    auto w = rampBenchOutline();
     auto widened = outlineOf({-25, -25, 225, -25, 225, 125, -25, 125});
     KelPolygon::OffsetEngine engine;
     engine.rampWidth = 0;
@@ -122,7 +122,7 @@ TEST(KelPolygonRamps, ZeroWidthWallEndsTheCentreLine)
 
 TEST(KelPolygonRamps, ThreeBenchesInARow)
 {
-    auto current = benchOutline();
+    auto current = rampBenchOutline();
     for (int bench = 0; bench < 3; ++bench) {
         SCOPED_TRACE(bench);
         const auto out = current->operationRAMP(kAllFrom, kAllTo, kAll45, 10, 15, 100, true);
@@ -131,10 +131,10 @@ TEST(KelPolygonRamps, ThreeBenchesInARow)
         const auto& centre = out[out.size() - 2];
         EXPECT_TRUE(next->isClosed());
         EXPECT_TRUE(ringIsSimple(*next));
-        EXPECT_EQ(countZ(*next, kStart), 1);
-        EXPECT_EQ(countZ(*next, kEnd), 1);
+        EXPECT_EQ(rampCountZ(*next, kRampStart), 1);
+        EXPECT_EQ(rampCountZ(*next, kRampEnd), 1);
         EXPECT_TRUE(centre->isPolyline());
-        EXPECT_NEAR(lengthOf(*centre), 100, 0.1);
+        EXPECT_NEAR(rampLengthOf(*centre), 100, 0.1);
         // The connectors: one two-point line per vertex that found a partner.
         for (size_t i = 0; i + 2 < out.size(); ++i) {
             EXPECT_TRUE(out[i]->isPolyline());
@@ -143,7 +143,7 @@ TEST(KelPolygonRamps, ThreeBenchesInARow)
         // The next outline lies one bench (10 / tan 45) or more outside this one; the
         // end marker of this one is moved up the wall and does not count.
         for (const auto& q : pointsOf(*current))
-            if (q.z != kEnd)
+            if (q.z != kRampEnd)
                 EXPECT_TRUE(next->isInsideVector(q.x, q.y));
         EXPECT_GT(next->area2D(), current->area2D() + 10 * current->perimeter() * 0.9);
         current = next;
@@ -164,13 +164,13 @@ TEST(KelPolygonRamps, RefusesARampSteeperThanItsWallOrUnsoundSlopes)
                           {"no length", kAll45, 10, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto w = benchOutline();
+        auto w = rampBenchOutline();
         EXPECT_TRUE(
             w->operationRAMP(kAllFrom, kAllTo, c.slope, c.height, 15, c.length, true).empty());
         EXPECT_EQ(pointsOf(*w)[2].x, 105);
     }
     // Just under the wall's slope the ramp is built.
-    auto w = benchOutline();
+    auto w = rampBenchOutline();
     const double t = std::tan(15 * kRampPi / 180);
     EXPECT_FALSE(w->operationRAMP(kAllFrom, kAllTo, {15}, 10, 15, 10 / (0.9 * t), true).empty());
 }

@@ -19,7 +19,7 @@ using kel::test::pointsOf;
 
 namespace {
 
-const std::vector<double> kSquare = {0, 0, 10, 0, 10, 10, 0, 10};
+const std::vector<double> kSmoothingSquare = {0, 0, 10, 0, 10, 10, 0, 10};
 
 } // namespace
 
@@ -120,9 +120,9 @@ TEST(KelPolygonOrientation, SettersReverseOnlyTheWrongOrderWithInfos)
         bool reversed;
     };
     const std::vector<double> clockwise = {0, 0, 0, 10, 10, 10, 10, 0};
-    const Case cases[] = {{kSquare, true, false},
+    const Case cases[] = {{kSmoothingSquare, true, false},
                           {clockwise, true, true},
-                          {kSquare, false, true},
+                          {kSmoothingSquare, false, true},
                           {clockwise, false, false}};
     for (const Case& c : cases) {
         KelPolygon p(new KelValue(0));
@@ -158,7 +158,7 @@ TEST(KelPolygonInterpolated, WalksOnPastTheClosingEdgeOnce)
     const Case cases[] = {{0, 15, true, 10, 5}, {3, 5, true, 0, 5},   {0, 45, true, 5, 0},
                           {0, 75, false, 0, 0}, {0, 0, true, 0, 0},   {2, 12.5, true, 0, 7.5},
                           {4, 1, false, 0, 0},  {-1, 1, false, 0, 0}};
-    auto p = outlineOf(kSquare);
+    auto p = outlineOf(kSmoothingSquare);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         auto q = KelPolygonOutlineProbe::interpolated(*p, c.start, c.distance);
@@ -196,7 +196,7 @@ TEST(KelPolygonSegment, FindsTaggedNeighboursAndWraps)
 
 TEST(KelPolygonMeshes, FixedAndInterpolatedConnections)
 {
-    auto inner = outlineOf(kSquare);
+    auto inner = outlineOf(kSmoothingSquare);
     auto outer = outlineOf({-5, -5, 15, -5, 15, 15, -5, 15});
     auto two = outlineOf({0, 0, 4, 0}, {}, false);
     const auto fixed = two->getFixedMesh(outer, {-1, 0});
@@ -239,7 +239,7 @@ TEST(KelPolygonTags, MatchingOnWholePartAndNumbering)
 
 TEST(KelPolygonDensify, InsertsOnEveryEdgeAndLeavesItOpen)
 {
-    auto p = outlineOf(kSquare);
+    auto p = outlineOf(kSmoothingSquare);
     p->densify(5);
     const std::vector<double> expected = {0, 0, 5, 0, 10, 0, 10, 5, 10, 10, 5, 10, 0, 10, 0, 5};
     const auto q = pointsOf(*p);

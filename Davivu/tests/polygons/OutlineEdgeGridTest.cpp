@@ -11,7 +11,7 @@
 namespace {
 
 // What the validating appends and close of a polygon say about the same points.
-bool polygonAccepts(const std::vector<double>& xy, const std::vector<double>& zs, bool close)
+bool gridPolygonAccepts(const std::vector<double>& xy, const std::vector<double>& zs, bool close)
 {
     KelPolygon p;
     for (size_t k = 0; k < zs.size(); ++k)
@@ -51,7 +51,7 @@ TEST(OutlineEdgeGrid, AgreesWithTheValidatingAppendsOnRandomRings)
             zs.resize(zs.size() + 2, 0.0);
         }
         for (bool close : {false, true}) {
-            const bool expected = polygonAccepts(xy, zs, close);
+            const bool expected = gridPolygonAccepts(xy, zs, close);
             EXPECT_EQ(kel::OutlineEdgeGrid::appendsCleanly(xy, zs, close), expected)
                 << "trial " << trial << " close " << close;
             (expected ? accepted : refused) += 1;
