@@ -150,29 +150,6 @@ public:
     // A section plane through the outline with the corridor (b, a).
     KelSection createCompatibleSection(double a, double b) const;
 
-    // Booleans in x and y on the process-wide engine: one closed outline (z = 0) per
-    // outline the engine returns; empty unless both operands are closed. The union is
-    // empty unless the outlines overlap in exactly one piece; the difference is empty
-    // when the other outline lies inside this one.
-    std::vector<std::shared_ptr<KelPolygon>> operationAND(const KelPolygon& other);
-    std::vector<std::shared_ptr<KelPolygon>> operationOR(const KelPolygon& other);
-    std::vector<std::shared_ptr<KelPolygon>> operationSUB(const KelPolygon& other);
-
-    // Triangulation and convex partition.
-    // Ear clipping of the outline `points` (x and y first in each entry): three ids and
-    // six coordinates per triangle; both outputs are cleared first.
-    static void triangulate(std::vector<double>* coordinates, std::vector<int32_t>* indices,
-                            std::vector<std::vector<double>> points);
-    // Method 0: monotone, then minimum weight; method 1: minimum weight. Each tried on
-    // the outline and then on its mirror image. Control-point indices, three per
-    // triangle; fewer than three points leave the list untouched.
-    void triangulate(std::vector<int32_t>* indices, int32_t method);
-    // The same in the outline's own plane; false when it cannot be mapped there.
-    bool triangulate3D(std::vector<int32_t>* indices, int32_t method);
-    // Method 0: diagonal removal; method 1: fewest pieces. Open pieces with z = 0;
-    // empty when the outline is already convex.
-    std::vector<std::shared_ptr<KelPolygon>> convexPartition(int32_t method);
-
     // Outline operations: smoothing, resampling, orientation, hull, cleaning, offsets
     // and ramps. In these a control point's z carries a vertex tag: a whole number
     // >= 0, or -99999 or less for a fixed vertex (the ramp markers are -99999 and
@@ -251,27 +228,30 @@ public:
                            std::vector<double> sectorSlope, double height, double rampWidth,
                            double rampLength, bool rampForward);
 
-private:
-    friend struct KelPolygonOutlineProbe;
-    static void bSpline(const std::vector<double>& X, const std::vector<double>& Y,
-                        std::vector<double>* A, std::vector<double>* B, std::vector<double>* C,
-                        std::vector<double>* D);
-    static double bSplineF(long piece, double t, const std::vector<double>& X,
-                           const std::vector<double>& A, const std::vector<double>& B,
-                           const std::vector<double>& C, const std::vector<double>& D);
-    KelPoint3D* getInterpolated(long start, double distance) const;
-    static void getSegment(std::vector<long> tags, long index, long* previous, long* next);
-    void setCounterClockWise();
-    static long ch2d(double** V, long n);
-    static long make_chain(double** V, long n, int (*cmp)(const void*, const void*));
-    static int cmpl(const void* a, const void* b);
-    static int cmph(const void* a, const void* b);
-    static bool ccw(double** V, long i, long j, long k);
-    Outlines expandWithRetries(double distance, int lastFactor);
-    // Replaces points and flags by those of source, keeping this object's identity; the
-    // info store ends up empty.
-    void takeOutlineOf(const KelPolygon& source);
+    // Booleans in x and y on the process-wide engine: one closed outline (z = 0) per
+    // outline the engine returns; empty unless both operands are closed. The union is
+    // empty unless the outlines overlap in exactly one piece; the difference is empty
+    // when the other outline lies inside this one.
+    std::vector<std::shared_ptr<KelPolygon>> operationAND(const KelPolygon& other);
+    std::vector<std::shared_ptr<KelPolygon>> operationOR(const KelPolygon& other);
+    std::vector<std::shared_ptr<KelPolygon>> operationSUB(const KelPolygon& other);
 
+    // Triangulation and convex partition.
+    // Ear clipping of the outline `points` (x and y first in each entry): three ids and
+    // six coordinates per triangle; both outputs are cleared first.
+    static void triangulate(std::vector<double>* coordinates, std::vector<int32_t>* indices,
+                            std::vector<std::vector<double>> points);
+    // Method 0: monotone, then minimum weight; method 1: minimum weight. Each tried on
+    // the outline and then on its mirror image. Control-point indices, three per
+    // triangle; fewer than three points leave the list untouched.
+    void triangulate(std::vector<int32_t>* indices, int32_t method);
+    // The same in the outline's own plane; false when it cannot be mapped there.
+    bool triangulate3D(std::vector<int32_t>* indices, int32_t method);
+    // Method 0: diagonal removal; method 1: fewest pieces. Open pieces with z = 0;
+    // empty when the outline is already convex.
+    std::vector<std::shared_ptr<KelPolygon>> convexPartition(int32_t method);
+
+private:
     std::vector<std::shared_ptr<KelPolygon>> operationBOOL(const KelPolygon& a, const KelPolygon& b,
                                                            BOOL_OP op);
     void armBoolEng() const;
@@ -298,6 +278,26 @@ private:
                                                     bool* suspect) const;
     bool coordinateExistInVector(double x, double y, std::vector<double>* xs,
                                  std::vector<double>* ys) const;
+
+    friend struct KelPolygonOutlineProbe;
+    static void bSpline(const std::vector<double>& X, const std::vector<double>& Y,
+                        std::vector<double>* A, std::vector<double>* B, std::vector<double>* C,
+                        std::vector<double>* D);
+    static double bSplineF(long piece, double t, const std::vector<double>& X,
+                           const std::vector<double>& A, const std::vector<double>& B,
+                           const std::vector<double>& C, const std::vector<double>& D);
+    KelPoint3D* getInterpolated(long start, double distance) const;
+    static void getSegment(std::vector<long> tags, long index, long* previous, long* next);
+    void setCounterClockWise();
+    static long ch2d(double** V, long n);
+    static long make_chain(double** V, long n, int (*cmp)(const void*, const void*));
+    static int cmpl(const void* a, const void* b);
+    static int cmph(const void* a, const void* b);
+    static bool ccw(double** V, long i, long j, long k);
+    Outlines expandWithRetries(double distance, int lastFactor);
+    // Replaces points and flags by those of source, keeping this object's identity; the
+    // info store ends up empty.
+    void takeOutlineOf(const KelPolygon& source);
 
     std::string polygonName;
     std::string description;
