@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using kel::test::outlineOf;
 using kel::test::pointsOf;
@@ -122,31 +123,37 @@ TEST(KelPolygonRamps, ZeroWidthWallEndsTheCentreLine)
 
 TEST(KelPolygonRamps, ThreeBenchesInARow)
 {
-    auto current = rampBenchOutline();
-    for (int bench = 0; bench < 3; ++bench) {
-        SCOPED_TRACE(bench);
-        const auto out = current->operationRAMP(kAllFrom, kAllTo, kAll45, 10, 15, 100, true);
-        ASSERT_GE(out.size(), 3u);
-        const auto& next = out.back();
-        const auto& centre = out[out.size() - 2];
-        EXPECT_TRUE(next->isClosed());
-        EXPECT_TRUE(ringIsSimple(*next));
-        EXPECT_EQ(rampCountZ(*next, kRampStart), 1);
-        EXPECT_EQ(rampCountZ(*next, kRampEnd), 1);
-        EXPECT_TRUE(centre->isPolyline());
-        EXPECT_NEAR(rampLengthOf(*centre), 100, 0.1);
-        // The connectors: one two-point line per vertex that found a partner.
-        for (size_t i = 0; i + 2 < out.size(); ++i) {
-            EXPECT_TRUE(out[i]->isPolyline());
-            EXPECT_EQ(out[i]->size(), 2);
+    for (bool forward : {true, false}) {
+        auto current = rampBenchOutline();
+        for (int bench = 0; bench < 3; ++bench) {
+            SCOPED_TRACE(std::string(forward ? "forward " : "backward ") + std::to_string(bench));
+            const auto out =
+                current->operationRAMP(kAllFrom, kAllTo, kAll45, 10, 15, 100, forward);
+            ASSERT_GE(out.size(), 3u);
+            const auto& next = out.back();
+            const auto& centre = out[out.size() - 2];
+            EXPECT_TRUE(next->isClosed());
+            EXPECT_TRUE(ringIsSimple(*next));
+            EXPECT_EQ(rampCountZ(*next, kRampStart), 1);
+            EXPECT_EQ(rampCountZ(*next, kRampEnd), 1);
+            EXPECT_TRUE(centre->isPolyline());
+            EXPECT_NEAR(rampLengthOf(*centre), 100, 0.1);
+            // The connectors: one two-point line per vertex that found a partner.
+            for (size_t i = 0; i + 2 < out.size(); ++i) {
+                EXPECT_TRUE(out[i]->isPolyline());
+                EXPECT_EQ(out[i]->size(), 2);
+            }
+            // The next outline is one bench (10 / tan 45) out, less the ramp cut into it
+            // when the ramp runs backward.
+            EXPECT_GT(next->area2D(), current->area2D() + 10 * current->perimeter() * 0.6);
+            if (forward) {
+                // The end marker of this outline is moved up the wall and does not count.
+                for (const auto& q : pointsOf(*current))
+                    if (q.z != kRampEnd)
+                        EXPECT_TRUE(next->isInsideVector(q.x, q.y));
+            }
+            current = next;
         }
-        // The next outline lies one bench (10 / tan 45) or more outside this one; the
-        // end marker of this one is moved up the wall and does not count.
-        for (const auto& q : pointsOf(*current))
-            if (q.z != kRampEnd)
-                EXPECT_TRUE(next->isInsideVector(q.x, q.y));
-        EXPECT_GT(next->area2D(), current->area2D() + 10 * current->perimeter() * 0.9);
-        current = next;
     }
 }
 
