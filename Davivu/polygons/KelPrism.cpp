@@ -63,6 +63,26 @@ void appendPrismCap(const KelPolygon& cap, const double facing[3], std::vector<d
     }
 }
 
+// Replaces the outputs with the points at the signed distances along p1 -> p2; with
+// withinSegment, only those between p1 and p2.
+void prismCrossingPoints(double x1, double y1, double z1, double x2, double y2, double z2,
+                         const std::vector<double>& distances, bool withinSegment,
+                         std::vector<double>* xs, std::vector<double>* ys, std::vector<double>* zs)
+{
+    xs->clear();
+    ys->clear();
+    zs->clear();
+    const double length =
+        std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
+    for (double s : distances) {
+        if (withinSegment && (s < 0.0 || s > length))
+            continue;
+        xs->push_back(x1 + (x2 - x1) * s / length);
+        ys->push_back(y1 + (y2 - y1) * s / length);
+        zs->push_back(z1 + (z2 - z1) * s / length);
+    }
+}
+
 double prismPlaneDistance(const KelPolygon& polygon, double x, double y, double z)
 {
     double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
@@ -258,7 +278,7 @@ void KelPrism::frontDirection(double f[3]) const
         f[k] = sign * m_plane[k];
 }
 
-void KelPrism::getFrontPolygon(KelPolygon* out) const
+void KelPrism::shiftedOutline(double distance, KelPolygon* out) const
 {
     out->clearControlPoints();
     double f[3];
@@ -266,22 +286,18 @@ void KelPrism::getFrontPolygon(KelPolygon* out) const
     for (int32_t i = 0; i < m_polyline->size(); ++i) {
         double x = 0.0, y = 0.0, z = 0.0;
         m_polyline->getPoint(i, &x, &y, &z);
-        out->addForcedControlPoint(x + m_thickfront * f[0], y + m_thickfront * f[1],
-                                   z + m_thickfront * f[2]);
+        out->addForcedControlPoint(x + distance * f[0], y + distance * f[1], z + distance * f[2]);
     }
+}
+
+void KelPrism::getFrontPolygon(KelPolygon* out) const
+{
+    shiftedOutline(m_thickfront, out);
 }
 
 void KelPrism::getBackPolygon(KelPolygon* out) const
 {
-    out->clearControlPoints();
-    double f[3];
-    frontDirection(f);
-    for (int32_t i = 0; i < m_polyline->size(); ++i) {
-        double x = 0.0, y = 0.0, z = 0.0;
-        m_polyline->getPoint(i, &x, &y, &z);
-        out->addForcedControlPoint(x - m_thickback * f[0], y - m_thickback * f[1],
-                                   z - m_thickback * f[2]);
-    }
+    shiftedOutline(-m_thickback, out);
 }
 
 KelSection KelPrism::getSection(const KelPolygon& polygon, double a, double b) const
@@ -530,15 +546,7 @@ bool KelPrism::lineIntersectAll(double x1, double y1, double z1, double x2, doub
     std::vector<double> distances;
     if (!lineIntersectAll(x1, y1, z1, x2, y2, z2, &distances))
         return false;
-    xs->clear();
-    ys->clear();
-    zs->clear();
-    const double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
-    for (double s : distances) {
-        xs->push_back(x1 + (x2 - x1) * s / length);
-        ys->push_back(y1 + (y2 - y1) * s / length);
-        zs->push_back(z1 + (z2 - z1) * s / length);
-    }
+    prismCrossingPoints(x1, y1, z1, x2, y2, z2, distances, false, xs, ys, zs);
     return true;
 }
 
@@ -549,17 +557,7 @@ bool KelPrism::segmentIntersectAll(double x1, double y1, double z1, double x2, d
     std::vector<double> distances;
     if (!lineIntersectAll(x1, y1, z1, x2, y2, z2, &distances))
         return false;
-    xs->clear();
-    ys->clear();
-    zs->clear();
-    const double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1) + (z2 - z1) * (z2 - z1));
-    for (double s : distances) {
-        if (s < 0.0 || s > length)
-            continue;
-        xs->push_back(x1 + (x2 - x1) * s / length);
-        ys->push_back(y1 + (y2 - y1) * s / length);
-        zs->push_back(z1 + (z2 - z1) * s / length);
-    }
+    prismCrossingPoints(x1, y1, z1, x2, y2, z2, distances, true, xs, ys, zs);
     return !xs->empty() && xs->size() % 2 == 0;
 }
 

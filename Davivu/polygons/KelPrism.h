@@ -102,6 +102,8 @@ private:
                           std::vector<double>* distances);
     KelSection getSection(const KelPolygon& polygon, double a, double b) const;
     void frontDirection(double f[3]) const;
+    // The outline moved by distance along the front direction.
+    void shiftedOutline(double distance, KelPolygon* out) const;
     // Plane and surface from the outline when the surface is not known.
     void ensureSurface();
     void copyFrom(const KelPrism& other);

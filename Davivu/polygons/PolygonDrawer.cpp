@@ -147,9 +147,16 @@ std::vector<size_t> drawerNearest(const std::vector<DrawerHullPoint>& input,
 
 // The k-nearest-neighbours concave hull of Moreira and Santos over (x, y, number)
 // triples; the hull is closed and made of input triples.
-bool drawerConcaveHull(const std::vector<DrawerHullPoint>& input, size_t k, std::vector<DrawerHullPoint>* hull)
+bool drawerConcaveHull(const std::vector<DrawerHullPoint>& cloud, size_t k,
+                       std::vector<DrawerHullPoint>* hull)
 {
     hull->clear();
+    // Repeated points would give zero-length hull edges: the first of each is kept.
+    std::vector<DrawerHullPoint> input;
+    std::set<std::pair<double, double>> seen;
+    for (const DrawerHullPoint& p : cloud)
+        if (seen.insert({p.x, p.y}).second)
+            input.push_back(p);
     const size_t n = input.size();
     if (n <= 2)
         return true;
@@ -347,8 +354,11 @@ PolygonDrawer::Grid PolygonDrawer::createGrid(double step)
 
 std::vector<long> PolygonDrawer::convexHull(const std::vector<XY>& cloud)
 {
-    std::vector<long> order(cloud.size());
-    std::iota(order.begin(), order.end(), 0L);
+    // Points without finite coordinates take no part.
+    std::vector<long> order;
+    for (size_t i = 0; i < cloud.size(); ++i)
+        if (std::isfinite(cloud[i].first) && std::isfinite(cloud[i].second))
+            order.push_back(static_cast<long>(i));
     std::stable_sort(order.begin(), order.end(), [&cloud](long a, long b) {
         return cloud[static_cast<size_t>(a)] < cloud[static_cast<size_t>(b)];
     });
@@ -435,7 +445,8 @@ std::vector<PolygonDrawer::XY> PolygonDrawer::concaveHull(double step, double ra
     std::vector<DrawerHullPoint> input;
     input.reserve(grid.size());
     for (size_t i = 0; i < grid.size(); ++i)
-        input.push_back({grid[i].first.first, grid[i].first.second, static_cast<long>(i)});
+        if (std::isfinite(grid[i].first.first) && std::isfinite(grid[i].first.second))
+            input.push_back({grid[i].first.first, grid[i].first.second, static_cast<long>(i)});
     const long c = static_cast<long>(input.size());
     const double fraction = std::min(1.0, ratio);
     long k = std::max(3L, static_cast<long>((c - 1) * (std::isnan(fraction) ? 0.0 : fraction)));

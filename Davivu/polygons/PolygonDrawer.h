@@ -53,8 +53,8 @@ public:
     const Grid& getGrid() const { return grid; }
 
     // Indices of the convex hull's vertices as a closed counter-clockwise ring from the
-    // lowest point in (x, y) order; collinear points dropped; a repeated vertex reported
-    // by its last occurrence.
+    // lowest point in (x, y) order; collinear points and points without finite
+    // coordinates dropped; a repeated vertex reported by its last occurrence.
     static std::vector<long> convexHull(const std::vector<XY>& points);
 
 protected:

@@ -1,5 +1,6 @@
 #include "polygons/PolygonSkeleton.h"
 
+#include "geometry/GeometryBasic.h"
 #include "geometry/PolygonPartition.h"
 #include "util/Util.h"
 
@@ -7,8 +8,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kSkeletonPi = 3.141592653589793;
 
 double skeletonCross(const PolygonSkeleton::Vector2& a, const PolygonSkeleton::Vector2& b)
 {
@@ -26,20 +25,12 @@ void skeletonNormalise(PolygonSkeleton::Vector2& a)
 
 // Degrees between the edges to the previous and the next vertex, 0 to 180.
 double skeletonCornerAngle(const PolygonSkeleton::Vertex& v, const PolygonSkeleton::Vertex& p,
-                   const PolygonSkeleton::Vertex& n)
+                           const PolygonSkeleton::Vertex& n)
 {
-    const double nx = n.x - v.x;
-    const double ny = n.y - v.y;
-    const double px = p.x - v.x;
-    const double py = p.y - v.y;
-    const double dot = nx * px + ny * py;
-    const double cross = nx * py - px * ny;
-    if (dot == 0.0 && cross == 0.0)
-        return 0.0;
-    double a = std::atan2(cross, dot);
-    if (a < 0.0)
-        a += 2.0 * kSkeletonPi;
-    a = a * 180.0 / kSkeletonPi;
+    const double next[2] = {n.x, n.y};
+    const double here[2] = {v.x, v.y};
+    const double previous[2] = {p.x, p.y};
+    const double a = GeometryBasic::angle_deg_2d(next, here, previous);
     return a > 180.0 ? 360.0 - a : a;
 }
 

@@ -366,3 +366,49 @@ TEST(KelPrism, TransformFillsTheTarget)
     EXPECT_DOUBLE_EQ(z1, expected[2]);
     EXPECT_NEAR(target.getVolume(), prism.getVolume(), 1e-9);
 }
+
+TEST(KelPrism, DegenerateOutlinesGiveDefinedResults)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::vector<PrismVec3> points;
+    };
+    const std::vector<Case> cases = {
+        {"two points", {{0, 0, 0}, {1, 0, 0}}},
+        {"zero-length edges", {{0, 0, 1}, {0, 0, 1}, {2, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}}},
+        {"collinear", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}},
+        {"NaN point", {{0, 0, 0}, {2, 0, 0}, {nan, 1, 0}, {0, 2, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KelPolyLine line;
+        for (const auto& p : c.points)
+            line.addPoint(p[0], p[1], p[2], 0, nullptr, true);
+        KelPrism prism;
+        prism.setThickFront(1.0);
+        prism.setThickBack(1.0);
+        prism.setPolyLine(line);
+        std::vector<double> faces;
+        prism.createFaces(&faces);
+        EXPECT_EQ(faces.size() % 9, 0u);
+        prism.isInsideVector(0.5, 0.5, 0.5);
+        std::vector<double> xs, ys, zs;
+        prism.segmentIntersectAll(0.5, 0.5, -5, 0.5, 0.5, 5, &xs, &ys, &zs);
+        EXPECT_EQ(xs.size(), zs.size());
+        prism.getVolume();
+    }
+    // Repeated points are cleaned away: the square of side 2 keeps its volume.
+    KelPolyLine line;
+    for (const auto& p : cases[1].points)
+        line.addPoint(p[0], p[1], p[2], 0, nullptr, true);
+    KelPrism square;
+    square.setThickFront(1.0);
+    square.setThickBack(0.5);
+    square.setPolyLine(line);
+    EXPECT_EQ(square.size(), 4);
+    EXPECT_NEAR(square.getVolume(), 6.0, 1e-12);
+    std::vector<double> faces;
+    square.createFaces(&faces);
+    expectClosedPrismSurface(faces);
+}

@@ -209,6 +209,7 @@ TEST(PolygonDrawer, IndexHullSmallCases)
         {"square with inner and edge points", {{2, 2}, {0, 0}, {4, 0}, {2, 0}, {4, 4}, {0, 4}},
          {1, 2, 4, 5, 1}},
         {"repeated corner", {{0, 0}, {4, 0}, {0, 4}, {4, 0}}, {0, 3, 2, 0}},
+        {"NaN point ignored", {{0, 0}, {std::nan(""), 1}, {4, 0}, {0, 4}}, {0, 2, 3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,4 +340,26 @@ TEST(PolygonDrawer, CircleSegmentsJoinNearestCircles)
     none.createCircleSegments(3);
     none.createCircleSegments(0);
     EXPECT_TRUE(none.getSegments().empty());
+}
+
+TEST(PolygonDrawer, DegenerateInputsGiveDefinedHulls)
+{
+    PolygonDrawer drawer;
+    drawer.setCircles({{{0, 0}, 2}, {{std::nan(""), 1}, 1}, {{6, 0}, 2}});
+    drawer.setPoints({{3, 5}, {3, 5}});
+    for (double step : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(step);
+        const auto convex = drawer.convexHull(step, nullptr, 0, nullptr);
+        ASSERT_GE(convex.size(), 4u);
+        EXPECT_GT(drawerRingArea(convex), 0.0);
+        for (const XY& p : convex)
+            EXPECT_TRUE(std::isfinite(p.first) && std::isfinite(p.second));
+        // The repeated point does not stop the concave hull.
+        const auto concave = drawer.concaveHull(step, 0.0, 3, nullptr, 0, nullptr);
+        ASSERT_GE(concave.size(), 4u);
+        EXPECT_EQ(concave.front(), concave.back());
+        EXPECT_TRUE(drawerIsSimpleRing(concave));
+        for (const XY& p : concave)
+            EXPECT_TRUE(std::isfinite(p.first) && std::isfinite(p.second));
+    }
 }
