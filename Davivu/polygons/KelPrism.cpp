@@ -441,15 +441,14 @@ void KelPrism::getSphere(double* x, double* y, double* z, double* radius) const
             *out[k] = m_sphere[k];
 }
 
-bool KelPrism::isInsideVector(double x, double y, double z)
+bool KelPrism::insideInPlane(const KelPolygon& polygon, double x, double y, double z,
+                             bool* inside) const
 {
-    KelPolygon outline;
-    getPolygon(&outline);
     KelPolygon flat;
     KelPoint3D origin;
     KelPoint3D u;
     KelPoint3D v;
-    if (!getPolygon2D(outline, &flat, &origin, &u, &v))
+    if (!getPolygon2D(polygon, &flat, &origin, &u, &v))
         return false;
     double st[2] = {0.0, 0.0};
     KelPoint3D::create2D(origin, u, v, x, y, z, &st[0], &st[1]);
@@ -460,7 +459,16 @@ bool KelPrism::isInsideVector(double x, double y, double z)
         xy.push_back(px);
         xy.push_back(py);
     }
-    if (!GeometryShapes::polygon_contains_point_2d(flat.size(), xy.data(), st))
+    *inside = GeometryShapes::polygon_contains_point_2d(flat.size(), xy.data(), st);
+    return true;
+}
+
+bool KelPrism::isInsideVector(double x, double y, double z)
+{
+    KelPolygon outline;
+    getPolygon(&outline);
+    bool inside = false;
+    if (!insideInPlane(outline, x, y, z, &inside) || !inside)
         return false;
     KelPolygon front;
     getFrontPolygon(&front);
@@ -511,15 +519,10 @@ bool KelPrism::lineIntersectAll(double x1, double y1, double z1, double x2, doub
         double x[3];
         if (!section.lineIntersectPlane(x1, y1, z1, x2, y2, z2, &x[0], &x[1], &x[2], 1))
             return true;
-        KelPolygon flat;
-        KelPoint3D origin;
-        KelPoint3D u;
-        KelPoint3D v;
-        if (!getPolygon2D(cap, &flat, &origin, &u, &v))
+        bool inside = false;
+        if (!insideInPlane(cap, x[0], x[1], x[2], &inside))
             return false;
-        double st[2] = {0.0, 0.0};
-        KelPoint3D::create2D(origin, u, v, x[0], x[1], x[2], &st[0], &st[1]);
-        if (flat.isInsideVector(st[0], st[1]))
+        if (inside)
             distances->push_back(signedDistance(x));
         return true;
     };

@@ -102,6 +102,10 @@ private:
                           std::vector<double>* distances);
     KelSection getSection(const KelPolygon& polygon, double a, double b) const;
     void frontDirection(double f[3]) const;
+    // Whether the point, taken into the polygon's plane frame, lies inside the polygon;
+    // false when the frame cannot be built.
+    bool insideInPlane(const KelPolygon& polygon, double x, double y, double z,
+                       bool* inside) const;
     // The outline moved by distance along the front direction.
     void shiftedOutline(double distance, KelPolygon* out) const;
     // Plane and surface from the outline when the surface is not known.
