@@ -129,3 +129,23 @@ TEST(PolygonInnerIntervals, MatchesPairTheSamePointsWhateverTheDirection)
         }
     }
 }
+
+TEST(PolygonInnerIntervals, ExitEdgeIsTheNearestCrossing)
+{
+    // A hook: the lower arm ends at x = 30, facing a wall from x = 34 to 38 that hangs
+    // from the upper arm. The lower arm's outward ray crosses the arm's own end edge
+    // (edge 6), then both sides of the wall (edges 0 and 2, listed first).
+    const Outline hook = {{34, 16}, {34, -2}, {38, -2}, {38, 20}, {0, 20},
+                          {0, 0},   {30, 0},  {30, 4},  {4, 4},   {4, 16}};
+    PolygonInnerIntervals tree = innerTreeOf(hook);
+    bool found = false;
+    for (const auto& c : tree.getCircles()) {
+        if (c.links.size() != 1 || c.center[1] > 4 || c.center[0] > 30 || c.center[0] < 10)
+            continue;
+        ASSERT_TRUE(c.exitEdge.has_value());
+        EXPECT_EQ(c.exitEdge->startIndex, 6);
+        EXPECT_EQ(c.exitEdge->endIndex, 7);
+        found = true;
+    }
+    EXPECT_TRUE(found) << "the lower arm ends in a leaf";
+}
