@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,39 @@ enum GroupType : int;
 // and include the closing edge whatever the closed flag says.
 class KelPolygon : public KelObject, public KelTransformable {
 public:
-    // Output record of the point lists.
+    // Output record of the point lists (x and y) and of the skeleton (every field).
     struct Point {
+        int32_t index = 0;
+        // The outline turns inward here.
+        bool convex = false;
+        // Corner angle in degrees, 0 to 180.
+        double angle = 0.0;
         double x = 0.0;
         double y = 0.0;
+        // The 3D position, filled by skeleton3D.
+        double x3d = 0.0;
+        double y3d = 0.0;
+        double z3d = 0.0;
+        // From the leaf node whose piece holds the point; -1 elsewhere.
+        double endDistance = 0.0;
+        double endBearing = 0.0;
+        // 1 or 2 for the two points that close a branch end.
+        int32_t endMark = 0;
+    };
+    // A node of the skeleton graph.
+    struct Node {
+        long index = 0;
+        double x = 0.0;
+        double y = 0.0;
+        // Number of links, at most 3.
+        long value = 0;
+        double x3d = 0.0;
+        double y3d = 0.0;
+        double z3d = 0.0;
+        // Positions in the node list of the linked nodes.
+        std::vector<long> neighbours;
+        // Control-point indices of the node's piece, ascending.
+        std::vector<long> labels;
     };
 
     // Takes ownership of the prototype; without one there is no info store.
@@ -251,7 +281,34 @@ public:
     // empty when the outline is already convex.
     std::vector<std::shared_ptr<KelPolygon>> convexPartition(int32_t method);
 
+    // Inscribed circles, searched on a refined grid to 0.1. The 2D forms work in x and y;
+    // the 3D forms in the outline's own plane, the centres brought back to space. False
+    // with fewer than 3 control points or when the outline cannot be taken into its
+    // plane. The list forms append (x, y[, z], radius) per circle, largest first, then
+    // chains along the shape's middle; a circle counts when its area is at least
+    // areaFraction of the outline's.
+    bool findInscribedCircle2D(double* x, double* y, double* radius) const;
+    bool findInscribedCircles2D(std::vector<double>* out, double areaFraction) const;
+    bool findInscribedCircle3D(double* x, double* y, double* z, double* radius) const;
+    bool findInscribedCircles3D(std::vector<double>* out, double areaFraction) const;
+
+    // The skeleton graph: the outline cut into pieces by method (0 Hertel-Mehlhorn, 1
+    // optimal convex partition, 2 monotone triangulation, 3 minimum-weight
+    // triangulation), a node per piece, links between pieces sharing an edge; nodes in
+    // depth-first order, and one record per control point when points is given. Fewer
+    // than 3 control points leave both outputs untouched.
+    void skeleton(std::vector<Node>* nodes, std::vector<Point>* points, int32_t method);
+    // The same in the outline's own plane, 3D positions filled; false when the outline
+    // cannot be taken into its plane.
+    bool skeleton3D(std::vector<Node>* nodes, std::vector<Point>* points, int32_t method);
+
 private:
+    // The graph (a vector of shared skeleton nodes) as nodes in depth-first pre-order
+    // from node 0, neighbours given as positions in that list.
+    std::vector<Node> convert(void* graph);
+    void visit(void* graph, std::set<long>* seen, std::map<long, long>* position,
+               std::vector<Node>* out, long index);
+
     std::vector<std::shared_ptr<KelPolygon>> operationBOOL(const KelPolygon& a, const KelPolygon& b,
                                                            BOOL_OP op);
     void armBoolEng() const;
