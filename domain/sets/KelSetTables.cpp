@@ -48,7 +48,7 @@ std::string setDataColumnType(const KelValue& value)
     return "TEXT";
 }
 
-void runIgnoringFailure(SqlDatabase* db, const std::string& sql)
+void runSetTableStatement(SqlDatabase* db, const std::string& sql)
 {
     try {
         SqlQuery query(db);
@@ -110,7 +110,7 @@ bool KelSet::createStorage(bool outsider)
     }
 
     const std::string table = outsider ? m_tableName + "_Outsider" : m_tableName;
-    runIgnoringFailure(getDb(), "DROP table " + table + ";");
+    runSetTableStatement(getDb(), "DROP table " + table + ";");
     if (size() == 0 || m_infoRows.empty())
         return true;
 
@@ -151,19 +151,19 @@ void KelSet::createViewAndTrigger()
         assignments += schema.getName(i) + " = new." + schema.getName(i);
     }
     SqlDatabase* db = getDb();
-    runIgnoringFailure(db, "DROP VIEW " + t);
-    runIgnoringFailure(db, "CREATE view " + t + " as SELECT " + qualified + ",Value" + " FROM " + data
+    runSetTableStatement(db, "DROP VIEW " + t);
+    runSetTableStatement(db, "CREATE view " + t + " as SELECT " + qualified + ",Value" + " FROM " + data
                                + " INNER JOIN data_blob ON " + data + ".key = data_blob.key");
-    runIgnoringFailure(db, "DROP TRIGGER insert_" + t);
-    runIgnoringFailure(db, "CREATE trigger insert_" + t + " INSTEAD OF INSERT ON " + t + " FOR EACH ROW BEGIN "
+    runSetTableStatement(db, "DROP TRIGGER insert_" + t);
+    runSetTableStatement(db, "CREATE trigger insert_" + t + " INSTEAD OF INSERT ON " + t + " FOR EACH ROW BEGIN "
                                + "INSERT INTO " + data + "(" + plain + ") VALUES (" + fresh + ");"
                                + "INSERT INTO data_blob (key,value) VALUES (NEW.key,New.Value); END;");
-    runIgnoringFailure(db, "DROP TRIGGER update_" + t);
-    runIgnoringFailure(db, "CREATE trigger update_" + t + " INSTEAD OF UPDATE ON " + t + " FOR EACH ROW BEGIN"
+    runSetTableStatement(db, "DROP TRIGGER update_" + t);
+    runSetTableStatement(db, "CREATE trigger update_" + t + " INSTEAD OF UPDATE ON " + t + " FOR EACH ROW BEGIN"
                                + " UPDATE " + data + " SET " + assignments + " WHERE key = old.key;"
                                + "UPDATE data_blob SET key = new.key, value = new.value WHERE key = old.key; END;");
-    runIgnoringFailure(db, "DROP TRIGGER delete_" + t);
-    runIgnoringFailure(db, "CREATE trigger delete_" + t + " INSTEAD OF DELETE ON " + t + " FOR EACH ROW BEGIN "
+    runSetTableStatement(db, "DROP TRIGGER delete_" + t);
+    runSetTableStatement(db, "CREATE trigger delete_" + t + " INSTEAD OF DELETE ON " + t + " FOR EACH ROW BEGIN "
                                + "DELETE FROM " + data + " WHERE key = old.key;"
                                + "DELETE FROM data_blob WHERE key = old.key; END;");
 }

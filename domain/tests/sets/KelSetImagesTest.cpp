@@ -16,17 +16,17 @@ namespace {
 using kel::sets::test::TempProject;
 using kel::sets::test::TestSet;
 
-const std::string kPicture = std::string("BM\0\x01picture\xFF\0end", 15);
+const std::string kStoredPicture = std::string("BM\0\x01picture\xFF\0end", 15);
 
-class TempFile {
+class ImageTempFile {
 public:
-    TempFile(const std::string& name, const std::string& bytes)
+    ImageTempFile(const std::string& name, const std::string& bytes)
         : m_path(kel::sets::test::uniqueTestPath("kel_img", "_" + name))
     {
         std::ofstream out(m_path, std::ios::binary);
         out << bytes;
     }
-    ~TempFile()
+    ~ImageTempFile()
     {
         std::error_code ignored;
         std::filesystem::remove(m_path, ignored);
@@ -42,13 +42,13 @@ TEST(KelSetImages, FirstPictureCreatesTheTableUnderIdOne)
     TempProject project;
     TestSet set("ZRM_SET_SECTIONS");
     set.setDb(project.db());
-    std::string bytes = kPicture;
+    std::string bytes = kStoredPicture;
     EXPECT_EQ(set.saveImageToDB(bytes, "png", -1), 1);
     EXPECT_EQ(project.schemaText("TAB_STORED_IMAGES"),
               "CREATE TABLE TAB_STORED_IMAGES(ID INTEGER PRIMARY KEY, TableName TEXT, Extension TEXT DEFAULT 'bmp', Value BLOB)");
     std::string back;
     EXPECT_EQ(set.getImageFromDB(1, &back), "png");
-    EXPECT_EQ(back, kPicture);
+    EXPECT_EQ(back, kStoredPicture);
     EXPECT_EQ(project.cell("SELECT TableName FROM TAB_STORED_IMAGES WHERE ID = 1"), "ZRM_SET_SECTIONS");
 }
 
@@ -59,12 +59,12 @@ TEST(KelSetImages, NewIdFollowsTheLargestAndStoringAgainReplaces)
     project.run("INSERT INTO TAB_STORED_IMAGES (ID) VALUES (7)");
     TestSet set("ZRM_SET_SECTIONS");
     set.setDb(project.db());
-    TempFile north("north.jpg", kPicture);
+    ImageTempFile north("north.jpg", kStoredPicture);
     std::string path = north.path();
     EXPECT_EQ(set.saveImagePathToDB(path, -1), 8);
     std::string back;
     EXPECT_EQ(set.getImageFromDB(8, &back), "jpg");
-    EXPECT_EQ(back, kPicture);
+    EXPECT_EQ(back, kStoredPicture);
 
     TestSet envelopes("ZRM_SET_ENVELOPE");
     envelopes.setDb(project.db());
@@ -81,7 +81,7 @@ TEST(KelSetImages, PathsWithoutPicturesStoreNothing)
     TempProject project;
     TestSet set("ZRM_SET_SECTIONS");
     set.setDb(project.db());
-    TempFile empty("empty.png", "");
+    ImageTempFile empty("empty.png", "");
     std::string path = empty.path();
     EXPECT_EQ(set.saveImagePathToDB(path, -1), -1);
     std::string missing = "/nonexistent/dir/none.png";
@@ -90,7 +90,7 @@ TEST(KelSetImages, PathsWithoutPicturesStoreNothing)
     EXPECT_FALSE(set.tableExist("TAB_STORED_IMAGES"));
 
     // No full stop: the whole path is the extension.
-    TempFile plain("picture", kPicture);
+    ImageTempFile plain("picture", kStoredPicture);
     std::string noDot = (std::filesystem::path(plain.path()).parent_path() / "nodotpicture").string();
     std::filesystem::copy_file(plain.path(), noDot);
     const int32_t id = set.saveImagePathToDB(noDot, 3);
@@ -110,7 +110,7 @@ TEST(KelSetImages, ReadingUnknownIds)
     EXPECT_EQ(bytes, "kept");
     EXPECT_EQ(set.getImageFromDB(5, &bytes), "bmp");   // no table
     EXPECT_EQ(set.getImagesUniqueKey(), 1);
-    std::string stored = kPicture;
+    std::string stored = kStoredPicture;
     set.saveImageToDB(stored, "png", 2);
     EXPECT_EQ(set.getImageFromDB(4, &bytes), "bmp");
     EXPECT_EQ(bytes, "");
@@ -123,14 +123,14 @@ TEST(KelSetImages, OlderPictureTableGainsItsColumns)
     project.run("INSERT INTO TAB_STORED_IMAGES VALUES (1, x'424d')");
     TestSet set("ZRM_SET_ENVELOPE");
     set.setDb(project.db());
-    std::string bytes = kPicture;
+    std::string bytes = kStoredPicture;
     EXPECT_EQ(set.saveImageToDB(bytes, "tif", -1), 2);
     std::string back;
     EXPECT_EQ(set.getImageFromDB(1, &back), "bmp");
     EXPECT_EQ(back, "BM");
     EXPECT_EQ(project.cell("SELECT TableName FROM TAB_STORED_IMAGES WHERE ID = 1"), "ZRM_SET_SECTIONS");
     EXPECT_EQ(set.getImageFromDB(2, &back), "tif");
-    EXPECT_EQ(back, kPicture);
+    EXPECT_EQ(back, kStoredPicture);
 }
 
 // A store that fails keeps the picture it was to replace and gives -1.
@@ -139,7 +139,7 @@ TEST(KelSetImages, FailedStoreKeepsTheOldPicture)
     TempProject project;
     TestSet set("ZRM_SET_SECTIONS");
     set.setDb(project.db());
-    std::string first = kPicture;
+    std::string first = kStoredPicture;
     ASSERT_EQ(set.saveImageToDB(first, "png", 4), 4);
     sqlite3_limit(project.handle(), SQLITE_LIMIT_LENGTH, 1000);
     std::string huge(5000, 'p');
@@ -148,7 +148,7 @@ TEST(KelSetImages, FailedStoreKeepsTheOldPicture)
     sqlite3_limit(project.handle(), SQLITE_LIMIT_LENGTH, 1000000000);
     std::string back;
     EXPECT_EQ(set.getImageFromDB(4, &back), "png");
-    EXPECT_EQ(back, kPicture);
+    EXPECT_EQ(back, kStoredPicture);
     EXPECT_EQ(project.cell("SELECT count(*) FROM TAB_STORED_IMAGES"), "1");
 
     // Inside a caller's transaction the failed store undoes only itself.
@@ -170,7 +170,7 @@ TEST(KelSetImages, CleaningKeepsReferencedAndForeignPictures)
     sections.setDb(project.db());
     TestSet envelopes("ZRM_SET_ENVELOPE");
     envelopes.setDb(project.db());
-    std::string bytes = kPicture;
+    std::string bytes = kStoredPicture;
     sections.saveImageToDB(bytes, "png", 1);
     sections.saveImageToDB(bytes, "png", 2);
     envelopes.saveImageToDB(bytes, "png", 3);

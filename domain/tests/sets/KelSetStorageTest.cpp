@@ -17,7 +17,7 @@ using kel::sets::test::StatementRecorder;
 using kel::sets::test::TempProject;
 using kel::sets::test::TestSet;
 
-void fillThree(TestSet& set)
+void fillThreeSetElements(TestSet& set)
 {
     set.add("North's", "k1", "payload one", 0, 1234.5678);
     set.add("South", "k2", "payload two", 1, 2.5);
@@ -28,7 +28,7 @@ TEST(KelSetStorage, FullWriteIsOneTransactionAndLoadsBack)
 {
     TempProject project;
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     StatementRecorder recorder(project.handle());
     set.saveToDB(project.db());
     EXPECT_EQ(recorder.count("BEGIN"), 1);
@@ -61,7 +61,7 @@ TEST(KelSetStorage, UpdateWithNothingModifiedWritesNoStream)
 {
     TempProject project;
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     set.saveToDB(project.db());
     TestSet loaded;
     loaded.loadFromDB(project.db());
@@ -89,7 +89,7 @@ TEST(KelSetStorage, IncrementalUpdateInsertsRenamesAndDeletes)
     TempProject project;
     TestSet set;
     set.setDb(project.db());
-    fillThree(set);
+    fillThreeSetElements(set);
     // No table yet: the update creates it with every row and stream.
     EXPECT_TRUE(set.updateDB(""));
     EXPECT_EQ(project.cell("SELECT count(*) FROM T"), "3");
@@ -117,7 +117,7 @@ TEST(KelSetStorage, IncrementalUpdateInsertsRenamesAndDeletes)
 TEST(KelSetStorage, WithoutDatabaseUpdatesRefuse)
 {
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     EXPECT_FALSE(set.updateDB(""));
     EXPECT_FALSE(set.updateDBOutsider(""));
 }
@@ -151,7 +151,7 @@ TEST(KelSetStorage, OutsiderRowsJoinTheSetAndTheTableGoes)
 {
     TempProject project;
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     set.saveToDB(project.db());
 
     // Another instance writes an element the project does not have yet.
@@ -175,7 +175,7 @@ TEST(KelSetStorage, StreamMissingFromTableIsReadFromOutsider)
 {
     TempProject project;
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     set.saveToDB(project.db());
     TestSet other;
     other.setDb(project.db());
@@ -196,7 +196,7 @@ TEST(KelSetStorage, ElementAfterCorruptedOneSurvivesFullWrite)
 {
     TempProject project;
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     set.saveToDB(project.db());
     project.run("UPDATE T SET Value = NULL WHERE Key = 'k2'");
 
@@ -273,7 +273,7 @@ TEST(KelSetStorage, FailedStreamWriteRollsTheFullWriteBack)
 {
     TempProject project;
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     set.saveToDB(project.db());
     set.add("Huge", "k4", std::string(5000, 'x'));
     set.row(0)->m_name = "Changed";
@@ -296,7 +296,7 @@ TEST(KelSetStorage, EnvelopeLayoutRoundTrip)
     TempProject project;
     TestSet set("ZRM_SET_ENVELOPE");
     set.setVersion(2);
-    fillThree(set);
+    fillThreeSetElements(set);
     set.saveToDB(project.db());
     EXPECT_EQ(project.cell("SELECT count(*) FROM ZRM_SET_ENVELOPE_DATA"), "3");
     EXPECT_EQ(project.cell("SELECT Version FROM ZRM_VERSION WHERE Object = 'ZRM_SET_ENVELOPE'"), "2.0");
@@ -318,11 +318,28 @@ TEST(KelSetStorage, EnvelopeLayoutRoundTrip)
     EXPECT_EQ(again.element(1)->payload, "new three");
 }
 
+// An info update that fails (a column is gone) is answered by a full rewrite.
+TEST(KelSetStorage, FailedInfoUpdateRewritesTheSet)
+{
+    TempProject project;
+    TestSet set;
+    fillThreeSetElements(set);
+    set.saveToDB(project.db());
+    project.run("ALTER TABLE T DROP COLUMN Density");
+    set.row(1)->density = 8.5;
+    EXPECT_TRUE(set.updateDB(""));
+    EXPECT_EQ(project.cell("SELECT Density FROM T WHERE Key = 'k2'"), "8.5");
+    TestSet loaded;
+    loaded.loadFromDB(project.db());
+    ASSERT_EQ(loaded.size(), 3);
+    EXPECT_EQ(loaded.element(2)->payload, "payload three");
+}
+
 TEST(KelSetStorage, ProgressEndsAtTheLastStep)
 {
     TempProject project;
     TestSet set;
-    fillThree(set);
+    fillThreeSetElements(set);
     set.saveToDB(project.db());
     int32_t value = -1;
     char title[256] = {};

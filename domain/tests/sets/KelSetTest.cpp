@@ -14,7 +14,7 @@ namespace {
 using kel::sets::test::TempProject;
 using kel::sets::test::TestSet;
 
-std::vector<std::string> namesInOrder(TestSet& set)
+std::vector<std::string> setNamesInOrder(TestSet& set)
 {
     return set.getAllNames();
 }
@@ -72,7 +72,7 @@ TEST(KelSetRegistry, RemovingByIndexesUsesPositionsBeforeTheCall)
     for (int i = 0; i < 5; ++i)
         set.add("E" + std::to_string(i), "k" + std::to_string(i));
     EXPECT_FALSE(set.remove(std::vector<int32_t>{3, 1, 7}));
-    EXPECT_EQ(namesInOrder(set), (std::vector<std::string>{"E0", "E2", "E4"}));
+    EXPECT_EQ(setNamesInOrder(set), (std::vector<std::string>{"E0", "E2", "E4"}));
     EXPECT_EQ(set.findName("E4"), 2);
     EXPECT_EQ(set.findKey("k2"), 1);
     EXPECT_EQ(set.findKey("k3"), -1);
