@@ -17,6 +17,8 @@ intptr_t CFileDialog::DoModal()
     request.fileName = m_fileName;
     request.filter = m_filter;
     request.flags = m_ofn.Flags;
+    request.title = m_ofn.lpstrTitle;
+    request.filterIndex = m_ofn.nFilterIndex;
     request.parent = m_parent;
     const auto choice = kel::ui::windowBackend().chooseFile(request);
     if (!choice || choice->path.empty())

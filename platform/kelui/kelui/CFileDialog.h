@@ -12,7 +12,8 @@ class CFileDialog {
 public:
     struct OpenFileName {
         DWORD Flags = 0;
-        int nFilterIndex = 1;   // from 1: the filter chosen
+        int nFilterIndex = 1;   // from 1: the filter shown first, then the filter chosen
+        std::string lpstrTitle; // the window's title; empty: "Open" or "Save As"
     };
 
     // filter in the MFC notation "Text files (*.txt)|*.txt|All files|*.*||".
