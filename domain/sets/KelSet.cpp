@@ -204,10 +204,7 @@ bool KelSet::remove(std::string name)
     const int32_t index = findName(std::move(name));
     if (index < 0)
         return false;
-    delete m_infoRows[static_cast<size_t>(index)];
-    m_infoRows.erase(m_infoRows.begin() + index);
-    if (m_elements && index < m_elements->size())
-        m_elements->removeX(index);
+    deleteRowAndElement(index);
     reMapInfo();
     return true;
 }
@@ -222,13 +219,18 @@ bool KelSet::remove(std::vector<int32_t> indexes)
             allFound = false;
             continue;
         }
-        delete m_infoRows[static_cast<size_t>(index)];
-        m_infoRows.erase(m_infoRows.begin() + index);
-        if (m_elements && index < m_elements->size())
-            m_elements->removeX(index);
+        deleteRowAndElement(index);
     }
     reMapInfo();
     return allFound;
+}
+
+void KelSet::deleteRowAndElement(int32_t index)
+{
+    delete m_infoRows[static_cast<size_t>(index)];
+    m_infoRows.erase(m_infoRows.begin() + index);
+    if (m_elements && index < m_elements->size())
+        m_elements->removeX(index);
 }
 
 // ---- Info rows ------------------------------------------------------------------------------

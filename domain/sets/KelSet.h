@@ -246,6 +246,14 @@ private:
     // The positional INSERT of saveValuesToDb, with its result.
     bool insertValues(const std::vector<KelValue>& values, const std::string& table);
     std::string getUpdateSql(KelSetInfo* info, const std::string& table);
+    // The keys of the table (or only the given one) into stored; those that no element
+    // has also into removed, when given.
+    void collectStoredKeys(const std::string& table, const std::string& key, std::set<std::string>* stored,
+                           std::vector<std::string>* removed);
+    // The cells of the TableName column of the row with that key.
+    std::vector<std::string> tableNamesOf(const std::string& key);
+    // Deletes the row and the element at a valid index; the maps are left to the caller.
+    void deleteRowAndElement(int32_t index);
     bool storeImageRow(const std::string& bytes, const std::string& extension, int32_t id);
     bool m_loadFailed = false;
 };

@@ -17,25 +17,14 @@ namespace {
 
 const char* const kImageTable = "TAB_STORED_IMAGES";
 
-bool runImageStatement(SqlDatabase* db, const std::string& sql)
-{
-    try {
-        SqlQuery query(db);
-        query(sql);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 bool KelSet::storeImageRow(const std::string& bytes, const std::string& extension, int32_t id)
 {
     const std::string number = std::to_string(id);
-    if (!runImageStatement(getDb(), std::string("DELETE FROM ") + kImageTable + " WHERE ID = " + number))
+    if (!kel::sets::runSetStatement(getDb(), std::string("DELETE FROM ") + kImageTable + " WHERE ID = " + number))
         return false;
-    if (!runImageStatement(getDb(), std::string("INSERT INTO ") + kImageTable + " (ID,TableName,Extension) VALUES ("
+    if (!kel::sets::runSetStatement(getDb(), std::string("INSERT INTO ") + kImageTable + " (ID,TableName,Extension) VALUES ("
                                         + number + "," + kel::sets::sqlText(m_tableName) + ","
                                         + kel::sets::sqlText(extension) + ")"))
         return false;
@@ -50,22 +39,22 @@ int32_t KelSet::saveImageToDB(std::string& bytes, std::string extension, int32_t
     if (id == -1)
         id = getImagesUniqueKey();
     // A savepoint makes the replacement one step, inside a caller's transaction or not.
-    if (!runImageStatement(getDb(), "SAVEPOINT kel_set_image"))
+    if (!kel::sets::runSetStatement(getDb(), "SAVEPOINT kel_set_image"))
         return -1;
     bool stored = storeImageRow(bytes, extension, id);
     if (!stored) {
-        runImageStatement(getDb(), "ROLLBACK TO kel_set_image");
-        if (!runImageStatement(getDb(), std::string("CREATE TABLE ") + kImageTable
+        kel::sets::runSetStatement(getDb(), "ROLLBACK TO kel_set_image");
+        if (!kel::sets::runSetStatement(getDb(), std::string("CREATE TABLE ") + kImageTable
                                             + "(ID INTEGER PRIMARY KEY, TableName TEXT, Extension TEXT DEFAULT 'bmp', Value BLOB);")) {
-            if (runImageStatement(getDb(), std::string("ALTER TABLE ") + kImageTable
+            if (kel::sets::runSetStatement(getDb(), std::string("ALTER TABLE ") + kImageTable
                                                + " ADD TableName TEXT DEFAULT 'ZRM_SET_SECTIONS'"))
-                runImageStatement(getDb(), std::string("ALTER TABLE ") + kImageTable + " ADD Extension TEXT DEFAULT 'bmp'");
+                kel::sets::runSetStatement(getDb(), std::string("ALTER TABLE ") + kImageTable + " ADD Extension TEXT DEFAULT 'bmp'");
         }
         stored = storeImageRow(bytes, extension, id);
         if (!stored)
-            runImageStatement(getDb(), "ROLLBACK TO kel_set_image");
+            kel::sets::runSetStatement(getDb(), "ROLLBACK TO kel_set_image");
     }
-    runImageStatement(getDb(), "RELEASE kel_set_image");
+    kel::sets::runSetStatement(getDb(), "RELEASE kel_set_image");
     return stored ? id : -1;
 }
 
@@ -123,7 +112,7 @@ int32_t KelSet::getImagesUniqueKey()
 
 void KelSet::cleanImageTable()
 {
-    runImageStatement(getDb(), std::string("DELETE FROM ") + kImageTable + " WHERE TableName = "
+    kel::sets::runSetStatement(getDb(), std::string("DELETE FROM ") + kImageTable + " WHERE TableName = "
                                    + kel::sets::sqlText(m_tableName) + " AND ID NOT IN (SELECT ImageKey FROM "
                                    + m_tableName + ")");
 }

@@ -96,16 +96,28 @@ std::vector<std::string> KelSet::getAllNames(std::set<int32_t> indexes)
     return names;
 }
 
+namespace {
+
+// Each text looked up in turn; the whole result is empty as soon as one lookup is.
+template <class Lookup>
+std::vector<std::string> lookUpAllOrNothing(const std::vector<std::string>& texts, Lookup lookup)
+{
+    std::vector<std::string> found;
+    found.reserve(texts.size());
+    for (const std::string& text : texts) {
+        std::string result = lookup(text);
+        if (result.empty())
+            return {};
+        found.push_back(std::move(result));
+    }
+    return found;
+}
+
+} // namespace
+
 std::vector<std::string> KelSet::getNamesByKeys(std::vector<std::string> keys)
 {
-    std::vector<std::string> names;
-    for (const std::string& key : keys) {
-        std::string name = getNameByKey(key);
-        if (name.empty())
-            return {};
-        names.push_back(std::move(name));
-    }
-    return names;
+    return lookUpAllOrNothing(keys, [this](const std::string& key) { return getNameByKey(key); });
 }
 
 std::vector<std::string> KelSet::getNamesByKeys(std::vector<uint32_t> keys)
@@ -119,26 +131,15 @@ std::vector<std::string> KelSet::getNamesByKeys(std::vector<uint32_t> keys)
 
 std::vector<std::string> KelSet::getKeysByNames(std::vector<std::string> names)
 {
-    std::vector<std::string> keys;
-    for (const std::string& name : names) {
-        std::string key = getKeyByName(name);
-        if (key.empty())
-            return {};
-        keys.push_back(std::move(key));
-    }
-    return keys;
+    return lookUpAllOrNothing(names, [this](const std::string& name) { return getKeyByName(name); });
 }
 
 std::vector<uint32_t> KelSet::getULKeysByNames(std::vector<std::string> names)
 {
-    std::vector<uint32_t> keys;
-    for (const std::string& name : names) {
-        const std::string key = getKeyByName(name);
-        if (key.empty())
-            return {};
-        keys.push_back(static_cast<uint32_t>(std::strtoul(key.c_str(), nullptr, 10)));
-    }
-    return keys;
+    std::vector<uint32_t> numbers;
+    for (const std::string& key : getKeysByNames(std::move(names)))
+        numbers.push_back(static_cast<uint32_t>(std::strtoul(key.c_str(), nullptr, 10)));
+    return numbers;
 }
 
 void KelSet::getSortedNames(bool fullNames, std::vector<std::string>* names, std::vector<std::string>* keys,

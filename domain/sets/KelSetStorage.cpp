@@ -14,15 +14,6 @@
 
 namespace {
 
-void rollbackSetWrite(SqlDatabase* db)
-{
-    try {
-        SqlQuery query(db);
-        query("ROLLBACK;");
-    } catch (const std::exception&) {
-    }
-}
-
 // Progress values are per mille, computed in floating point and truncated.
 int32_t setProgressStep(double base, double span, size_t index, size_t count)
 {
@@ -67,7 +58,7 @@ bool KelSet::writeAll()
 {
     const std::string& table = m_tableName;
     auto fail = [this](const std::string& reason) {
-        rollbackSetWrite(getDb());
+        kel::sets::runSetStatement(getDb(), "ROLLBACK;");
         error = "The set " + m_tableName + " was not written: " + reason;
         return false;
     };
@@ -105,6 +96,19 @@ bool KelSet::writeAll()
     return true;
 }
 
+void KelSet::collectStoredKeys(const std::string& table, const std::string& key, std::set<std::string>* stored,
+                               std::vector<std::string>* removed)
+{
+    std::string sql = "SELECT Key from " + table;
+    if (!key.empty())
+        sql += " WHERE Key = " + kel::sets::sqlText(key);
+    for (std::string& found : kel::sets::setQueryCells(getDb(), sql)) {
+        if (removed && findKey(found) < 0)
+            removed->push_back(found);
+        stored->insert(std::move(found));
+    }
+}
+
 bool KelSet::updateDB(std::string key)
 {
     setProgressValue(0);
@@ -128,7 +132,7 @@ bool KelSet::updateDB(std::string key)
             InsertDeleteElementInDb(m_tableName, key);
         } catch (const std::exception&) {
             // The open insert pass is undone; the rows come with the next update.
-            rollbackSetWrite(getDb());
+            kel::sets::runSetStatement(getDb(), "ROLLBACK;");
         }
         try {
             begin();
@@ -170,18 +174,7 @@ void KelSet::InsertDeleteElementInDb(std::string table, std::string key)
     std::set<std::string> stored;
     std::vector<std::string> removed;
     if (tableExist(table)) {
-        SqlQuery query(getDb());
-        SqlResult result;
-        std::string sql = "SELECT Key from " + table;
-        if (!key.empty())
-            sql += " WHERE Key = " + kel::sets::sqlText(key);
-        query(sql, &result);
-        while (!result.empty()) {
-            std::string found = result.fetch();
-            if (findKey(found) < 0)
-                removed.push_back(found);
-            stored.insert(std::move(found));
-        }
+        collectStoredKeys(table, key, &stored, &removed);
     } else if (!m_infoRows.empty()) {
         createStorage(false);
     }
@@ -333,26 +326,11 @@ void KelSet::insertDeleteElementInDBOutsider(std::string outsiderTable, std::str
 {
     std::set<std::string> stored;
     std::vector<std::string> removed;
-    const std::string where = key.empty() ? std::string() : " WHERE Key = " + kel::sets::sqlText(key);
     bool outsiderExists = tableExist(outsiderTable);
-    if (outsiderExists) {
-        SqlQuery query(getDb());
-        SqlResult result;
-        query("SELECT Key from " + outsiderTable + where, &result);
-        while (!result.empty()) {
-            std::string found = result.fetch();
-            if (findKey(found) < 0)
-                removed.push_back(found);
-            stored.insert(std::move(found));
-        }
-    }
-    if (tableExist(m_tableName)) {
-        SqlQuery query(getDb());
-        SqlResult result;
-        query("SELECT Key from " + m_tableName + where, &result);
-        while (!result.empty())
-            stored.insert(result.fetch());
-    }
+    if (outsiderExists)
+        collectStoredKeys(outsiderTable, key, &stored, &removed);
+    if (tableExist(m_tableName))
+        collectStoredKeys(m_tableName, key, &stored, nullptr);
 
     begin();
     const size_t count = m_infoRows.size();

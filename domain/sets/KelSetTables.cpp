@@ -47,16 +47,6 @@ std::string setDataColumnType(const KelValue& value)
         return "INTEGER";
     return "TEXT";
 }
-
-void runSetTableStatement(SqlDatabase* db, const std::string& sql)
-{
-    try {
-        SqlQuery query(db);
-        query(sql);
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 bool KelSet::isViewLayout() const
@@ -110,7 +100,7 @@ bool KelSet::createStorage(bool outsider)
     }
 
     const std::string table = outsider ? m_tableName + "_Outsider" : m_tableName;
-    runSetTableStatement(getDb(), "DROP table " + table + ";");
+    kel::sets::runSetStatement(getDb(), "DROP table " + table + ";");
     if (size() == 0 || m_infoRows.empty())
         return true;
 
@@ -151,19 +141,19 @@ void KelSet::createViewAndTrigger()
         assignments += schema.getName(i) + " = new." + schema.getName(i);
     }
     SqlDatabase* db = getDb();
-    runSetTableStatement(db, "DROP VIEW " + t);
-    runSetTableStatement(db, "CREATE view " + t + " as SELECT " + qualified + ",Value" + " FROM " + data
+    kel::sets::runSetStatement(db, "DROP VIEW " + t);
+    kel::sets::runSetStatement(db, "CREATE view " + t + " as SELECT " + qualified + ",Value" + " FROM " + data
                                + " INNER JOIN data_blob ON " + data + ".key = data_blob.key");
-    runSetTableStatement(db, "DROP TRIGGER insert_" + t);
-    runSetTableStatement(db, "CREATE trigger insert_" + t + " INSTEAD OF INSERT ON " + t + " FOR EACH ROW BEGIN "
+    kel::sets::runSetStatement(db, "DROP TRIGGER insert_" + t);
+    kel::sets::runSetStatement(db, "CREATE trigger insert_" + t + " INSTEAD OF INSERT ON " + t + " FOR EACH ROW BEGIN "
                                + "INSERT INTO " + data + "(" + plain + ") VALUES (" + fresh + ");"
                                + "INSERT INTO data_blob (key,value) VALUES (NEW.key,New.Value); END;");
-    runSetTableStatement(db, "DROP TRIGGER update_" + t);
-    runSetTableStatement(db, "CREATE trigger update_" + t + " INSTEAD OF UPDATE ON " + t + " FOR EACH ROW BEGIN"
+    kel::sets::runSetStatement(db, "DROP TRIGGER update_" + t);
+    kel::sets::runSetStatement(db, "CREATE trigger update_" + t + " INSTEAD OF UPDATE ON " + t + " FOR EACH ROW BEGIN"
                                + " UPDATE " + data + " SET " + assignments + " WHERE key = old.key;"
                                + "UPDATE data_blob SET key = new.key, value = new.value WHERE key = old.key; END;");
-    runSetTableStatement(db, "DROP TRIGGER delete_" + t);
-    runSetTableStatement(db, "CREATE trigger delete_" + t + " INSTEAD OF DELETE ON " + t + " FOR EACH ROW BEGIN "
+    kel::sets::runSetStatement(db, "DROP TRIGGER delete_" + t);
+    kel::sets::runSetStatement(db, "CREATE trigger delete_" + t + " INSTEAD OF DELETE ON " + t + " FOR EACH ROW BEGIN "
                                + "DELETE FROM " + data + " WHERE key = old.key;"
                                + "DELETE FROM data_blob WHERE key = old.key; END;");
 }

@@ -13,31 +13,20 @@ namespace {
 
 const char* const kVersionTable = "ZRM_VERSION";
 
-bool runVersionStatement(SqlDatabase* db, const std::string& sql)
-{
-    try {
-        SqlQuery query(db);
-        query(sql);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 void KelSet::createTableVersion()
 {
-    if (!runVersionStatement(getDb(), std::string("CREATE table ") + kVersionTable
+    if (!kel::sets::runSetStatement(getDb(), std::string("CREATE table ") + kVersionTable
                                           + "(Object TEXT PRIMARY KEY, Version REAL, Value BLOB);"))
-        runVersionStatement(getDb(), std::string("ALTER TABLE ") + kVersionTable + " ADD COLUMN Value BLOB");
+        kel::sets::runSetStatement(getDb(), std::string("ALTER TABLE ") + kVersionTable + " ADD COLUMN Value BLOB");
 }
 
 void KelSet::saveVersion()
 {
     createTableVersion();
     const std::string number = kel::sets::plainNumber(version);
-    if (runVersionStatement(getDb(), std::string("INSERT INTO ") + kVersionTable + "(Object,Version) VALUES("
+    if (kel::sets::runSetStatement(getDb(), std::string("INSERT INTO ") + kVersionTable + "(Object,Version) VALUES("
                                          + kel::sets::sqlText(m_tableName) + "," + number + ");"))
         return;
     SqlQuery query(getDb());
@@ -109,8 +98,8 @@ void KelSet::verifyIntegrity(std::vector<std::string> names, std::vector<KelValu
             break;
         default: fill = "0"; break;
         }
-        runVersionStatement(getDb(), "ALTER TABLE " + table + " ADD " + names[i] + " " + type + ";");
-        runVersionStatement(getDb(), "UPDATE " + table + " SET " + names[i] + " = " + fill + " WHERE " + names[i]
+        kel::sets::runSetStatement(getDb(), "ALTER TABLE " + table + " ADD " + names[i] + " " + type + ";");
+        kel::sets::runSetStatement(getDb(), "UPDATE " + table + " SET " + names[i] + " = " + fill + " WHERE " + names[i]
                                          + " is NULL;");
         added = true;
     }
@@ -138,6 +127,11 @@ void KelSet::updateTableStructure()
     createViewAndTrigger();
 }
 
+std::vector<std::string> KelSet::tableNamesOf(const std::string& key)
+{
+    return kel::sets::setQueryCells(getDb(), "SELECT TableName from " + m_tableName + " Where Key=" + kel::sets::sqlText(key) + ";");
+}
+
 void KelSet::removeElementFromDb(std::vector<std::string> keys)
 {
     bool hasTableName = false;
@@ -155,15 +149,9 @@ void KelSet::removeElementFromDb(std::vector<std::string> keys)
     if (hasTableName) {
         for (const std::string& key : keys) {
             try {
-                std::vector<std::string> tables;
-                SqlQuery query(getDb());
-                SqlResult result;
-                query("SELECT TableName from " + m_tableName + " Where Key=" + kel::sets::sqlText(key) + ";", &result);
-                while (!result.empty())
-                    tables.push_back(result.fetch());
-                for (const std::string& name : tables)
-                    if (!runVersionStatement(getDb(), "DROP TABLE IF EXISTS " + name + ";"))
-                        runVersionStatement(getDb(), "DROP VIEW IF EXISTS " + name + ";");
+                for (const std::string& name : tableNamesOf(key))
+                    if (!kel::sets::runSetStatement(getDb(), "DROP TABLE IF EXISTS " + name + ";"))
+                        kel::sets::runSetStatement(getDb(), "DROP VIEW IF EXISTS " + name + ";");
             } catch (const std::exception&) {
             }
         }
@@ -172,7 +160,7 @@ void KelSet::removeElementFromDb(std::vector<std::string> keys)
         std::string list;
         for (const std::string& key : keys)
             list += (list.empty() ? "" : ",") + kel::sets::sqlText(key);
-        runVersionStatement(getDb(), "DELETE from " + m_tableName + " Where Key IN (" + list + ");");
+        kel::sets::runSetStatement(getDb(), "DELETE from " + m_tableName + " Where Key IN (" + list + ");");
     }
     commit();
 }
@@ -181,24 +169,11 @@ void KelSet::deleteUnusedTable()
 {
     try {
         std::vector<std::string> unused;
-        {
-            SqlQuery query(getDb());
-            SqlResult result;
-            query("SELECT Key from " + m_tableName, &result);
-            while (!result.empty()) {
-                std::string key = result.fetch();
-                if (findKey(key) == -1)
-                    unused.push_back(std::move(key));
-            }
-        }
+        for (std::string& key : kel::sets::setQueryCells(getDb(), "SELECT Key from " + m_tableName))
+            if (findKey(key) == -1)
+                unused.push_back(std::move(key));
         for (const std::string& key : unused) {
-            std::vector<std::string> tables;
-            SqlQuery query(getDb());
-            SqlResult result;
-            query("SELECT TableName from " + m_tableName + " Where Key=" + kel::sets::sqlText(key) + ";", &result);
-            while (!result.empty())
-                tables.push_back(result.fetch());
-            for (const std::string& name : tables) {
+            for (const std::string& name : tableNamesOf(key)) {
                 SqlQuery drop(getDb());
                 drop("DROP table " + name);
             }

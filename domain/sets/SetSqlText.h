@@ -1,10 +1,14 @@
 #pragma once
 #include "objects/KelValue.h"
+#include "sql/SqlQuery.h"
+#include "sql/SqlResult.h"
 
 #include <cctype>
+#include <exception>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kel::sets {
 
@@ -71,6 +75,30 @@ inline std::string plainNumber(double value)
     out.imbue(std::locale::classic());
     out << value;
     return out.str();
+}
+
+// Runs one statement; false when the SQL layer refused it.
+inline bool runSetStatement(SqlDatabase* db, const std::string& sql)
+{
+    try {
+        SqlQuery query(db);
+        query(sql);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Every cell of a query, row after row; the SQL layer's exception reaches the caller.
+inline std::vector<std::string> setQueryCells(SqlDatabase* db, const std::string& sql)
+{
+    std::vector<std::string> cells;
+    SqlQuery query(db);
+    SqlResult result;
+    query(sql, &result);
+    while (!result.empty())
+        cells.push_back(result.fetch());
+    return cells;
 }
 
 } // namespace kel::sets

@@ -124,15 +124,11 @@ TEST(KelSetStorage, WithoutDatabaseUpdatesRefuse)
 
 TEST(KelSetStorage, RemovedRowTakesItsDataTable)
 {
-    using TableSet = kel::sets::test::BasicTestSet<kel::sets::test::TableNameTestRow>;
+    using TableSet = kel::sets::test::TableNameTestSet;
     TempProject project;
     TableSet set("ZRM_SET_BLOCKSMODEL");
-    set.add("M1", "k1")->tableName = "Blocks_1";
-    set.add("M2", "k2")->tableName = "Blocks_2";
-    project.run("CREATE TABLE Blocks_1 (x)");
-    project.run("CREATE TABLE Blocks_2 (x)");
     project.run("CREATE VIEW Blocks_3 AS SELECT 1");
-    set.saveToDB(project.db());
+    kel::sets::test::saveTwoBlockModels(set, project);
     set.remove(std::string("M1"));
     EXPECT_TRUE(set.updateDB(""));
     EXPECT_FALSE(set.tableExist("Blocks_1"));
@@ -219,15 +215,11 @@ TEST(KelSetStorage, ElementAfterCorruptedOneSurvivesFullWrite)
 // A load whose SELECT fails leaves the set not loaded; its saves touch nothing.
 TEST(KelSetStorage, UnreadableTableIsNeverEmptiedBySaves)
 {
-    using TableSet = kel::sets::test::BasicTestSet<kel::sets::test::TableNameTestRow>;
+    using TableSet = kel::sets::test::TableNameTestSet;
     TempProject project;
     {
         TableSet set("ZRM_SET_BLOCKSMODEL");
-        set.add("M1", "k1")->tableName = "Blocks_1";
-        set.add("M2", "k2")->tableName = "Blocks_2";
-        project.run("CREATE TABLE Blocks_1 (x)");
-        project.run("CREATE TABLE Blocks_2 (x)");
-        set.saveToDB(project.db());
+        kel::sets::test::saveTwoBlockModels(set, project);
     }
     sqlite3* locker = nullptr;
     ASSERT_EQ(sqlite3_open(project.path().c_str(), &locker), SQLITE_OK);

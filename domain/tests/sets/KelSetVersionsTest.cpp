@@ -149,14 +149,9 @@ TEST(KelSetVersions, RemovalWithoutTableNameColumnOnlyDeletesRows)
 
 TEST(KelSetVersions, UnusedDataTablesAreDropped)
 {
-    using TableSet = kel::sets::test::BasicTestSet<kel::sets::test::TableNameTestRow>;
     TempProject project;
-    TableSet set("ZRM_SET_BLOCKSMODEL");
-    set.add("M1", "k1")->tableName = "Blocks_1";
-    set.add("M2", "k2")->tableName = "Blocks_2";
-    project.run("CREATE TABLE Blocks_1 (x)");
-    project.run("CREATE TABLE Blocks_2 (x)");
-    set.saveToDB(project.db());
+    kel::sets::test::TableNameTestSet set("ZRM_SET_BLOCKSMODEL");
+    kel::sets::test::saveTwoBlockModels(set, project);
     set.remove(std::string("M2"));
     set.deleteUnusedTable();
     EXPECT_TRUE(set.tableExist("Blocks_1"));

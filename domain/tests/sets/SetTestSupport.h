@@ -250,6 +250,19 @@ private:
     std::unique_ptr<Sqlite3Context> m_db;
 };
 
+using TableNameTestSet = BasicTestSet<TableNameTestRow>;
+
+// Two block models, M1 and M2 (keys k1 and k2), with their data tables Blocks_1 and
+// Blocks_2, saved in the project.
+inline void saveTwoBlockModels(TableNameTestSet& set, TempProject& project)
+{
+    set.add("M1", "k1")->tableName = "Blocks_1";
+    set.add("M2", "k2")->tableName = "Blocks_2";
+    project.run("CREATE TABLE Blocks_1 (x)");
+    project.run("CREATE TABLE Blocks_2 (x)");
+    set.saveToDB(project.db());
+}
+
 // Records the statements that a connection runs (triggers' inner statements excluded).
 class StatementRecorder {
 public:
