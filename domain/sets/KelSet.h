@@ -236,6 +236,8 @@ protected:
 private:
     // Refuses a save of a set whose load failed: sets the error text and gives false.
     bool refuseUnloadedSave();
+    // Progress 0 and fresh maps; false without a database or for a set not loaded.
+    bool startIncrementalWrite();
     // The full write inside one transaction; false (rolled back) on any failure.
     bool writeAll();
     // Serialises the element (text mode, sized) into the Value of its row.

@@ -109,13 +109,16 @@ void KelSet::collectStoredKeys(const std::string& table, const std::string& key,
     }
 }
 
-bool KelSet::updateDB(std::string key)
+bool KelSet::startIncrementalWrite()
 {
     setProgressValue(0);
     reMapInfo();
-    if (!getDb())
-        return false;
-    if (refuseUnloadedSave())
+    return getDb() && !refuseUnloadedSave();
+}
+
+bool KelSet::updateDB(std::string key)
+{
+    if (!startIncrementalWrite())
         return false;
     const std::string outsider = m_tableName + "_Outsider";
     bool hasOutsider = false;
@@ -305,11 +308,7 @@ void KelSet::loadFromDBOutsider(SqlDatabase* database)
 
 bool KelSet::updateDBOutsider(std::string key)
 {
-    setProgressValue(0);
-    reMapInfo();
-    if (!getDb())
-        return false;
-    if (refuseUnloadedSave())
+    if (!startIncrementalWrite())
         return false;
     if (m_elements) {
         try {
