@@ -7,8 +7,10 @@
 #include "sql/SqlDatabase.h"
 #include "sql/SqlQuery.h"
 #include "sql/SqliteConnection.h"
+#include "templates/KelUserFlatFile.h"
 
 #include <exception>
+#include <fstream>
 
 namespace {
 
@@ -438,4 +440,31 @@ void KelTable::getInterval(std::vector<KelValue> row, double* from, double* to, 
     const int32_t holeIndex = m_schema.getIndex("HoleName", true);
     if (holeIndex >= 0 && holeName)
         *holeName = valueAt(holeIndex).getString();
+}
+
+int32_t KelTable::getLineCount(std::string path, int32_t fileType, KelUserFlatFile* flatFile)
+{
+    if (fileType == 1 || fileType == 2) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return 0;
+        int32_t lines = 0;
+        char last = '\n';
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            const std::streamsize got = in.gcount();
+            for (std::streamsize i = 0; i < got; ++i)
+                if (buffer[i] == '\n')
+                    ++lines;
+            last = buffer[got - 1];
+        }
+        return last == '\n' ? lines : lines + 1;
+    }
+    if (!flatFile || !flatFile->openForReading())
+        return 0;
+    int32_t records = 0;
+    while (flatFile->readLine())
+        ++records;
+    flatFile->close();
+    return records;
 }
