@@ -281,14 +281,50 @@ void KelSet::clearInfo()
     m_keyIndex.clear();
 }
 
+namespace {
+
+// Refills an index from the rows in order, the later row winning a shared entry. The
+// map's nodes are taken out and used again, so that a rebuild of a large set allocates
+// little (the storage operations rebuild the maps on every call).
+template <class RowText>
+void rebuildSetIndex(std::map<std::string, int32_t>& index, size_t rows, RowText textOf)
+{
+    std::vector<std::map<std::string, int32_t>::node_type> spare;
+    spare.reserve(index.size());
+    while (!index.empty())
+        spare.push_back(index.extract(index.begin()));
+    for (size_t i = 0; i < rows; ++i) {
+        const int32_t position = static_cast<int32_t>(i);
+        if (spare.empty()) {
+            std::string text;
+            textOf(i, text);
+            index[text] = position;
+            continue;
+        }
+        auto node = std::move(spare.back());
+        spare.pop_back();
+        textOf(i, node.key());
+        node.mapped() = position;
+        auto result = index.insert(std::move(node));
+        if (!result.inserted) {
+            result.position->second = position;
+            spare.push_back(std::move(result.node));
+        }
+    }
+}
+
+} // namespace
+
 void KelSet::reMapInfo()
 {
-    m_nameIndex.clear();
-    m_keyIndex.clear();
-    for (size_t i = 0; i < m_infoRows.size(); ++i) {
-        m_nameIndex[kel::sets::lowerAscii(m_infoRows[i]->m_name)] = static_cast<int32_t>(i);
-        m_keyIndex[m_infoRows[i]->m_key] = static_cast<int32_t>(i);
-    }
+    rebuildSetIndex(m_nameIndex, m_infoRows.size(), [this](size_t i, std::string& text) {
+        text = m_infoRows[i]->m_name;
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+    });
+    rebuildSetIndex(m_keyIndex, m_infoRows.size(),
+                    [this](size_t i, std::string& text) { text = m_infoRows[i]->m_key; });
 }
 
 std::vector<std::pair<std::string, std::string>> KelSet::getNewAdded() const

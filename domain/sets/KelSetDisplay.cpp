@@ -1,6 +1,7 @@
 // Display properties, layer membership and the set editor's state.
 #include "sets/KelSet.h"
 
+#include "sets/KelLayers.h"
 #include "sets/KelSetLayersAccess.h"
 
 #include "kelplat/Utf.h"
@@ -11,17 +12,20 @@ namespace kel::sets {
 
 bool layersInUse()
 {
-    return false;
+    const KelLayers* layers = KelLayers::getMaster(nullptr);
+    return layers && layers->isUsingLayer();
 }
 
 std::string currentLayers()
 {
-    return "";
+    const KelLayers* layers = KelLayers::getMaster(nullptr);
+    return layers ? layers->getCurrentLayers() : std::string();
 }
 
-bool isActiveLayer(const std::string&)
+bool isActiveLayer(const std::string& id)
 {
-    return false;
+    const KelLayers* layers = KelLayers::getMaster(nullptr);
+    return layers && layers->isActive(id);
 }
 
 } // namespace kel::sets

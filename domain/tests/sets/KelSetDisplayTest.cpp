@@ -1,6 +1,7 @@
 #include "sets/KelSet.h"
 
 #include "SetTestSupport.h"
+#include "sets/KelLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,70 @@ TEST(KelSetDisplay, VisibleElementsJoinALayer)
     set.setLayerToVisibleElement("0007");
     EXPECT_EQ(set.getLayer(0), "0007");
     EXPECT_EQ(set.getLayer(1), "");
+}
+
+// The project's layers as master for one test: three layers, the given ones active.
+class ActiveLayers {
+public:
+    explicit ActiveLayers(const std::vector<std::string>& active) : m_before(KelLayers::getMaster(nullptr))
+    {
+        KelLayers::getMaster(&m_layers);
+        for (const char* name : {"North", "South", "Deep"})
+            m_layers.add(name);
+        for (const std::string& id : active)
+            m_layers.setActiveLayer(id, true);
+    }
+    ~ActiveLayers()
+    {
+        if (m_before)
+            KelLayers::getMaster(m_before);
+    }
+
+private:
+    KelLayers* m_before;
+    KelLayers m_layers;
+};
+
+TEST(KelSetDisplay, NewRowsTakeTheCurrentLayers)
+{
+    ActiveLayers layers({"0001", "0003"});
+    TestSet set;
+    set.add("A", "k1");
+    EXPECT_EQ(set.getLayer(0), "0001,0003");
+    auto* row = new kel::sets::test::TestRow();
+    row->m_name = "B";
+    row->m_key = "k2";
+    row->m_layers = "0002";
+    ASSERT_TRUE(set.addInfo(row, new kel::sets::test::TestElement()));
+    EXPECT_EQ(set.getLayer(1), "0002");
+}
+
+TEST(KelSetDisplay, CurrentLayerMembership)
+{
+    TestSet set;
+    set.add("A", "k1");
+    set.add("B", "k2");
+    set.add("C", "k3");
+    set.setLayerID(0, ",0003");
+    set.setLayerID(1, " 0001 ,0002\n");
+    ActiveLayers layers({"0003"});
+    EXPECT_TRUE(set.isInCurrentLayer(0));
+    EXPECT_FALSE(set.isInCurrentLayer(1));
+    EXPECT_FALSE(set.isInCurrentLayer(2));
+    EXPECT_TRUE(set.isInCurrentLayer(std::string("a")));
+    set.setToCurrentLayer(2);
+    EXPECT_EQ(set.getLayer(2), "0003");
+    set.setToCurrentLayer(1);
+    EXPECT_EQ(set.getLayer(1), " 0001 ,0002\n");
+}
+
+TEST(KelSetDisplay, TrimmedListEndsAreLayers)
+{
+    TestSet set;
+    set.add("A", "k1");
+    set.setLayerID(0, " 0002\t");
+    ActiveLayers layers({"0002"});
+    EXPECT_TRUE(set.isInCurrentLayer(0));
 }
 
 TEST(KelSetDisplay, PropertiesAndRanges)

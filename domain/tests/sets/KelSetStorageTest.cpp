@@ -335,6 +335,34 @@ TEST(KelSetStorage, FailedInfoUpdateRewritesTheSet)
     EXPECT_EQ(loaded.element(2)->payload, "payload three");
 }
 
+// Elements that live only in memory: names beginning with "tmp".
+class TempAwareSet : public TestSet {
+public:
+    bool isTempElement(int32_t index) override { return getNameByIndex(index).rfind("tmp", 0) == 0; }
+};
+
+TEST(KelSetStorage, TempElementsAreNeverStored)
+{
+    TempProject project;
+    TempAwareSet set;
+    fillThreeSetElements(set);
+    set.add("tmp view", "k8", "temporary");
+    set.saveToDB(project.db());
+    EXPECT_EQ(project.cell("SELECT count(*) FROM T WHERE Key = 'k8'"), "0");
+    set.updateDB("");
+    EXPECT_EQ(project.cell("SELECT count(*) FROM T WHERE Key = 'k8'"), "0");
+
+    // A row stored under a temp element's key stays, and is not rewritten.
+    project.run("INSERT INTO T (Name,Key,Show,Density) VALUES ('stored','k8',0,4.0)");
+    for (int32_t i = 0; i < 3; ++i)
+        set.element(i)->setModification(false);
+    set.element(3)->setModification(true);
+    StatementRecorder recorder(project.handle());
+    EXPECT_TRUE(set.updateDB(""));
+    EXPECT_EQ(recorder.blobWrites(), 0);
+    EXPECT_EQ(project.cell("SELECT Name FROM T WHERE Key = 'k8'"), "stored");
+}
+
 TEST(KelSetStorage, ProgressEndsAtTheLastStep)
 {
     TempProject project;

@@ -78,6 +78,31 @@ TEST(KelSetVersions, LoadAddsTheMissingLastColumnsWithDefaults)
     EXPECT_EQ(recorder.count("UPDATE"), 0);
 }
 
+// The envelope data table has no Value column: its first missing column is at the
+// column count, and the view is re-created to show the new columns.
+TEST(KelSetVersions, EnvelopeDataTableGainsColumnsAndTheViewFollows)
+{
+    TempProject project;
+    {
+        TestSet old("ZRM_SET_ENVELOPE");
+        old.add("E1", "k1", "one");
+        old.saveToDB(project.db());
+    }
+    using WideSet = kel::sets::test::BasicTestSet<kel::sets::test::WiderTestRow>;
+    WideSet set("ZRM_SET_ENVELOPE");
+    set.setDb(project.db());
+    kel::sets::test::WiderTestRow row;
+    std::vector<std::string> names;
+    row.getNames(&names, 0);
+    std::vector<KelValue> defaults;
+    row.getValues(&defaults);
+    set.verifyIntegrity(names, defaults, "ZRM_SET_ENVELOPE_DATA");
+    EXPECT_EQ(project.cells("SELECT name FROM pragma_table_info('ZRM_SET_ENVELOPE_DATA')"),
+              (std::vector<std::string>{"Name", "Key", "Show", "Density", "Grade", "Owner"}));
+    EXPECT_EQ(project.cell("SELECT Owner || '/' || Grade || '/' || length(Value) FROM ZRM_SET_ENVELOPE"),
+              "nobody's/0.5/" + project.cell("SELECT length(Value) FROM Data_Blob"));
+}
+
 TEST(KelSetVersions, OldEnvelopeTableMovesBehindTheView)
 {
     TempProject project;
