@@ -11,12 +11,12 @@ constexpr char16_t kReplacement = 0xFFFD;
 constexpr size_t kDialogBufferSize = 1024;  // UTF-16 characters, null included
 
 // The text up to its first null character.
-std::string_view cText(const std::string& text)
+std::string_view nullTerminatedView(const std::string& text)
 {
     return std::string_view(text.c_str());
 }
 
-std::u16string_view cText(const std::u16string& text)
+std::u16string_view nullTerminatedView(const std::u16string& text)
 {
     return std::u16string_view(text.c_str());
 }
@@ -96,12 +96,12 @@ std::u16string replaceUnpairedSurrogates(std::u16string_view text)
 
 std::u16string toWideCString(const std::string& narrow, int /*codePage*/)
 {
-    return kel::utf8ToUtf16(replaceMalformedUtf8(cText(narrow)));
+    return kel::utf8ToUtf16(replaceMalformedUtf8(nullTerminatedView(narrow)));
 }
 
 std::string toNarrowCString(const std::u16string& wide, int /*codePage*/)
 {
-    return kel::utf16ToUtf8(replaceUnpairedSurrogates(cText(wide)));
+    return kel::utf16ToUtf8(replaceUnpairedSurrogates(nullTerminatedView(wide)));
 }
 
 std::u16string utf8ToCString(const std::string& text)
