@@ -191,6 +191,13 @@ TEST(KelTableUnique, WithoutDriverThrowsNoKqmdOpened)
         EXPECT_STREQ(e.what(), "No KQMD opened.");
     }
     EXPECT_EQ(table.createTable("Assays", true), "");
+    EXPECT_FALSE(table.createTableIfNotExist("Assays"));
+    // A driver without a database: the failure is swallowed and no name comes back.
+    EXPECT_EQ(KelTable::getUniqueName("Assays", nullptr), "");
+    table.setDb(nullptr);
+    EXPECT_EQ(table.getUniqueName("Assays"), "");
+    EXPECT_EQ(table.countElement(""), 0);
+    EXPECT_THROW(table.tableExist("Assays"), SqlDatabaseOpenException);
 }
 
 struct ConstraintCase {
