@@ -1,5 +1,6 @@
 #include "constants/TextHelpers.h"
 
+#include "kelplat/Utf.h"
 #include "kelui/CFileDialog.h"
 
 #include <cstring>
@@ -10,84 +11,53 @@ constexpr char16_t kReplacement = 0xFFFD;
 constexpr size_t kDialogBufferSize = 1024;  // UTF-16 characters, null included
 
 // The text up to its first null character.
-std::string_view cText(const std::string& text)
+std::string_view nullTerminatedView(const std::string& text)
 {
     return std::string_view(text.c_str());
 }
 
-std::u16string_view cText(const std::u16string& text)
+std::u16string_view nullTerminatedView(const std::u16string& text)
 {
     return std::u16string_view(text.c_str());
 }
 
-void appendCodePoint(std::u16string& out, char32_t cp)
+// Well-formed UTF-8 as it stands, with each maximal ill-formed subsequence (a lead byte
+// with the valid continuations that follow it but stop short, or a byte that cannot
+// start a sequence) replaced by the encoding of U+FFFD (Unicode table 3-7).
+std::string replaceMalformedUtf8(std::string_view text)
 {
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(cp));
-    }
-}
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// Decodes the well-formed byte sequences of UTF-8 (Unicode table 3-7); a lead byte
-// with its valid continuations that stops short, or a byte that cannot start a
-// sequence, gives one replacement character.
-std::u16string decodeUtf8(std::string_view text)
-{
-    std::u16string out;
+    static constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
+    std::string out;
     out.reserve(text.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* p = begin;
     const auto* end = p + text.size();
     while (p < end) {
+        const unsigned char* sequence = p;
         const unsigned char lead = *p++;
         if (lead < 0x80) {
-            out.push_back(lead);
+            out.push_back(static_cast<char>(lead));
             continue;
         }
         int extra = 0;
-        char32_t cp = 0;
         unsigned char low = 0x80;   // the range of the second byte
         unsigned char high = 0xBF;
         if (lead >= 0xC2 && lead <= 0xDF) {
             extra = 1;
-            cp = lead & 0x1F;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             extra = 2;
-            cp = lead & 0x0F;
             if (lead == 0xE0)
                 low = 0xA0;          // no overlong forms
             else if (lead == 0xED)
                 high = 0x9F;         // no surrogates
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             extra = 3;
-            cp = lead & 0x07;
             if (lead == 0xF0)
                 low = 0x90;
             else if (lead == 0xF4)
                 high = 0x8F;         // nothing past U+10FFFF
         } else {
-            out.push_back(kReplacement);
+            out += kReplacementUtf8;
             continue;
         }
         bool complete = true;
@@ -98,29 +68,26 @@ std::u16string decodeUtf8(std::string_view text)
                 complete = false;
                 break;
             }
-            cp = (cp << 6) | (*p++ & 0x3F);
+            ++p;
         }
         if (complete)
-            appendCodePoint(out, cp);
+            out.append(reinterpret_cast<const char*>(sequence), static_cast<size_t>(p - sequence));
         else
-            out.push_back(kReplacement);
+            out += kReplacementUtf8;
     }
     return out;
 }
 
-std::string encodeUtf8(std::u16string_view text)
+// The text with every unpaired surrogate replaced by U+FFFD.
+std::u16string replaceUnpairedSurrogates(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
-            && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
-        }
-        appendUtf8(out, cp);
+    std::u16string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
+            ++i;
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            out[i] = kReplacement;
     }
     return out;
 }
@@ -129,12 +96,12 @@ std::string encodeUtf8(std::u16string_view text)
 
 std::u16string toWideCString(const std::string& narrow, int /*codePage*/)
 {
-    return decodeUtf8(cText(narrow));
+    return kel::utf8ToUtf16(replaceMalformedUtf8(nullTerminatedView(narrow)));
 }
 
 std::string toNarrowCString(const std::u16string& wide, int /*codePage*/)
 {
-    return encodeUtf8(cText(wide));
+    return kel::utf16ToUtf8(replaceUnpairedSurrogates(nullTerminatedView(wide)));
 }
 
 std::u16string utf8ToCString(const std::string& text)

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool verbose()
+bool guiMessagesVerbose()
 {
     return kel::ui::VerboseGate::isVerbose(-1);
 }
@@ -38,7 +38,7 @@ void GuiMessage::warning(std::string text)
 
 void GuiMessage::warning(std::string title, std::string text)
 {
-    if (verbose())
+    if (guiMessagesVerbose())
         message(std::move(title), std::move(text), false, ScriptObject::IC_WARNING);
 }
 
@@ -49,7 +49,7 @@ void GuiMessage::error(std::string text)
 
 void GuiMessage::error(std::string title, std::string text)
 {
-    if (verbose())
+    if (guiMessagesVerbose())
         message(std::move(title), std::move(text), false, ScriptObject::IC_ERROR);
 }
 
@@ -60,7 +60,7 @@ void GuiMessage::information(std::string text)
 
 void GuiMessage::information(std::string title, std::string text)
 {
-    if (verbose())
+    if (guiMessagesVerbose())
         message(std::move(title), std::move(text), false, ScriptObject::IC_INFORMATION);
 }
 
@@ -71,7 +71,7 @@ bool GuiMessage::question(std::string text)
 
 bool GuiMessage::question(std::string title, std::string text)
 {
-    if (!verbose())
+    if (!guiMessagesVerbose())
         return false;
     return message(std::move(title), std::move(text), true, ScriptObject::IC_QUESTION) != 0;
 }
@@ -83,14 +83,14 @@ bool GuiMessage::hotQuestion(std::string text, bool flag)
 
 bool GuiMessage::hotQuestion(std::string title, std::string text, bool /*flag*/)
 {
-    if (!verbose())
+    if (!guiMessagesVerbose())
         return false;
     return message(std::move(title), std::move(text), true, ScriptObject::IC_WARNING) != 0;
 }
 
 int32_t GuiMessage::apply(std::string text, bool toAll, bool cancel)
 {
-    if (!verbose())
+    if (!guiMessagesVerbose())
         return -1;
     return apply(toAll ? "Apply to All" : "Question", std::move(text), toAll, cancel);
 }

@@ -7,20 +7,22 @@
 #include "sql/SqlDatabase.h"
 #include "sql/SqlQuery.h"
 #include "sql/SqliteConnection.h"
+#include "templates/KelUserFlatFile.h"
 
 #include <exception>
+#include <fstream>
 
 namespace {
 
 // A change of several statements made all or nothing. A savepoint works both alone
 // and inside a transaction the caller opened with begin().
-class TableChange {
+class KelTableSavepoint {
 public:
-    explicit TableChange(KelSqlDriver& driver) : m_driver(driver)
+    explicit KelTableSavepoint(KelSqlDriver& driver) : m_driver(driver)
     {
         m_driver.execute("SAVEPOINT kel_table_change;");
     }
-    ~TableChange()
+    ~KelTableSavepoint()
     {
         if (m_done)
             return;
@@ -30,8 +32,8 @@ public:
         } catch (const std::exception&) {
         }
     }
-    TableChange(const TableChange&) = delete;
-    TableChange& operator=(const TableChange&) = delete;
+    KelTableSavepoint(const KelTableSavepoint&) = delete;
+    KelTableSavepoint& operator=(const KelTableSavepoint&) = delete;
 
     void keep()
     {
@@ -195,7 +197,7 @@ void KelTable::createSqlDriver()
 
 namespace {
 
-KelSqlDriver& requireDriver(const std::shared_ptr<KelSqlDriver>& driver)
+KelSqlDriver& tableDriverOrThrow(const std::shared_ptr<KelSqlDriver>& driver)
 {
     if (!driver)
         throw SqlDatabaseOpenException("No database connection open.");
@@ -206,12 +208,12 @@ KelSqlDriver& requireDriver(const std::shared_ptr<KelSqlDriver>& driver)
 
 bool KelTable::tableExist(std::string name)
 {
-    return requireDriver(m_sqlDriver).tableExist(std::move(name));
+    return tableDriverOrThrow(m_sqlDriver).tableExist(std::move(name));
 }
 
 bool KelTable::isVariableExist(std::string column)
 {
-    return requireDriver(m_sqlDriver).variableExist(m_tableName, std::move(column));
+    return tableDriverOrThrow(m_sqlDriver).variableExist(m_tableName, std::move(column));
 }
 
 std::string KelTable::constraintClause() const
@@ -325,7 +327,7 @@ bool KelTable::renameColumn(std::string oldName, std::string newName, bool withI
     }
     bool done = false;
     try {
-        TableChange change(*m_sqlDriver);
+        KelTableSavepoint change(*m_sqlDriver);
         const std::string newTable = createTable(m_tableName + "_New", false);
         if (!newTable.empty()) {
             const std::string lead = withIdx ? "idx," : "";
@@ -378,7 +380,7 @@ bool KelTable::renameTable(std::string newName)
     if (!m_sqlDriver)
         return false;
     try {
-        TableChange change(*m_sqlDriver);
+        KelTableSavepoint change(*m_sqlDriver);
         if (m_sqlDriver->tableExist(newName))
             m_sqlDriver->execute("DROP TABLE " + newName);
         m_sqlDriver->renameTable(m_tableName, newName);
@@ -391,12 +393,12 @@ bool KelTable::renameTable(std::string newName)
 
 void KelTable::begin()
 {
-    requireDriver(m_sqlDriver).begin();
+    tableDriverOrThrow(m_sqlDriver).begin();
 }
 
 void KelTable::commit()
 {
-    requireDriver(m_sqlDriver).commit();
+    tableDriverOrThrow(m_sqlDriver).commit();
 }
 
 int32_t KelTable::countElement(std::string where)
@@ -438,4 +440,31 @@ void KelTable::getInterval(std::vector<KelValue> row, double* from, double* to, 
     const int32_t holeIndex = m_schema.getIndex("HoleName", true);
     if (holeIndex >= 0 && holeName)
         *holeName = valueAt(holeIndex).getString();
+}
+
+int32_t KelTable::getLineCount(std::string path, int32_t fileType, KelUserFlatFile* flatFile)
+{
+    if (fileType == 1 || fileType == 2) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return 0;
+        int32_t lines = 0;
+        char last = '\n';
+        char buffer[65536];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            const std::streamsize got = in.gcount();
+            for (std::streamsize i = 0; i < got; ++i)
+                if (buffer[i] == '\n')
+                    ++lines;
+            last = buffer[got - 1];
+        }
+        return last == '\n' ? lines : lines + 1;
+    }
+    if (!flatFile || !flatFile->openForReading())
+        return 0;
+    int32_t records = 0;
+    while (flatFile->readLine())
+        ++records;
+    flatFile->close();
+    return records;
 }

@@ -87,6 +87,11 @@ public:
     // From and to depths (or the depth twice) and the hole name of a full row.
     void getInterval(std::vector<KelValue> row, double* from, double* to, std::string* holeName);
 
+    // Lines of a fixed-width or delimited text file (types 1 and 2; a last line
+    // without newline counts; 0 when it does not open); for the other types the
+    // records the flat file reads, or 0 without one.
+    static int32_t getLineCount(std::string path, int32_t fileType, KelUserFlatFile* flatFile);
+
 protected:
     KelSchema m_schema;
     SqlDatabase* m_db = nullptr;

@@ -1,6 +1,7 @@
 #include "sets/KelTable.h"
 
 #include "sql/ProjectDatabase.h"
+#include "templates/KelUserFlatFile.h"
 
 #include "kelui/MessageBoxTesting.h"
 
@@ -190,6 +191,13 @@ TEST(KelTableUnique, WithoutDriverThrowsNoKqmdOpened)
         EXPECT_STREQ(e.what(), "No KQMD opened.");
     }
     EXPECT_EQ(table.createTable("Assays", true), "");
+    EXPECT_FALSE(table.createTableIfNotExist("Assays"));
+    // A driver without a database: the failure is swallowed and no name comes back.
+    EXPECT_EQ(KelTable::getUniqueName("Assays", nullptr), "");
+    table.setDb(nullptr);
+    EXPECT_EQ(table.getUniqueName("Assays"), "");
+    EXPECT_EQ(table.countElement(""), 0);
+    EXPECT_THROW(table.tableExist("Assays"), SqlDatabaseOpenException);
 }
 
 struct ConstraintCase {
@@ -497,5 +505,57 @@ INSTANTIATE_TEST_SUITE_P(Schemas, KelTableInterval, ::testing::Values(
     IntervalCase{"Depth", {"Depth", "HoleName", "FromDepth"}, {12.5, 0, 1.0}, 12.5, 12.5, "DH-07"},
     IntervalCase{"Neither", {"Au", "ToDepth"}, {1.0, 2.0}, -5.0, -5.0, "untouched"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct LineCountCase {
+    const char* name;
+    std::string bytes;
+    int32_t lines;
+};
+
+class KelTableLineCount : public ::testing::TestWithParam<LineCountCase> {};
+
+TEST_P(KelTableLineCount, CountsTextLines)
+{
+    flatfiles::test::TempDir dir;
+    const std::string path = dir / "holes.csv";
+    flatfiles::test::writeFile(path, GetParam().bytes);
+    EXPECT_EQ(KelTable::getLineCount(path, 1, nullptr), GetParam().lines);
+    EXPECT_EQ(KelTable::getLineCount(path, 2, nullptr), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KelTableLineCount, ::testing::Values(
+    LineCountCase{"Empty", "", 0},
+    LineCountCase{"ThreeWithoutFinalNewline", "a,1\nb,2\nc,3", 3},
+    LineCountCase{"ThreeWithFinalNewline", "a,1\nb,2\nc,3\n", 3},
+    LineCountCase{"CarriageReturns", "a\r\nb\r\n", 2},
+    LineCountCase{"OneEmptyLine", "\n", 1},
+    LineCountCase{"BlankLinesCount", "a\n\n\nb", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KelTableLineCountFile, MissingFileGivesZero)
+{
+    flatfiles::test::TempDir dir;
+    EXPECT_EQ(KelTable::getLineCount(dir / "absent.csv", 2, nullptr), 0);
+    EXPECT_EQ(KelTable::getLineCount(dir / "absent.csv", 3, nullptr), 0);
+}
+
+TEST(KelTableLineCountFile, OtherTypesCountTheRecordsOfTheFlatFile)
+{
+    flatfiles::test::TempDir dir;
+    const std::string path = dir / "assays.csv";
+    flatfiles::test::writeFile(path, "DH1,1.5\nDH2,2.5\nDH3,0.5\nDH4,4\n");
+    KelUserFlatFile flat;
+    flat.setFileType(2);
+    flat.firstLineContainsHeader = false;
+    flat.setFullPath(path);
+    EXPECT_EQ(KelTable::getLineCount(path, 5, &flat), 4);
+    // It can be read again: the count closed it.
+    EXPECT_EQ(KelTable::getLineCount(path, 6, &flat), 4);
+
+    kel::ui::test::ScriptedMessageBoxes boxes;
+    boxes.expect(kel::ui::ScriptedBox{"", kel::ui::ReplyOk, "Error"});
+    flat.setFullPath(dir / "absent.csv");
+    EXPECT_EQ(KelTable::getLineCount(dir / "absent.csv", 5, &flat), 0);
+}
 
 } // namespace

@@ -17,9 +17,10 @@ intptr_t CFileDialog::DoModal()
     request.fileName = m_fileName;
     request.filter = m_filter;
     request.flags = m_ofn.Flags;
-    request.title = m_ofn.lpstrTitle;
-    request.filterIndex = m_ofn.nFilterIndex;
     request.parent = m_parent;
+    request.title = m_ofn.lpstrTitle;
+    request.initialFolder = m_ofn.lpstrInitialDir;
+    request.filterIndex = m_ofn.nFilterIndex;
     const auto choice = kel::ui::windowBackend().chooseFile(request);
     if (!choice || choice->path.empty())
         return IDCANCEL;

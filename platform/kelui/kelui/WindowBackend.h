@@ -27,7 +27,8 @@ struct FileRequest {
     DWORD flags = 0;
     CWnd* parent = nullptr;
     std::string title;              // empty: the window's own
-    int filterIndex = 1;            // from 1: the filter shown first
+    std::string initialFolder;      // empty: the window's own
+    int filterIndex = 1;            // from 1: the filter selected at the start
 };
 
 // What a colour window is asked for; custom holds the 16 custom colours and takes

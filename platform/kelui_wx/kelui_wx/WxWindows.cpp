@@ -1196,9 +1196,9 @@ public:
         if (request.flags & 0x2)
             style |= wxFD_OVERWRITE_PROMPT;
         const std::string title = !request.title.empty() ? request.title : request.open ? "Open" : "Save As";
-        wxFileDialog dialog(parentOf(request.parent), wx(title), "", wx(request.fileName),
+        wxFileDialog dialog(parentOf(request.parent), wx(title), wx(request.initialFolder), wx(request.fileName),
                             filter.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wx(filter), style);
-        if (!filter.empty() && request.filterIndex > 1)
+        if (request.filterIndex > 1)
             dialog.SetFilterIndex(request.filterIndex - 1);
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
