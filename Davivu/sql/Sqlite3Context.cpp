@@ -265,11 +265,16 @@ int Sqlite3Context::stdWriteBlob(std::istream& in, const char* key, long rowKey,
         rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
         if (rc != SQLITE_OK)
             return rc;
-        sqlite3_bind_blob64(statement, 1, data.data(), data.size(), SQLITE_STATIC);
-        if (key)
-            sqlite3_bind_text(statement, 2, key, -1, SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_int64(statement, 2, rowKey);
+        // A value the connection refuses (longer than its length limit) is a failure,
+        // not a NULL written in its place.
+        rc = sqlite3_bind_blob64(statement, 1, data.data(), data.size(), SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+            rc = key ? sqlite3_bind_text(statement, 2, key, -1, SQLITE_TRANSIENT)
+                     : sqlite3_bind_int64(statement, 2, rowKey);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return rc;
+        }
         sqlite3_step(statement);
         rc = sqlite3_finalize(statement);
         if (rc != SQLITE_SCHEMA)

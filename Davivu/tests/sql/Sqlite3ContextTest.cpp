@@ -253,6 +253,24 @@ TEST_F(BlobTest, BadTableOrColumnFailsWithoutThrowing)
     EXPECT_FALSE(db->stdReadBlob(&out, 1L, "elements", "id", "nothing"));
 }
 
+// A blob longer than the connection allows is a failed write; the stored value stays.
+TEST_F(BlobTest, BlobBeyondTheLengthLimitFailsAndKeepsTheOldValue)
+{
+    std::istringstream first(bytes);
+    ASSERT_TRUE(db->stdWriteBlob(first, 1L, "elements", "id", "data"));
+    SqlQuery query(*db);
+    SqlResult result;
+    query("SELECT 1", &result);
+    sqlite3* handle = sqlite3_db_handle(static_cast<sqlite3_stmt*>(result.getInfo()));
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 100);
+    std::istringstream big(std::string(500, 'x'));
+    EXPECT_FALSE(db->stdWriteBlob(big, 1L, "elements", "id", "data"));
+    std::istringstream bigByName(std::string(500, 'x'));
+    EXPECT_FALSE(db->stdWriteBlob(bigByName, std::string("l'or"), "elements", "name", "data"));
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 1000000);
+    EXPECT_EQ(value("SELECT length(data) FROM elements WHERE id = 1"), "14");
+}
+
 TEST_F(BlobTest, NamesAreQuotedNotPasted)
 {
     exec("CREATE TABLE [odd table](\"key col\" TEXT, [blob col] BLOB);"

@@ -18,6 +18,9 @@ intptr_t CFileDialog::DoModal()
     request.filter = m_filter;
     request.flags = m_ofn.Flags;
     request.parent = m_parent;
+    request.title = m_ofn.lpstrTitle;
+    request.initialFolder = m_ofn.lpstrInitialDir;
+    request.filterIndex = m_ofn.nFilterIndex;
     const auto choice = kel::ui::windowBackend().chooseFile(request);
     if (!choice || choice->path.empty())
         return IDCANCEL;

@@ -12,7 +12,9 @@ class CFileDialog {
 public:
     struct OpenFileName {
         DWORD Flags = 0;
-        int nFilterIndex = 1;   // from 1: the filter chosen
+        int nFilterIndex = 1;   // from 1: the filter selected at the start, then the one chosen
+        std::string lpstrTitle;        // empty: the window's own title
+        std::string lpstrInitialDir;   // empty: the window's own start folder
     };
 
     // filter in the MFC notation "Text files (*.txt)|*.txt|All files|*.*||".

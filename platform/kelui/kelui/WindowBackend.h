@@ -26,6 +26,9 @@ struct FileRequest {
     std::string filter;             // "Text (*.txt)|*.txt|All|*.*||"
     DWORD flags = 0;
     CWnd* parent = nullptr;
+    std::string title;              // empty: the window's own
+    std::string initialFolder;      // empty: the window's own
+    int filterIndex = 1;            // from 1: the filter selected at the start
 };
 
 // What a colour window is asked for; custom holds the 16 custom colours and takes

@@ -1,0 +1,2 @@
+target_link_libraries(${KEL_BENCH_TARGET} PRIVATE QuarvexZRMPx64)
+target_include_directories(${KEL_BENCH_TARGET} PRIVATE ${CMAKE_SOURCE_DIR}/domain/tests/sets)
