@@ -30,8 +30,8 @@ PACKAGES=(
   xdg-utils
   # platform layer: the per-user data protection (AES-GCM of libcrypto)
   libssl-dev
-  # flat-file library: the ODBC driver manager
-  unixodbc-dev
+  # flat-file library: the ODBC driver manager, the SQLite ODBC driver of its tests
+  unixodbc-dev libsqliteodbc
   # console tool
   libgdal-dev gdal-bin
   # plot digitiser: edge images
