@@ -225,6 +225,8 @@ void Connection::connect(const std::string& connectionString)
 
 void Connection::disconnect()
 {
+    prepared.reset();
+    preparedSql.clear();
     if (!open)
         return;
     SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
@@ -248,6 +250,43 @@ void Connection::execute(const std::string& sql)
 {
     std::shared_ptr<Statement> statement = newStatement();
     statement->fail(SQLExecDirect(statement->handle, sqlText(sql), SQL_NTS), "SQLExecDirect");
+}
+
+void Connection::execute(const std::string& sql, const std::vector<Parameter>& parameters)
+{
+    if (!prepared || preparedSql != sql) {
+        prepared.reset();
+        preparedSql.clear();
+        std::shared_ptr<Statement> statement = newStatement();
+        statement->fail(SQLPrepare(statement->handle, sqlText(sql), SQL_NTS), "SQLPrepare");
+        prepared = std::move(statement);
+        preparedSql = sql;
+    }
+    SQLHSTMT handle = prepared->handle;
+    SQLFreeStmt(handle, SQL_CLOSE);
+    SQLFreeStmt(handle, SQL_RESET_PARAMS);
+    std::vector<SQLLEN> lengths(parameters.size());
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const Parameter& p = parameters[i];
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        SQLRETURN rc;
+        if (p.kind == Parameter::Number) {
+            rc = SQLBindParameter(handle, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0,
+                                  const_cast<double*>(&p.number), 0, nullptr);
+        } else {
+            const bool null = p.kind == Parameter::Null;
+            lengths[i] = null ? SQL_NULL_DATA : static_cast<SQLLEN>(p.text.size());
+            const SQLULEN size = p.text.empty() ? 1 : p.text.size();
+            rc = SQLBindParameter(handle, number, SQL_PARAM_INPUT, SQL_C_CHAR,
+                                  size > 255 ? SQL_LONGVARCHAR : SQL_VARCHAR, size, 0,
+                                  const_cast<char*>(p.text.c_str()), static_cast<SQLLEN>(p.text.size()),
+                                  &lengths[i]);
+        }
+        prepared->fail(rc, "SQLBindParameter");
+    }
+    const SQLRETURN rc = SQLExecute(handle);
+    SQLFreeStmt(handle, SQL_CLOSE);
+    prepared->fail(rc, "SQLExecute");
 }
 
 Result Connection::query(const std::string& sql)

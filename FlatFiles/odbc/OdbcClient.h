@@ -18,6 +18,14 @@ public:
 
 class Statement;
 
+// A value bound to a parameter marker: NULL, a number or a text.
+struct Parameter {
+    enum Kind { Null, Number, Text };
+    Kind kind = Null;
+    double number = 0.0;
+    std::string text;
+};
+
 // The rows of one statement. It stands before the first row; next fetches the row
 // and keeps its values, so columns can be read in any order and more than once.
 class Result {
@@ -61,6 +69,9 @@ public:
     bool connected() const;
 
     void execute(const std::string& sql);
+    // Runs the statement with the values bound to its "?" markers in order. The
+    // statement stays prepared while the next call brings the same text.
+    void execute(const std::string& sql, const std::vector<Parameter>& parameters);
     Result query(const std::string& sql);
     // Catalog searches; an empty text places no restriction.
     Result tables(const std::string& table, const std::string& tableType);
@@ -77,6 +88,8 @@ private:
 
     std::shared_ptr<void> environment;
     void* dbc = nullptr;
+    std::shared_ptr<Statement> prepared;
+    std::string preparedSql;
     bool open = false;
 };
 

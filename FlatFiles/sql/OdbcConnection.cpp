@@ -104,6 +104,29 @@ void OdbcConnection::execute(std::string statement)
     connection->execute(statement);
 }
 
+void OdbcConnection::execute(std::string statement, const std::vector<KelValue>& values)
+{
+    lastStatement = statement;
+    std::vector<kel::odbc::Parameter> parameters(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const KelValue& value = values[i];
+        kel::odbc::Parameter& parameter = parameters[i];
+        if (value.isLong() || value.isDouble() || value.isLongLong()) {
+            parameter.kind = kel::odbc::Parameter::Number;
+            value.getValue(&parameter.number);
+            if (value.isLongLong()) {
+                long long whole = 0;
+                value.getValue(&whole);
+                parameter.number = static_cast<double>(whole);
+            }
+        } else {
+            parameter.kind = kel::odbc::Parameter::Text;
+            parameter.text = value.getString();
+        }
+    }
+    connection->execute(statement, parameters);
+}
+
 void OdbcConnection::begin()
 {
     if (!transaction)

@@ -31,6 +31,9 @@ public:
     void serialize(std::iostream* stream, bool read, bool sized) override;
 
     void execute(std::string statement) override;
+    // Runs the statement with the values bound to its "?" markers in order: numbers
+    // (long, double, 64-bit) as doubles, any other kind as its text.
+    void execute(std::string statement, const std::vector<KelValue>& values);
     // Opens a transaction; one that is already open goes on inside the new one.
     void begin() override;
     // Commits the open transaction; nothing without one.

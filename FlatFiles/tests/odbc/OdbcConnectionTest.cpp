@@ -12,8 +12,8 @@ using flatfiles::test::SqliteOdbcDatabase;
 
 namespace {
 
-constexpr int32_t kServerDriver = 0;
-constexpr int32_t kAccessDriver = 1;
+constexpr int32_t kOdbcServerDriver = 0;
+constexpr int32_t kOdbcAccessDriver = 1;
 
 struct ConnectionStringCase {
     int32_t driver;
@@ -36,30 +36,30 @@ TEST_P(OdbcConnectionString, IsBuiltFromTheDriverAndTheSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, OdbcConnectionString, ::testing::Values(
-    ConnectionStringCase{kAccessDriver, "C:\\data\\holes.accdb", "ignored", "ignored", 0, "u", "p",
+    ConnectionStringCase{kOdbcAccessDriver, "C:\\data\\holes.accdb", "ignored", "ignored", 0, "u", "p",
                          "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DSN='';DBQ=C:\\data\\holes.accdb"},
-    ConnectionStringCase{kServerDriver, "", "geo.example", "Holes", 0, "geologist", "secret",
+    ConnectionStringCase{kOdbcServerDriver, "", "geo.example", "Holes", 0, "geologist", "secret",
                          "Driver={ODBC Driver 17 for SQL Server};Server=geo.example;Database=Holes;"
                          "Uid=geologist;Pwd=secret;"},
-    ConnectionStringCase{kServerDriver, "", "geo.example", "Holes", 1, "geologist", "secret",
+    ConnectionStringCase{kOdbcServerDriver, "", "geo.example", "Holes", 1, "geologist", "secret",
                          "Driver={ODBC Driver 17 for SQL Server};Server=geo.example;Database=Holes;"
                          "trusted_connection=yes"},
     // Values that would end their attribute are braced, a closing brace doubled.
-    ConnectionStringCase{kServerDriver, "", "geo", "db", 0, "me", "a;Trusted_Connection=yes",
+    ConnectionStringCase{kOdbcServerDriver, "", "geo", "db", 0, "me", "a;Trusted_Connection=yes",
                          "Driver={ODBC Driver 17 for SQL Server};Server=geo;Database=db;"
                          "Uid=me;Pwd={a;Trusted_Connection=yes};"},
-    ConnectionStringCase{kServerDriver, "", "geo", "d;b", 0, "me", "x}y{",
+    ConnectionStringCase{kOdbcServerDriver, "", "geo", "d;b", 0, "me", "x}y{",
                          "Driver={ODBC Driver 17 for SQL Server};Server=geo;Database={d;b};"
                          "Uid=me;Pwd={x}}y{};"},
-    ConnectionStringCase{kAccessDriver, "/data/a;b.accdb", "", "", 0, "", "",
+    ConnectionStringCase{kOdbcAccessDriver, "/data/a;b.accdb", "", "", 0, "", "",
                          "Driver={Microsoft Access Driver (*.mdb, *.accdb)};DSN='';DBQ={/data/a;b.accdb}"}));
 
 TEST(OdbcConnection, StartsOnTheFirstAccessDriverAndTellsIt)
 {
     installOdbcDrivers();
     OdbcConnection connection;
-    EXPECT_EQ(connection.getDriverIndex(), kAccessDriver);
-    EXPECT_EQ(connection.getAccessDriver(), kAccessDriver);
+    EXPECT_EQ(connection.getDriverIndex(), kOdbcAccessDriver);
+    EXPECT_EQ(connection.getAccessDriver(), kOdbcAccessDriver);
     EXPECT_FALSE(connection.isConnected());
     EXPECT_EQ(connection.getConnectionString(), "");
     EXPECT_EQ(connection.getType(), KelSqlDriver::TYPE_ODBC);
@@ -69,7 +69,7 @@ TEST(OdbcConnection, StartsOnTheFirstAccessDriverAndTellsIt)
     EXPECT_TRUE(connection.isAccessDriver(&file));
     EXPECT_EQ(file, "C:/x.accdb");
     EXPECT_EQ(connection.getDbName(), "C:/x.accdb");
-    connection.setProperties(kServerDriver, "C:/x.accdb", "s", "d", 0, "", "");
+    connection.setProperties(kOdbcServerDriver, "C:/x.accdb", "s", "d", 0, "", "");
     EXPECT_FALSE(connection.isAccessDriver(nullptr));
 }
 
@@ -100,7 +100,7 @@ TEST(OdbcConnection, TestConnectionReportsTheDriverManagersMessage)
     EXPECT_EQ(message.rfind("Connection error: ", 0), 0u) << message;
     EXPECT_GT(message.size(), std::string("Connection error: ").size());
 
-    connection.setProperties(kServerDriver, "", "geo", "db", 0, "u", "p");
+    connection.setProperties(kOdbcServerDriver, "", "geo", "db", 0, "u", "p");
     message.clear();
     EXPECT_FALSE(connection.testConnection(&message));
     EXPECT_EQ(message.rfind("Connection error: ", 0), 0u) << message;
@@ -174,7 +174,7 @@ TEST(OdbcConnection, SheetRoundTripKeepsTheSettingsAndReconnects)
     EXPECT_TRUE(connection.isConnected());
 }
 
-KelSchema::field fieldOf(const std::string& name, KelValue value, int32_t textSize = 30, bool blob = false)
+KelSchema::field odbcField(const std::string& name, KelValue value, int32_t textSize = 30, bool blob = false)
 {
     KelSchema::field field;
     field.name = name;
@@ -202,16 +202,16 @@ TEST_P(OdbcColumnDefinition, FollowsTheDefaultsKind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OdbcColumnDefinition, ::testing::Values(
-    DefinitionCase{fieldOf("Name", KelValue("x"), 255), false, false, "[Name] TEXT"},
-    DefinitionCase{fieldOf("Name", KelValue("x"), 256), false, false, "[Name] LONGTEXT"},
-    DefinitionCase{fieldOf("Cu", KelValue(1.5)), false, false, "[Cu] DOUBLE"},
-    DefinitionCase{fieldOf("N", KelValue(int32_t(3))), false, false, "[N] INTEGER"},
-    DefinitionCase{fieldOf("Ok", KelValue(true)), false, false, "[Ok] INTEGER"},
-    DefinitionCase{fieldOf("Pic", KelValue(""), 30, true), false, false, "[Pic] LONGBINARY"},
-    DefinitionCase{fieldOf("Id", KelValue(5LL)), false, true, "[Id] PRIMARY KEY"},
-    DefinitionCase{fieldOf("Id", KelValue()), false, false, "[Id]"},
-    DefinitionCase{fieldOf("Id", KelValue(int32_t(1))), true, true, "[Id] AUTOINCREMENT PRIMARY KEY"},
-    DefinitionCase{fieldOf("a]b", KelValue(1.0)), false, false, "[a]]b] DOUBLE"}));
+    DefinitionCase{odbcField("Name", KelValue("x"), 255), false, false, "[Name] TEXT"},
+    DefinitionCase{odbcField("Name", KelValue("x"), 256), false, false, "[Name] LONGTEXT"},
+    DefinitionCase{odbcField("Cu", KelValue(1.5)), false, false, "[Cu] DOUBLE"},
+    DefinitionCase{odbcField("N", KelValue(int32_t(3))), false, false, "[N] INTEGER"},
+    DefinitionCase{odbcField("Ok", KelValue(true)), false, false, "[Ok] INTEGER"},
+    DefinitionCase{odbcField("Pic", KelValue(""), 30, true), false, false, "[Pic] LONGBINARY"},
+    DefinitionCase{odbcField("Id", KelValue(5LL)), false, true, "[Id] PRIMARY KEY"},
+    DefinitionCase{odbcField("Id", KelValue()), false, false, "[Id]"},
+    DefinitionCase{odbcField("Id", KelValue(int32_t(1))), true, true, "[Id] AUTOINCREMENT PRIMARY KEY"},
+    DefinitionCase{odbcField("a]b", KelValue(1.0)), false, false, "[a]]b] DOUBLE"}));
 
 class SqliteOdbc : public ::testing::Test {
 protected:
@@ -227,8 +227,8 @@ protected:
 
 TEST_F(SqliteOdbc, TextColumnsBecomeLongFromSize256)
 {
-    KelSchema::field shortText = fieldOf("Short", KelValue("a"), 255);
-    KelSchema::field longText = fieldOf("Long", KelValue("a"), 256);
+    KelSchema::field shortText = odbcField("Short", KelValue("a"), 255);
+    KelSchema::field longText = odbcField("Long", KelValue("a"), 256);
     connection.execute("CREATE TABLE Notes (" + connection.getSqlVariableCreate(shortText, false, false) + ", "
                        + connection.getSqlVariableCreate(longText, false, false) + ")");
     EXPECT_EQ(database.rows("SELECT name, type FROM pragma_table_info('Notes')"),
@@ -267,16 +267,16 @@ TEST_F(SqliteOdbc, AlterTableAddFillsTheMissingValueOrTheTextDefault)
     connection.execute("CREATE TABLE Assays (Id INTEGER)");
     connection.execute("INSERT INTO Assays VALUES (1)");
     connection.execute("INSERT INTO Assays VALUES (2)");
-    connection.alterTableAdd("Assays", fieldOf("Cu", KelValue(1.5)));
-    connection.alterTableAdd("Assays", fieldOf("Lab", KelValue("O'Brien; Sons")));
-    connection.alterTableAdd("Assays", fieldOf("Batch", KelValue(int32_t(7))));
+    connection.alterTableAdd("Assays", odbcField("Cu", KelValue(1.5)));
+    connection.alterTableAdd("Assays", odbcField("Lab", KelValue("O'Brien; Sons")));
+    connection.alterTableAdd("Assays", odbcField("Batch", KelValue(int32_t(7))));
     EXPECT_EQ(database.rows("SELECT Id, Cu, Lab, Batch FROM Assays ORDER BY Id"),
-              (std::vector<std::string>{"1|-99.0|O'Brien; Sons|-99", "2|-99.0|O'Brien; Sons|-99"}));
+              (std::vector<std::string>{"1|-99|O'Brien; Sons|-99", "2|-99|O'Brien; Sons|-99"}));
     // A table name is an identifier, never a piece of SQL.
     connection.execute("CREATE TABLE [Odd Name x] (a)");
     connection.execute("INSERT INTO [Odd Name x] VALUES (0)");
-    connection.alterTableAdd("Odd Name x", fieldOf("b c", KelValue(2.0)));
-    EXPECT_EQ(database.value("SELECT \"b c\" FROM \"Odd Name x\""), "-99.0");
+    connection.alterTableAdd("Odd Name x", odbcField("b c", KelValue(2.0)));
+    EXPECT_EQ(database.value("SELECT \"b c\" FROM \"Odd Name x\""), "-99");
 }
 
 TEST_F(SqliteOdbc, RecordCountOfTheLastStatement)

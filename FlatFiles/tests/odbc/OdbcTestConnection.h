@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     }
 
     // The rows of a statement run by SQLite itself, each row's columns joined by "|"
-    // (NULL as "<null>").
+    // (NULL as "<null>", real numbers with "%.17g").
     std::vector<std::string> rows(const std::string& sql) const
     {
         std::vector<std::string> out;
@@ -44,6 +45,12 @@ public:
                 for (int i = 0; i < sqlite3_column_count(statement); ++i) {
                     if (i)
                         row += "|";
+                    if (sqlite3_column_type(statement, i) == SQLITE_FLOAT) {
+                        char number[64];
+                        std::snprintf(number, sizeof number, "%.17g", sqlite3_column_double(statement, i));
+                        row += number;
+                        continue;
+                    }
                     const unsigned char* text = sqlite3_column_text(statement, i);
                     row += text ? reinterpret_cast<const char*>(text) : "<null>";
                 }
