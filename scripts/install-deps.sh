@@ -8,8 +8,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config mold ccache
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
-  # reference .xlsx writer the workbook benchmark runs beside ours
-  libxlsxwriter-dev
+  # reference .xlsx writer the workbook benchmark runs beside ours; the flat-file
+  # library's Excel workbook writer; minizip for its .xlsx reader
+  libxlsxwriter-dev libminizip-dev
   # kernel libraries
   libsqlite3-dev sqlite3
   libboost-regex-dev libboost-graph-dev
