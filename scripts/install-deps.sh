@@ -33,6 +33,8 @@ PACKAGES=(
   libssl-dev
   # flat-file library: the ODBC driver manager, the SQLite ODBC driver of its tests
   unixodbc-dev libsqliteodbc
+  # flat-file library: Access databases read through libmdb
+  mdbtools-dev
   # console tool
   libgdal-dev gdal-bin
   # plot digitiser: edge images
@@ -40,7 +42,7 @@ PACKAGES=(
   # charts when the external folder has no gnuplot
   gnuplot-nox
   # readers nobody here wrote, used by the tests on the files we write
-  python3-xlrd assimp-utils python3-meshio python3-ezdxf python3-numpy python3-shapely python3-openpyxl libxml2-utils
+  python3-xlrd assimp-utils python3-meshio python3-ezdxf python3-numpy python3-shapely python3-openpyxl python3-xlwt libxml2-utils
   # references for the learners: scikit-learn, SciPy and Biopython
   python3-sklearn python3-scipy python3-biopython
 )
