@@ -3,6 +3,7 @@
 #include "OdbcTestConnection.h"
 #include "odbc/OdbcClient.h"
 #include "sql/OdbcSqlResult.h"
+#include "sql/SqlDriverGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -368,6 +369,25 @@ TEST_F(SqliteOdbc, CursorFetchesByPositionAndByName)
     EXPECT_FALSE(none.getNext());
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.fetchString(), "");
+}
+
+TEST_F(SqliteOdbc, TheGeneratorConnectsTheSheetsOdbcSource)
+{
+    connection.execute("CREATE TABLE Logs (a TEXT)");
+    connection.execute("INSERT INTO Logs VALUES ('x')");
+    ScriptObject sheet = connection.getProperties();
+    SqlDriverGenerator generator;
+    auto unique = generator.create(sheet, nullptr);
+    std::shared_ptr<KelSqlDriver> shared = generator.createShared(sheet, nullptr);
+    for (KelSqlDriver* driver : {unique.get(), shared.get()}) {
+        ASSERT_NE(driver, nullptr);
+        EXPECT_EQ(driver->getType(), KelSqlDriver::TYPE_ODBC);
+        EXPECT_TRUE(driver->isConnected());
+        EXPECT_TRUE(driver->tableExist("Logs"));
+        auto rows = driver->query("SELECT a FROM Logs");
+        ASSERT_TRUE(rows->getNext());
+        EXPECT_EQ(rows->fetchString(), "x");
+    }
 }
 
 } // namespace
