@@ -137,7 +137,7 @@ std::string ADOFileReader::getStringValue()
     return getString();
 }
 
-bool ADOFileReader::isDouble()
+bool ADOFileReader::peek(bool (*test)(const std::string&))
 {
     if (errorFlag)
         return false;
@@ -146,19 +146,17 @@ bool ADOFileReader::isDouble()
         failField();
         return false;
     }
-    return strIsDouble(text);
+    return test(text);
+}
+
+bool ADOFileReader::isDouble()
+{
+    return peek(strIsDouble);
 }
 
 bool ADOFileReader::isLong()
 {
-    if (errorFlag)
-        return false;
-    std::string text;
-    if (!fetch(text)) {
-        failField();
-        return false;
-    }
-    return strIsLong(text);
+    return peek(strIsLong);
 }
 
 double ADOFileReader::getDouble(double missing)

@@ -44,6 +44,8 @@ protected:
     // The current field's text, unchanged; false when it cannot be read.
     bool fetch(std::string& text);
     void failField();
+    // The test applied to the current field's text, which stays unread; false in error.
+    bool peek(bool (*test)(const std::string&));
 
     std::unique_ptr<CADODatabase> connection;
     std::unique_ptr<CADORecordset> recordset;

@@ -18,6 +18,20 @@ std::vector<std::string> excelNamesOf(const char* const* names, int32_t count)
     return list;
 }
 
+// The number a cell holds for a value that is not a text: 0 or 1 for a boolean, the
+// value of a number, 0 for none.
+double excelNumberOf(const KelValue& value)
+{
+    if (value.isLongLong()) {
+        long long whole = 0;
+        value.getValue(&whole);
+        return static_cast<double>(whole);
+    }
+    double number = 0.0;
+    value.getValue(&number);
+    return number;
+}
+
 } // namespace
 
 ExcelFileWriter::ExcelFileWriter(std::string path, std::string sheet, const char* const* names,
@@ -119,14 +133,7 @@ void ExcelFileWriter::addToMaxColumnWidht(int32_t column, const KelValue& value)
     if (value.isString()) {
         width = static_cast<int32_t>(value.getStringValue().size());
     } else {
-        double number = 0.0;
-        value.getValue(&number);
-        if (value.isLongLong()) {
-            long long whole = 0;
-            value.getValue(&whole);
-            number = static_cast<double>(whole);
-        }
-        width = std::snprintf(nullptr, 0, "%f", number);
+        width = std::snprintf(nullptr, 0, "%f", excelNumberOf(value));
     }
     auto [entry, added] = columnWidths.emplace(column, width);
     if (!added && width > entry->second)
@@ -163,14 +170,7 @@ void ExcelFileWriter::writeLine()
             if (value.isString()) {
                 worksheet_write_string(worksheet, row, column, value.getStringValue().c_str(), getFormat(false));
             } else {
-                double number = 0.0;
-                value.getValue(&number);
-                if (value.isLongLong()) {
-                    long long whole = 0;
-                    value.getValue(&whole);
-                    number = static_cast<double>(whole);
-                }
-                worksheet_write_number(worksheet, row, column, number, getFormat(false));
+                worksheet_write_number(worksheet, row, column, excelNumberOf(value), getFormat(false));
             }
             addToMaxColumnWidht(static_cast<int32_t>(i), value);
         }

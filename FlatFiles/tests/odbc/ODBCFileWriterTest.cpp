@@ -1,5 +1,6 @@
 #include "writers/ODBCFileWriter.h"
 
+#include "CopperCreek.h"
 #include "OdbcTestConnection.h"
 #include "SheetDriving.h"
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+using flatfiles::test::copperCreekRows;
 using flatfiles::test::forgetSheets;
 using flatfiles::test::installOdbcDrivers;
 using flatfiles::test::kMissing;
@@ -144,33 +146,6 @@ TEST_F(ODBCExport, OpenTableReplacesAnExistingTable)
     EXPECT_EQ(database.rows("SELECT HoleId, East FROM Collars"), std::vector<std::string>{"b|3"});
 }
 
-// The fields of a CSV line; the byte-order mark of the first line dropped.
-std::vector<std::string> copperCsvFields(std::string line)
-{
-    if (line.rfind("\xEF\xBB\xBF", 0) == 0)
-        line.erase(0, 3);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, ','))
-        fields.push_back(field);
-    if (!line.empty() && line.back() == ',')
-        fields.emplace_back();
-    return fields;
-}
-
-std::vector<std::vector<std::string>> copperCsvRows(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line))
-        rows.push_back(copperCsvFields(line));
-    return rows;
-}
-
 // Writes the CSV file's rows as one table in one transaction: the first column as
 // text, the others as numbers (blanks as the missing value); answers the rows the
 // database must then hold, the numbers printed with "%.17g".
@@ -211,8 +186,8 @@ std::string selectTableRows(const std::vector<std::string>& columns, const std::
 
 TEST_F(ODBCExport, CopperCreekCollarsAndAssaysReadBackEqual)
 {
-    const auto collars = copperCsvRows(flatfiles::test::projectData("drillholes/copper_creek/collar.csv"));
-    const auto assays = copperCsvRows(flatfiles::test::projectData("drillholes/copper_creek/assay.csv"));
+    const auto collars = copperCreekRows("collar.csv");
+    const auto assays = copperCreekRows("assay.csv");
     ASSERT_EQ(collars.size(), 546u);
     ASSERT_EQ(assays.size(), 67322u);
 

@@ -1,6 +1,7 @@
 #include "readers/ExcelFileReader.h"
 
 #include "../../../Davivu/tests/DistributionPython.h"
+#include "CopperCreek.h"
 #include "FlatFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,39 +10,14 @@
 #include <memory>
 #include <sstream>
 
+using flatfiles::test::Collar;
+using flatfiles::test::copperCreekRows;
 using flatfiles::test::kMissing;
+using flatfiles::test::readCollars;
 using flatfiles::test::projectData;
 using flatfiles::test::TempDir;
 
 namespace {
-
-// The collar rows of the CSV file: hole, x, y, z.
-struct Collar {
-    std::string hole;
-    double x, y, z;
-};
-
-std::vector<Collar> collarsOfCsv()
-{
-    std::ifstream in(projectData("drillholes/copper_creek/collar.csv"));
-    std::vector<Collar> collars;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-        std::stringstream fields(line);
-        Collar c;
-        std::string x, y, z;
-        std::getline(fields, c.hole, ',');
-        std::getline(fields, x, ',');
-        std::getline(fields, y, ',');
-        std::getline(fields, z, ',');
-        c.x = std::stod(x);
-        c.y = std::stod(y);
-        c.z = std::stod(z);
-        collars.push_back(c);
-    }
-    return collars;
-}
 
 // The workbooks of make_collar_workbooks.py, made once for the suite.
 class CollarWorkbooks : public ::testing::Test {
@@ -76,7 +52,7 @@ class CollarSources : public CollarWorkbooks, public ::testing::WithParamInterfa
 
 TEST_P(CollarSources, Give545CollarsInOrder)
 {
-    const std::vector<Collar> expected = collarsOfCsv();
+    const std::vector<Collar> expected = readCollars();
     ASSERT_EQ(expected.size(), 545u);
     ExcelFileReader reader(GetParam().xlsxFile ? xlsx() : xls(), GetParam().source);
     ASSERT_FALSE(reader.inError()) << reader.getError();
@@ -103,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Workbooks, CollarSources, ::testing::Values(
 
 TEST_F(CollarWorkbooks, ByNameReadsTheListedColumnsInListOrder)
 {
-    const std::vector<Collar> expected = collarsOfCsv();
+    const std::vector<Collar> expected = readCollars();
     for (const std::string& path : {xlsx(), xls()}) {
         const char* names[] = {"z", "hole_ID"};
         ExcelFileReader reader(path, "Collars$", names, 2);
@@ -131,28 +107,19 @@ TEST_F(CollarWorkbooks, ByNameReadsTheListedColumnsInListOrder)
 TEST_F(CollarWorkbooks, BlankCellsReadAsMissing)
 {
     // The first assay rows: hole_ID, depth_from, depth_to, Cu_pct, Mo_pct, Ag_ppm, Au_ppm.
-    std::ifstream csv(projectData("drillholes/copper_creek/assay.csv"));
-    std::string line;
-    std::getline(csv, line);
+    const std::vector<std::vector<std::string>> assays = copperCreekRows("assay.csv");
     for (const std::string& path : {xlsx(), xls()}) {
-        csv.clear();
-        csv.seekg(0);
-        std::getline(csv, line);
         ExcelFileReader reader(path, "Assays$");
         ASSERT_FALSE(reader.inError()) << reader.getError();
         EXPECT_EQ(reader.getRecordCount(), 300u);
         size_t blanks = 0;
+        size_t row = 1;
         while (reader.readLine()) {
-            ASSERT_TRUE(std::getline(csv, line));
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            std::stringstream fields(line);
-            std::string field;
-            std::getline(fields, field, ',');
-            EXPECT_EQ(reader.getStringValue(), field);
-            for (int i = 0; i < 6; ++i) {
-                field.clear();
-                std::getline(fields, field, ',');
+            ASSERT_LT(row, assays.size());
+            const std::vector<std::string>& fields = assays[row++];
+            EXPECT_EQ(reader.getStringValue(), fields[0]);
+            for (size_t i = 1; i < 7; ++i) {
+                const std::string field = i < fields.size() ? fields[i] : std::string();
                 const double value = reader.getDouble(kMissing);
                 if (field.empty()) {
                     EXPECT_EQ(value, kMissing);
@@ -162,6 +129,7 @@ TEST_F(CollarWorkbooks, BlankCellsReadAsMissing)
                 }
             }
         }
+        EXPECT_EQ(row, 301u);
         EXPECT_GT(blanks, 0u);
         EXPECT_FALSE(reader.inError());
     }
