@@ -207,7 +207,11 @@ TEST_F(ODBCExport, CopperCreekCollarsAndAssaysReadBackEqual)
 
 class ODBCFileWriterEdit : public ::testing::Test {
 protected:
-    void SetUp() override { forgetSheets(); }
+    void SetUp() override
+    {
+        installOdbcDrivers();
+        forgetSheets();
+    }
     void TearDown() override { forgetSheets(); }
 
     ScriptedWindows windows;
