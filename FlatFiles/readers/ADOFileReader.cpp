@@ -159,32 +159,36 @@ bool ADOFileReader::isLong()
     return peek(strIsLong);
 }
 
+namespace {
+
+// A field's text as a stream reads a number of that kind from its start: 0 when no
+// number begins it, missing for an empty text.
+template <class Number>
+Number adoNumberOf(const std::string& text, Number missing)
+{
+    if (text.empty())
+        return missing;
+    std::istringstream in(text);
+    Number value = 0;
+    if (!(in >> value))
+        return 0;
+    return value;
+}
+
+} // namespace
+
 double ADOFileReader::getDouble(double missing)
 {
     if (errorFlag)
         return 0.0;
-    const std::string text = getString();
-    if (text.empty())
-        return missing;
-    std::istringstream in(text);
-    double value = 0.0;
-    if (!(in >> value))
-        return 0.0;
-    return value;
+    return adoNumberOf<double>(getString(), missing);
 }
 
 int32_t ADOFileReader::getLong(int32_t missing)
 {
     if (errorFlag)
         return 0;
-    const std::string text = getString();
-    if (text.empty())
-        return missing;
-    std::istringstream in(text);
-    long value = 0;
-    if (!(in >> value))
-        return 0;
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(adoNumberOf<long>(getString(), missing));
 }
 
 int32_t ADOFileReader::countColumns()
