@@ -1,5 +1,6 @@
 #include "sql/SqlDriverGenerator.h"
 
+#include "sql/OdbcConnection.h"
 #include "sql/OdbcDrivers.h"
 #include "sql/SqlDatabase.h"
 #include "sql/Sqlite3Context.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-// The connection given for a source that cannot be reached (Access and ODBC sources
-// until they exist): it is not connected, answers its catalog questions empty and
+// The connection given for a source that cannot be reached (Access files, which no
+// ODBC driver of this platform writes, and missing project files): it is not connected, answers its catalog questions empty and
 // refuses statements with its message.
 class UnavailableConnection : public KelSqlDriver {
 public:
@@ -69,10 +70,6 @@ std::unique_ptr<KelSqlDriver> accessFile(const std::string& file)
         file, "Access databases are not available yet: \"" + file + "\" was not opened.");
 }
 
-std::unique_ptr<KelSqlDriver> odbcSource(const std::string& file)
-{
-    return std::make_unique<UnavailableConnection>(file, "ODBC data sources are not available yet.");
-}
 
 } // namespace
 
@@ -100,7 +97,7 @@ std::unique_ptr<KelSqlDriver> SqlDriverGenerator::create(ScriptObject& connectio
     const SheetValues sheet = readSheet(connectionSheet);
     if (sheet.kqmd)
         return std::make_unique<SqliteConnection>(project);
-    return odbcSource(sheet.file);
+    return std::make_unique<OdbcConnection>(connectionSheet);
 }
 
 std::unique_ptr<KelSqlDriver> SqlDriverGenerator::create(SqlDatabase* project)
@@ -128,7 +125,7 @@ std::shared_ptr<KelSqlDriver> SqlDriverGenerator::createShared(ScriptObject& con
     if (extension == "accdb" || extension == "mdb")
         return accessFile(sheet.file);
     if (sheet.file.empty())
-        return odbcSource(sheet.file);
+        return std::make_shared<OdbcConnection>(connectionSheet);
     // Only a file that exists is opened, so that no empty database is made.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(sheet.file, ec))

@@ -11,9 +11,9 @@ class SqlDatabase;
 // alone, or from the values of a connection property sheet. A project database given
 // to it stays the caller's; a connection opened on a file owns that file's database.
 //
-// Access and ODBC sources are not available yet: their connections come back
-// unconnected, and their testConnection message (also the message of the exception
-// that their statements throw) says so.
+// ODBC sources are OdbcConnections made from the sheet. Access files are not
+// available yet: their connections come back unconnected, and their testConnection
+// message (also the message of the exception that their statements throw) says so.
 //
 // The generator also holds a connection property sheet, the settings from which its
 // owner makes its connections.

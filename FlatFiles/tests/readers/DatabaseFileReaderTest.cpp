@@ -7,6 +7,7 @@
 #include "kelui/HtmlView.h"
 #include "sql/ProjectDatabase.h"
 
+#include "CopperCreek.h"
 #include "FlatFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include <fstream>
 #include <sstream>
 
+using flatfiles::test::Collar;
 using flatfiles::test::forgetSheets;
+using flatfiles::test::readCollars;
 using kel::ui::HtmlElement;
 using kel::ui::HtmlValue;
 using kel::ui::HtmlView;
@@ -100,36 +103,6 @@ KelSchema collarSchema()
     schema.addField("East", 0.0, true, true, false, "", -1.0, 2, 6, false, 1.0);
     schema.addField("Twice", 0.0, true, true, true, "East*2", -1.0, 2, 6, false, 1.0);
     return schema;
-}
-
-struct Collar {
-    std::string hole;
-    double x, y, z;
-};
-
-// The copper-creek collars, split plainly.
-std::vector<Collar> readCollars()
-{
-    std::ifstream in(projectData("drillholes/copper_creek/collar.csv"), std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    std::vector<Collar> collars;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::stringstream fields(line);
-        Collar c;
-        std::string x, y, z;
-        std::getline(fields, c.hole, ',');
-        std::getline(fields, x, ',');
-        std::getline(fields, y, ',');
-        std::getline(fields, z, ',');
-        c.x = std::stod(x);
-        c.y = std::stod(y);
-        c.z = std::stod(z);
-        collars.push_back(c);
-    }
-    return collars;
 }
 
 // A project file holding the copper-creek collars in the table Collars.

@@ -2,6 +2,7 @@
 
 #include "FlatFileTestSupport.h"
 #include "SheetDriving.h"
+#include "sql/OdbcConnection.h"
 #include "sql/OdbcInstallation.h"
 #include "sql/ProjectDatabase.h"
 
@@ -50,6 +51,19 @@ void expectUnavailable(KelSqlDriver* driver, const std::string& file,
     } catch (const std::exception& e) {
         EXPECT_EQ(e.what(), message);
     }
+    EXPECT_TRUE(driver->getAvailableTables().empty());
+}
+
+// An ODBC connection made from a sheet whose driver cannot be reached.
+void expectUnconnectedOdbc(KelSqlDriver* driver)
+{
+    ASSERT_NE(dynamic_cast<OdbcConnection*>(driver), nullptr);
+    EXPECT_EQ(driver->getType(), KelSqlDriver::TYPE_ODBC);
+    EXPECT_FALSE(driver->isConnected());
+    std::string message;
+    EXPECT_FALSE(driver->testConnection(&message));
+    EXPECT_EQ(message.rfind("Connection error: ", 0), 0u) << message;
+    EXPECT_THROW(driver->query("SELECT 1"), std::exception);
     EXPECT_TRUE(driver->getAvailableTables().empty());
 }
 
@@ -107,7 +121,7 @@ TEST(SqlDriverGenerator, CreateFromASheet)
     EXPECT_EQ(driver->getDbName(), project.path);
     for (const std::optional<bool> off : {std::optional<bool>(false), std::optional<bool>()}) {
         ScriptObject odbc = connectionSheet(off, "ODBC Driver 17 for SQL Server", "");
-        expectUnavailable(generator.create(odbc, project.db.get()).get(), "");
+        expectUnconnectedOdbc(generator.create(odbc, project.db.get()).get());
     }
 }
 
@@ -132,14 +146,14 @@ TEST(SqlDriverGenerator, CreateSharedFromASheet)
     EXPECT_EQ(file.use_count(), 1);
 
     ScriptObject server = connectionSheet(false, "SQL Server", "");
-    expectUnavailable(generator.createShared(server, project.db.get()).get(), "");
+    expectUnconnectedOdbc(generator.createShared(server, project.db.get()).get());
     const std::string absent = other.dir / "absent.kqmd";
     ScriptObject missing = connectionSheet(false, "Sqlite (kqmd)", absent);
     expectUnavailable(generator.createShared(missing, nullptr).get(), absent, "Project file not found");
     EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
-// SQL Server (0), the Access driver (1), PostgreSQL (2) and the SQLite option (3).
+// SQL Server (0), the Access driver (1), PostgreSQL (2), SQLite (3) and the SQLite option (4).
 const std::vector<std::string>& kDrivers = flatfiles::test::installOdbcDrivers();
 const std::vector<std::string> kOdbcRows = {"Drivers", "Server", "Database", "Authentication",
                                             "Username", "Password", "RememberPassword", "File"};
@@ -280,7 +294,10 @@ TEST_F(SqlDriverGeneratorSheet, EditShowsTheHeldSheetAndKeepsWhatTheUserConfirms
     std::string server;
     held.getProperty("Server", &server);
     EXPECT_EQ(server, "db.example");
-    expectUnavailable(generator.create(held, project.db.get()).get(), "");
+    auto connection = generator.create(held, project.db.get());
+    expectUnconnectedOdbc(connection.get());
+    EXPECT_NE(dynamic_cast<OdbcConnection&>(*connection).getConnectionString().find("Server=db.example;"),
+              std::string::npos);
 }
 
 TEST_F(SqlDriverGeneratorSheet, CopiesCarryTheHeldSheet)
