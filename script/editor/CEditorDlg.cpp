@@ -89,7 +89,8 @@ DialogTemplate CEditorDlg::resource()
 
 std::string CEditorDlg::menuResource()
 {
-    return R"(
+    return R"(129 MENU
+BEGIN
 POPUP "&File"
 BEGIN
     MENUITEM "&New", 57600
@@ -142,6 +143,7 @@ BEGIN
     MENUITEM "Help Topics\tF1", 32789
     MENUITEM SEPARATOR
     MENUITEM "&About Script Editor", 32790
+END
 END
 )";
 }
@@ -635,6 +637,10 @@ void CEditorDlg::onOpen()
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) {
         printOutput("File does not exist");
+        return;
+    }
+    if (std::filesystem::is_directory(status)) {
+        printOutput("Error opening file");
         return;
     }
     std::string bytes;

@@ -125,8 +125,8 @@ std::string formatArray(const std::string& declaration, const CScriptArray* arra
         out += "[" + std::to_string(i) + "] = ";
         const void* element = array->At(i);
         if (nested)
-            // Elements of an array of arrays are handles.
-            out += formatArray(d, element ? *static_cast<const CScriptArray* const*>(element) : nullptr);
+            // The array gives the inner arrays themselves.
+            out += formatArray(d, static_cast<const CScriptArray*>(element));
         else
             out += formatValue(d, element);
     }

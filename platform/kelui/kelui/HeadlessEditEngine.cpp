@@ -162,17 +162,13 @@ void HeadlessEditEngine::insert(intptr_t position, const std::string& text)
                              static_cast<size_t>(added), 0u);
     }
     const auto size = static_cast<intptr_t>(text.size());
+    // Positions after the insertion move with the text; one at the insertion stays.
     auto shift = [&](intptr_t& p) {
-        if (p >= position)
+        if (p > position)
             p += size;
     };
-    if (m_caret == position && m_anchor == position) {
-        m_caret += size;
-        m_anchor += size;
-    } else {
-        shift(m_caret);
-        shift(m_anchor);
-    }
+    shift(m_caret);
+    shift(m_anchor);
     modified(SC_MOD_INSERTTEXT, position, size, added);
 }
 
@@ -393,9 +389,13 @@ LRESULT HeadlessEditEngine::send(UINT message, WPARAM wParam, LPARAM lParam)
         return length();
     case SCI_GETCHARAT:
         return pos >= 0 && pos < length() ? static_cast<signed char>(m_text[static_cast<size_t>(pos)]) : 0;
-    case SCI_ADDTEXT:
-        insert(m_caret, textArg(wParam, lParam));
+    case SCI_ADDTEXT: {
+        const std::string text = textArg(wParam, lParam);
+        const intptr_t at = m_caret;
+        insert(at, text);
+        setSelection(at + static_cast<intptr_t>(text.size()), at + static_cast<intptr_t>(text.size()));
         return 0;
+    }
     case SCI_REPLACESEL: {
         const intptr_t start = std::min(m_anchor, m_caret);
         const std::string text = textArg(static_cast<WPARAM>(-1), lParam);
@@ -701,9 +701,9 @@ bool HeadlessEditEngine::input(UINT message, WPARAM wParam, LPARAM /*lParam*/)
                 erase(start, end - start);
             else if (start > 0)
                 erase(start - 1, 1);
-        } else if (c == VK_RETURN || c == '\t' || c >= 0x20) {
+        } else if (c == VK_RETURN || c == '\n' || c == '\t' || c >= 0x20) {
             std::string typed;
-            if (c == VK_RETURN)
+            if (c == VK_RETURN || c == '\n')
                 typed = m_eolMode == 0 ? "\r\n" : m_eolMode == 1 ? "\r" : "\n";
             else if (c < 0x80)
                 typed = static_cast<char>(c);
@@ -711,6 +711,7 @@ bool HeadlessEditEngine::input(UINT message, WPARAM wParam, LPARAM /*lParam*/)
                 appendUtf8(typed, static_cast<char32_t>(c));
             erase(start, end - start);
             insert(start, typed);
+            setSelection(start + static_cast<intptr_t>(typed.size()), start + static_cast<intptr_t>(typed.size()));
         } else {
             return false;
         }
