@@ -7,6 +7,8 @@
 
 #include "editor/CEditorDlg.h"
 
+#include "kelui/EditComponent.h"
+#include "kelui/HeadlessEditEngine.h"
 #include "kelui/MessageBoxTesting.h"
 #include "kelui_wx/WxBackend.h"
 
@@ -73,6 +75,7 @@ TEST_F(ScriptEditorGui, SearchAndReplaceCasesOnTheToolkitControl)
 {
     runEditor("", [&](CEditorDlg& editor) {
         ASSERT_NE(editor.editorPane(), nullptr);
+        EXPECT_EQ(dynamic_cast<kel::ui::HeadlessEditEngine*>(&kel::ui::editEngineOf(*editor.editorPane())), nullptr);
         for (const auto& c : kel::script::test::kSearchCases)
             kel::script::test::runSearchCase(editor, c);
     });
