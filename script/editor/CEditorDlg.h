@@ -143,6 +143,13 @@ public:
 
 private:
     LRESULT editor(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Selects the first match in [from, to) (backwards when from > to).
+    bool findInRange(const std::string& text, intptr_t from, intptr_t to);
+    // Empties the messages and the output pane and prepares the markers for a build or
+    // run of the pane's text; empty when there is nothing to build.
+    std::string scriptToRun();
+    // The run is over: markers back, host state cleared, step commands greyed.
+    void endDebugging();
     LRESULT output(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     std::string readPane(CWnd* pane, intptr_t extra);
     void setupEditor();

@@ -293,14 +293,22 @@ void CEditorDlg::onDeleteAllBreakpoints()
 
 // ---- Build and run ---------------------------------------------------------------------------------
 
-void CEditorDlg::onBuild()
+std::string CEditorDlg::scriptToRun()
 {
     messageText.clear();
     printOutput("");
     const std::string text = getEditorText();
     if (!editorWindow || text.empty() || !engine)
-        return;
+        return {};
     prepareMarkers();
+    return text;
+}
+
+void CEditorDlg::onBuild()
+{
+    const std::string text = scriptToRun();
+    if (text.empty())
+        return;
     const bool ok = CompileScript(engine, text);
     ScriptHost& host = ScriptHost::instance();
     if (host.messageCount() > 0) {
@@ -329,12 +337,9 @@ void CEditorDlg::onExecute()
         continueRun(0);
         return;
     }
-    messageText.clear();
-    printOutput("");
-    const std::string text = getEditorText();
-    if (!editorWindow || text.empty() || !engine)
+    const std::string text = scriptToRun();
+    if (text.empty())
         return;
-    prepareMarkers();
     const bool ok = RunApplication(engine, context, text, &savedBreakpoints);
     ScriptHost& host = ScriptHost::instance();
     const int suspended = host.suspendedLine;
@@ -404,6 +409,11 @@ void CEditorDlg::continueRun(int mode)
         printOutput(ok ? "Application finished normaly.\n" : "Application terminated in run time error.\n");
         break;
     }
+    endDebugging();
+}
+
+void CEditorDlg::endDebugging()
+{
     finishRun();
     resetHostRun();
     debugging = false;
@@ -424,12 +434,8 @@ void CEditorDlg::onStepInto()
 
 void CEditorDlg::stopDebugging()
 {
-    if (!debugging)
-        return;
-    finishRun();
-    resetHostRun();
-    debugging = false;
-    enableStepCommands(false);
+    if (debugging)
+        endDebugging();
 }
 
 void CEditorDlg::onStopDebugging()

@@ -19,11 +19,11 @@ void CEditorDlg::addReplaceText(const std::string& text)
         replaceHistory.push_back(text);
 }
 
-bool CEditorDlg::findNext(const std::string& text)
+bool CEditorDlg::findInRange(const std::string& text, intptr_t from, intptr_t to)
 {
     Sci_TextToFind request;
-    request.chrg.cpMin = editor(SCI_GETCURRENTPOS) + 1;
-    request.chrg.cpMax = editor(SCI_GETLENGTH);
+    request.chrg.cpMin = from;
+    request.chrg.cpMax = to;
     request.lpstrText = text.c_str();
     const intptr_t found = editor(SCI_FINDTEXT, static_cast<WPARAM>(searchFlags), reinterpret_cast<LPARAM>(&request));
     if (found < 0)
@@ -34,22 +34,17 @@ bool CEditorDlg::findNext(const std::string& text)
     return true;
 }
 
+bool CEditorDlg::findNext(const std::string& text)
+{
+    return findInRange(text, editor(SCI_GETCURRENTPOS) + 1, editor(SCI_GETLENGTH));
+}
+
 bool CEditorDlg::findPrevious(const std::string& text)
 {
     intptr_t start = editor(SCI_GETSELECTIONSTART);
     if (start < 0)
         start = editor(SCI_GETCURRENTPOS) - 1;
-    Sci_TextToFind request;
-    request.chrg.cpMin = start - 1;
-    request.chrg.cpMax = 0;
-    request.lpstrText = text.c_str();
-    const intptr_t found = editor(SCI_FINDTEXT, static_cast<WPARAM>(searchFlags), reinterpret_cast<LPARAM>(&request));
-    if (found < 0)
-        return false;
-    activate();
-    editor(SCI_GOTOPOS, static_cast<WPARAM>(found));
-    editor(SCI_SETSEL, static_cast<WPARAM>(request.chrgText.cpMin), request.chrgText.cpMax);
-    return true;
+    return findInRange(text, start - 1, 0);
 }
 
 void CEditorDlg::replaceSelection(const std::string& text)
@@ -104,30 +99,34 @@ int CEditorDlg::replaceAllMatches(const std::string& search, const std::string& 
     }
 }
 
-void CEditorDlg::onFind()
+namespace {
+
+// Opens a new modeless search window of the kind over the editor; slot keeps the
+// last one opened.
+template <class Dialog>
+void openSearchWindow(CEditorDlg& editor, Dialog*& slot)
 {
-    auto* dialog = new CFindDlg(this);
-    findDialog = dialog;
-    if (!dialog->Create(this)) {
-        findDialog = nullptr;
+    auto* dialog = new Dialog(&editor);
+    slot = dialog;
+    if (!dialog->Create(&editor)) {
+        slot = nullptr;
         return;
     }
-    dialog->editor = this;
+    dialog->editor = &editor;
     dialog->ShowWindow(SW_SHOW);
     dialog->InitSearchLists();
 }
 
+} // namespace
+
+void CEditorDlg::onFind()
+{
+    openSearchWindow(*this, findDialog);
+}
+
 void CEditorDlg::onReplace()
 {
-    auto* dialog = new CReplaceDlg(this);
-    replaceDialog = dialog;
-    if (!dialog->Create(this)) {
-        replaceDialog = nullptr;
-        return;
-    }
-    dialog->editor = this;
-    dialog->ShowWindow(SW_SHOW);
-    dialog->InitSearchLists();
+    openSearchWindow(*this, replaceDialog);
 }
 
 void CEditorDlg::onGotoLine()

@@ -18,9 +18,12 @@ void fillSearchBox(CComboBox& box, const std::vector<std::string>& history)
         box.AddString(*it);
 }
 
-void searchBeep()
+void searchFrom(CEditorDlg& editor, const std::string& text, int flags, bool forward)
 {
-    std::fputc('\a', stderr);
+    editor.SetSearchFlags(flags);
+    if (!(forward ? editor.findNext(text) : editor.findPrevious(text)))
+        // The default beep.
+        std::fputc('\a', stderr);
 }
 
 DialogTemplate CFindDlg::resource()
@@ -91,9 +94,7 @@ void CFindDlg::onNext()
         return;
     const std::string text = searchBox.GetWindowText();
     editor->addSearchText(text);
-    editor->SetSearchFlags(flags());
-    if (!editor->findNext(text))
-        searchBeep();
+    searchFrom(*editor, text, flags(), true);
 }
 
 void CFindDlg::onPrevious()
@@ -103,9 +104,7 @@ void CFindDlg::onPrevious()
         return;
     const std::string text = searchBox.GetWindowText();
     editor->addSearchText(text);
-    editor->SetSearchFlags(flags());
-    if (!editor->findPrevious(text))
-        searchBeep();
+    searchFrom(*editor, text, flags(), false);
 }
 
 void CFindDlg::OnOK()

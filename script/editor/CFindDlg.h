@@ -42,5 +42,5 @@ protected:
 void fillSearchBox(CComboBox& box, const std::vector<std::string>& history);
 // The flags of the three search options.
 int searchFlagsOf(int wholeWord, int matchCase, int regularExpression);
-// Sounds the default beep (a search that found nothing).
-void searchBeep();
+// Hands the editor the flags and searches; a search that finds nothing beeps.
+void searchFrom(CEditorDlg& editor, const std::string& text, int flags, bool forward);

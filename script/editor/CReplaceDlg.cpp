@@ -99,9 +99,7 @@ void CReplaceDlg::onNext()
         return;
     const std::string text = searchBox.GetWindowText();
     remember(editor->searchHistory, searchBox, text);
-    editor->SetSearchFlags(flags());
-    if (!editor->findNext(text))
-        searchBeep();
+    searchFrom(*editor, text, flags(), true);
 }
 
 void CReplaceDlg::onPrevious()
@@ -112,9 +110,7 @@ void CReplaceDlg::onPrevious()
         return;
     const std::string text = searchBox.GetWindowText();
     remember(editor->searchHistory, searchBox, text);
-    editor->SetSearchFlags(flags());
-    if (!editor->findPrevious(text))
-        searchBeep();
+    searchFrom(*editor, text, flags(), false);
 }
 
 void CReplaceDlg::onReplace()

@@ -2,6 +2,8 @@
 // with the same numbers, its events come back to the model as notifications.
 #include "kelui_wx/WxStyledText.h"
 
+#include "kelui_wx/WxNative.h"
+
 #include "kelui/CWnd.h"
 #include "kelui/EditComponent.h"
 #include "kelui/KeyDelivery.h"
@@ -33,29 +35,6 @@ public:
 private:
     wxStyledTextCtrl* m_control;
 };
-
-int editVirtualKey(int code)
-{
-    if (code >= WXK_F1 && code <= WXK_F12)
-        return VK_F1 + (code - WXK_F1);
-    switch (code) {
-    case WXK_BACK: return VK_BACK;
-    case WXK_TAB: return VK_TAB;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER: return VK_RETURN;
-    case WXK_ESCAPE: return VK_ESCAPE;
-    case WXK_LEFT: return VK_LEFT;
-    case WXK_RIGHT: return VK_RIGHT;
-    case WXK_UP: return VK_UP;
-    case WXK_DOWN: return VK_DOWN;
-    case WXK_HOME: return VK_HOME;
-    case WXK_END: return VK_END;
-    case WXK_DELETE: return VK_DELETE;
-    case WXK_CONTROL: return VK_CONTROL;
-    case WXK_SHIFT: return VK_SHIFT;
-    default: return code >= 'a' && code <= 'z' ? code - 32 : code;
-    }
-}
 
 void notifyParent(CWnd& pane, SCNotification& n)
 {
@@ -99,7 +78,7 @@ wxWindow* createStyledText(wxWindow* parent, CWnd& pane, const wxRect& rect)
     });
     // Keys pass the dialog's key handling first; a key it took never reaches the control.
     control->Bind(wxEVT_KEY_DOWN, [model](wxKeyEvent& e) {
-        if (!CWnd::isLive(model) || deliverMessage(*model, WM_KEYDOWN, static_cast<WPARAM>(editVirtualKey(e.GetKeyCode())), 0))
+        if (!CWnd::isLive(model) || deliverMessage(*model, WM_KEYDOWN, static_cast<WPARAM>(virtualKeyOf(e.GetKeyCode())), 0))
             e.Skip();
     });
     return control;

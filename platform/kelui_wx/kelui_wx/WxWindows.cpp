@@ -1342,6 +1342,11 @@ void uninstall()
     setHtmlScreenFactory(nullptr);
 }
 
+int virtualKeyOf(int keyCode)
+{
+    return toVirtualKey(keyCode);
+}
+
 wxWindow* nativeWindowOf(const CWnd& window)
 {
     if (!s_backend)
