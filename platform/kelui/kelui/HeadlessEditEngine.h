@@ -91,7 +91,7 @@ private:
     std::array<Style, 256> m_styles{};
     std::array<Marker, 32> m_markers{};
     std::array<bool, 32> m_markerDefined{};
-    std::array<int, 5> m_marginWidth{{16, 0, 0, 0, 0}};
+    std::array<int, 5> m_marginWidth{{0, 16, 0, 0, 0}};
     std::array<uint32_t, 5> m_marginMask{{0, 0x01FFFFFF, 0, 0, 0}};
     std::array<bool, 5> m_marginSensitive{};
     std::array<std::string, 8> m_keywords{};

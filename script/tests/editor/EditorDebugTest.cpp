@@ -169,8 +169,9 @@ TEST_F(EditorDebug, StepsPrintEveryLineAndValuesShowWhileDebugging)
         keyOnLine(editor, 3, VK_F9);
         windows->keyPress(VK_F5);
         EXPECT_EQ(editor.getOutputText(), "Breakpoint reached at line 3\n");
+        // Step Over and Step Into alike stop at every line of a function without calls.
         for (int line = 4; line <= 9; ++line) {
-            windows->keyPress(VK_F11);
+            windows->keyPress(line % 2 ? VK_F12 : VK_F11);
             EXPECT_EQ(editor.getOutputText(), "Breakpoint reached at line " + std::to_string(line) + "\n");
         }
         struct Case {
@@ -193,6 +194,11 @@ TEST_F(EditorDebug, StepsPrintEveryLineAndValuesShowWhileDebugging)
             EXPECT_TRUE(model.callTipShown());
             EXPECT_EQ(model.callTipText(), c.line);
         }
+        // A double click selects the word under the pointer and shows its value.
+        auto& model = dynamic_cast<kel::ui::HeadlessEditEngine&>(kel::ui::editEngineOf(*editor.editorPane()));
+        const std::string text = editor.getEditorText();
+        model.doubleClickAt(static_cast<intptr_t>(text.find(" x = 5") + 1));
+        EXPECT_EQ(editor.getOutputText().substr(0, 10), "int x = 5\n");
         editor.SendMessage(WM_COMMAND, CEditorDlg::ID_PROGRAM_STOP);
         EXPECT_FALSE(editor.debugging);
         EXPECT_TRUE(hasBreakpointOn(editor, 3));
