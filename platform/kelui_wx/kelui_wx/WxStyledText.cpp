@@ -36,7 +36,7 @@ private:
     wxStyledTextCtrl* m_control;
 };
 
-void notifyParent(CWnd& pane, SCNotification& n)
+void notifyEditParent(CWnd& pane, SCNotification& n)
 {
     n.nmhdr.hwndFrom = &pane;
     n.nmhdr.idFrom = static_cast<UINT>(pane.GetDlgCtrlID());
@@ -64,7 +64,7 @@ wxWindow* createStyledText(wxWindow* parent, CWnd& pane, const wxRect& rect)
             n.linesAdded = e.GetLinesAdded();
             n.line = e.GetLine();
             n.margin = e.GetMargin();
-            notifyParent(*model, n);
+            notifyEditParent(*model, n);
         };
     };
     control->Bind(wxEVT_STC_MODIFIED, forward(SCN_MODIFIED));

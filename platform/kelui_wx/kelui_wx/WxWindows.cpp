@@ -758,7 +758,7 @@ public:
                 if (!(w.GetStyle() & WS_VISIBLE))
                     n->top->Hide();
                 else if (isDialog(w))
-                    ;   // dialogs show when they run
+                    showIfModeless(w);   // modal dialogs show when they run
                 else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION)
                     n->top->Show();
                 else
@@ -843,6 +843,21 @@ public:
             break;
         }
         --guard;
+    }
+
+    // A dialog asked to show that still does not run modally once the events now
+    // pending are handled is a modeless one: it shows then.
+    void showIfModeless(CWnd& w)
+    {
+        CWnd* model = &w;
+        wxTheApp->CallAfter([this, model] {
+            if (!CWnd::isLive(model) || !(model->GetStyle() & WS_VISIBLE))
+                return;
+            Native* n = find(model);
+            auto* dialog = n ? dynamic_cast<wxDialog*>(n->top) : nullptr;
+            if (dialog && !dialog->IsModal() && !dialog->IsShown() && results.count(model) == 0)
+                dialog->Show();
+        });
     }
 
     void invalidate(CWnd& w) override

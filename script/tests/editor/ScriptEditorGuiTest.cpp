@@ -6,6 +6,7 @@
 #include "../../../platform/kelui_wx/tests/GuiShots.h"
 
 #include "editor/CEditorDlg.h"
+#include "editor/CFindDlg.h"
 
 #include "kelui/EditComponent.h"
 #include "kelui/HeadlessEditEngine.h"
@@ -125,6 +126,20 @@ TEST_F(ScriptEditorGui, TypingBreakpointAndRunWithKeys)
         EXPECT_TRUE(std::filesystem::exists(shot));
         kel::ui::wx::pressKey(VK_F5);
         EXPECT_TRUE(waitUntil([&] { return !editor.debugging; }));
+
+        // The search window opens beside the editor and searches its pane.
+        editor.SendMessage(WM_COMMAND, CEditorDlg::ID_EDIT_FIND);
+        CFindDlg* find = editor.findDialog;
+        ASSERT_NE(find, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return kel::ui::wx::takesInput(*find) && !kel::ui::wx::screenRectOf(*find).IsRectEmpty(); }));
+        kel::ui::wx::test::settle();
+        kel::ui::wx::test::screenshot(*find, "script-editor-find");
+        paneSend(pane, SCI_GOTOPOS, 0);
+        find->searchBox.SetWindowText("return");
+        find->SendMessage(WM_COMMAND, MAKEWPARAM(CFindDlg::IDC_NEXT, BN_CLICKED), 0);
+        EXPECT_EQ(editor.getSelectedText(), "return");
+        find->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_EQ(editor.findDialog, nullptr);
         EXPECT_EQ(editor.getOutputText(), "Application finished normaly.\n");
         EXPECT_TRUE((paneSend(pane, SCI_MARKERGET, 3) & 1) != 0);
     });
