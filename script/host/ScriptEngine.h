@@ -35,4 +35,10 @@ bool RunApplication(AngelScript::asIScriptEngine* engine, AngelScript::asIScript
 bool ContinueApplication(AngelScript::asIScriptEngine* engine, AngelScript::asIScriptContext* context,
                          std::vector<int>* breakpoints, int mode);
 
+// Opens the script editor on the script with the engine and context; the text the
+// editor holds when its window is closed comes back in the script. The extra names
+// are kept by the editor and not used.
+void RunScriptEditor(AngelScript::asIScriptEngine* engine, AngelScript::asIScriptContext* context,
+                     std::string* script, std::string extraNames);
+
 } // extern "C"

@@ -165,7 +165,10 @@ void ScriptHost::lineCallback(Context* context, void* /*unused*/)
     const int line = current->GetLineNumber(0, &column);
 
     bool suspend = false;
-    if (host.breakpoints.count(line) != 0) {
+    if (line <= 0) {
+        // No script line: the engine is inside a registered function's work (an
+        // initialisation list, for one); a step stops at the next line of the script.
+    } else if (host.breakpoints.count(line) != 0) {
         suspend = line != host.suspendedLine;
     } else {
         switch (host.stepMode) {

@@ -1,4 +1,5 @@
 #include "kelui/CWnd.h"
+#include "kelui/EditComponent.h"
 
 #include "kelui/CCmdUI.h"
 #include "kelui/CFont.h"
@@ -298,6 +299,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::standardProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_className == "Scintilla" && kel::ui::editComponentTakes(message))
+        return kel::ui::editComponentProc(*this, message, wParam, lParam);
     auto& backend = kel::ui::windowBackend();
     const bool emulate = kel::ui::emulatesControls();
     switch (message) {

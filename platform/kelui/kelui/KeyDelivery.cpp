@@ -11,6 +11,7 @@ namespace kel::ui {
 namespace {
 int s_defaultDepth = 0;
 bool s_defaultRequested = false;
+bool s_keyDiscarded = false;
 
 bool isDialog(const CWnd& w)
 {
@@ -39,6 +40,11 @@ void collectTabStops(CWnd& root, std::vector<CWnd*>& out)
     }
 }
 } // namespace
+
+void discardKeyMessage()
+{
+    s_keyDiscarded = true;
+}
 
 void markDefaultProcessing()
 {
@@ -79,8 +85,18 @@ bool deliverMessage(CWnd& target, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_KEYDOWN || message == WM_CHAR || message == WM_SYSCHAR) {
         const int key = static_cast<int>(wParam);
         bool direct = false;
-        for (CWnd* w = &target; w && !direct; w = w->GetParent())
+        const bool discardedBefore = s_keyDiscarded;
+        s_keyDiscarded = false;
+        for (CWnd* w = &target; w && !direct && !s_keyDiscarded && CWnd::isLive(w); w = w->GetParent())
             direct = w->PreTranslateKey(message, key);
+        if (s_keyDiscarded) {
+            s_keyDiscarded = discardedBefore;
+            --s_defaultDepth;
+            if (outer)
+                s_defaultRequested = false;
+            return false;
+        }
+        s_keyDiscarded = discardedBefore;
         if (!direct && (message == WM_KEYDOWN || message == WM_CHAR)
             && (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE)) {
             const LRESULT code = target.SendMessage(WM_GETDLGCODE, wParam, 0);

@@ -12,6 +12,10 @@ namespace kel::ui {
 // handlers asked for the default processing (a toolkit then does its own part).
 bool deliverMessage(CWnd& target, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Called by a PreTranslateKey that has acted on the key: the message being delivered
+// becomes WM_NULL, so the target never sees it and no default processing follows.
+void discardKeyMessage();
+
 // Moves the focus to the next (or previous) tab stop of the window's dialog.
 void focusNextTabStop(CWnd& from, bool previous);
 

@@ -6,6 +6,8 @@ class wxWindow;
 
 namespace kel::ui::wx {
 
+// The virtual-key code of a toolkit key code.
+int virtualKeyOf(int keyCode);
 // The wx window of a window's client area; null before it exists.
 wxWindow* nativeWindowOf(const CWnd& window);
 // Puts the web view of the window's HTML view over it, when the view has one.

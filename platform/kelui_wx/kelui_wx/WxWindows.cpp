@@ -5,6 +5,7 @@
 
 #include "kelui_wx/WxHtmlScreen.h"
 #include "kelui_wx/WxNative.h"
+#include "kelui_wx/WxStyledText.h"
 
 #include "kelui/CButton.h"
 #include "kelui/CComboBox.h"
@@ -100,6 +101,9 @@ int toVirtualKey(int code)
     case WXK_SHIFT: return VK_SHIFT;
     case WXK_CONTROL: return VK_CONTROL;
     case WXK_ALT: return VK_MENU;
+    case WXK_F1: case WXK_F2: case WXK_F3: case WXK_F4: case WXK_F5: case WXK_F6:
+    case WXK_F7: case WXK_F8: case WXK_F9: case WXK_F10: case WXK_F11: case WXK_F12:
+        return VK_F1 + (code - WXK_F1);
     default: return code >= 'a' && code <= 'z' ? code - 32 : code;
     }
 }
@@ -123,7 +127,10 @@ wxKeyCode toWxKey(int vk)
     case VK_DELETE: return WXK_DELETE;
     case VK_SHIFT: return WXK_SHIFT;
     case VK_CONTROL: return WXK_CONTROL;
-    default: return static_cast<wxKeyCode>(vk);
+    default:
+        if (vk >= VK_F1 && vk <= VK_F12)
+            return static_cast<wxKeyCode>(WXK_F1 + (vk - VK_F1));
+        return static_cast<wxKeyCode>(vk);
     }
 }
 
@@ -640,6 +647,9 @@ public:
             bar->Bind(wxEVT_SCROLL_THUMBTRACK, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBTRACK, e.GetPosition()); });
             bar->Bind(wxEVT_SCROLL_THUMBRELEASE, [this, &w](wxScrollEvent& e) { scrolled(w, SB_THUMBPOSITION, e.GetPosition()); });
             native.window = bar;
+        } else if (cls == "Scintilla") {
+            native.window = createStyledText(parent, w, rect);
+            native.window->Show((style & WS_VISIBLE) != 0);
         } else if (auto* status = dynamic_cast<CMFCStatusBar*>(&w)) {
             native.window = new StatusHost(parent, *status);
             native.window->SetSize(rect);
@@ -748,7 +758,7 @@ public:
                 if (!(w.GetStyle() & WS_VISIBLE))
                     n->top->Hide();
                 else if (isDialog(w))
-                    ;   // dialogs show when they run
+                    showIfModeless(w);   // modal dialogs show when they run
                 else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION)
                     n->top->Show();
                 else
@@ -833,6 +843,21 @@ public:
             break;
         }
         --guard;
+    }
+
+    // A dialog asked to show that still does not run modally once the events now
+    // pending are handled is a modeless one: it shows then.
+    void showIfModeless(CWnd& w)
+    {
+        CWnd* model = &w;
+        wxTheApp->CallAfter([this, model] {
+            if (!CWnd::isLive(model) || !(model->GetStyle() & WS_VISIBLE))
+                return;
+            Native* n = find(model);
+            auto* dialog = n ? dynamic_cast<wxDialog*>(n->top) : nullptr;
+            if (dialog && !dialog->IsModal() && !dialog->IsShown() && results.count(model) == 0)
+                dialog->Show();
+        });
     }
 
     void invalidate(CWnd& w) override
@@ -1333,6 +1358,11 @@ void uninstall()
     setWindowBackend(nullptr);
     MessageBoxService::setBackend(nullptr);
     setHtmlScreenFactory(nullptr);
+}
+
+int virtualKeyOf(int keyCode)
+{
+    return toVirtualKey(keyCode);
 }
 
 wxWindow* nativeWindowOf(const CWnd& window)
