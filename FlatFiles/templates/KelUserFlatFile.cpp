@@ -15,7 +15,7 @@
 namespace {
 
 // The folder and name of a path split at its last separator, '\' or '/'.
-size_t lastSeparator(const std::string& path)
+size_t templatePathSeparator(const std::string& path)
 {
     return path.find_last_of("\\/");
 }
@@ -280,7 +280,7 @@ void KelUserFlatFile::setOutputColumns(std::vector<std::string> names, std::vect
 
 void KelUserFlatFile::setFullPath(std::string path)
 {
-    const size_t at = lastSeparator(path);
+    const size_t at = templatePathSeparator(path);
     if (at == std::string::npos) {
         filepath.clear();
         filename = std::move(path);
@@ -292,11 +292,11 @@ void KelUserFlatFile::setFullPath(std::string path)
 
 std::string KelUserFlatFile::getFullPath() const
 {
-    const size_t at = lastSeparator(filepath);
+    const size_t at = templatePathSeparator(filepath);
     const std::string lastComponent = at == std::string::npos ? std::string() : filepath.substr(at + 1);
     if (lastComponent == filename)
         return filepath;
-    if (lastSeparator(filename) != std::string::npos)
+    if (templatePathSeparator(filename) != std::string::npos)
         return filename;
     return filepath + "/" + filename;
 }

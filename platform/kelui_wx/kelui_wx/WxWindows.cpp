@@ -1195,8 +1195,11 @@ public:
         long style = request.open ? wxFD_OPEN : wxFD_SAVE;
         if (request.flags & 0x2)
             style |= wxFD_OVERWRITE_PROMPT;
-        wxFileDialog dialog(parentOf(request.parent), request.open ? "Open" : "Save As", "", wx(request.fileName),
+        const std::string title = !request.title.empty() ? request.title : request.open ? "Open" : "Save As";
+        wxFileDialog dialog(parentOf(request.parent), wx(title), wx(request.initialFolder), wx(request.fileName),
                             filter.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wx(filter), style);
+        if (request.filterIndex > 1)
+            dialog.SetFilterIndex(request.filterIndex - 1);
         if (dialog.ShowModal() != wxID_OK)
             return std::nullopt;
         return FileChoice{utf8(dialog.GetPath()), dialog.GetFilterIndex() + 1};
