@@ -8,8 +8,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config mold ccache
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
-  # reference .xlsx writer the workbook benchmark runs beside ours
-  libxlsxwriter-dev
+  # reference .xlsx writer the workbook benchmark runs beside ours; the flat-file
+  # library's Excel workbook writer; minizip for its .xlsx reader
+  libxlsxwriter-dev libminizip-dev
   # kernel libraries
   libsqlite3-dev sqlite3
   libboost-regex-dev libboost-graph-dev
@@ -30,8 +31,10 @@ PACKAGES=(
   xdg-utils
   # platform layer: the per-user data protection (AES-GCM of libcrypto)
   libssl-dev
-  # flat-file library: the ODBC driver manager
-  unixodbc-dev
+  # flat-file library: the ODBC driver manager, the SQLite ODBC driver of its tests
+  unixodbc-dev libsqliteodbc
+  # flat-file library: Access databases read through libmdb
+  mdbtools-dev
   # console tool
   libgdal-dev gdal-bin
   # plot digitiser: edge images
@@ -39,7 +42,7 @@ PACKAGES=(
   # charts when the external folder has no gnuplot
   gnuplot-nox
   # readers nobody here wrote, used by the tests on the files we write
-  python3-xlrd assimp-utils python3-meshio python3-ezdxf python3-numpy python3-shapely python3-openpyxl libxml2-utils
+  python3-xlrd assimp-utils python3-meshio python3-ezdxf python3-numpy python3-shapely python3-openpyxl python3-xlwt libxml2-utils
   # renders the column layout view through its stylesheet in the tests
   xsltproc
   # references for the learners: scikit-learn, SciPy and Biopython

@@ -82,9 +82,11 @@ std::string KelSqlDriver::recordCountStatement() const
 {
     if (lastStatement.empty())
         return std::string();
-    std::string statement;
-    for (char c : lastStatement)
-        if (c != ';')
-            statement += c;
+    // Only the statement's own end goes: a ";" inside a literal or a name stays.
+    std::string statement = lastStatement;
+    while (!statement.empty() && (statement.back() == ';' || statement.back() == ' '
+                                  || statement.back() == '\t' || statement.back() == '\n'
+                                  || statement.back() == '\r'))
+        statement.pop_back();
     return "SELECT COUNT(*) as countResult FROM (" + statement + ");";
 }

@@ -139,7 +139,7 @@ TEST(SqlDriverGenerator, CreateSharedFromASheet)
     EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
-// SQL Server (0), the Access driver (1), PostgreSQL (2) and the SQLite option (3).
+// SQL Server (0), the Access driver (1), PostgreSQL (2), SQLite (3) and the SQLite option (4).
 const std::vector<std::string>& kDrivers = flatfiles::test::installOdbcDrivers();
 const std::vector<std::string> kOdbcRows = {"Drivers", "Server", "Database", "Authentication",
                                             "Username", "Password", "RememberPassword", "File"};
