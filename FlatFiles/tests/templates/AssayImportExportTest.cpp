@@ -171,6 +171,11 @@ TEST_F(CopperCreekAssays, DelimitedExportReadsBackEqual)
     expectSameToTheirDecimals(roundTrip(dir / "assay_out.csv", KelUserFlatFile::FILE_CSV));
 }
 
+TEST_F(CopperCreekAssays, WorkbookExportReadsBackEqual)
+{
+    expectSameToTheirDecimals(roundTrip(dir / "assay_out.xlsx", 6));
+}
+
 TEST_F(CopperCreekAssays, FixedWidthExportReadsBackEqual)
 {
     expectSameToTheirDecimals(roundTrip(dir / "assay_out.dat", 1));
