@@ -425,10 +425,12 @@ bool DialogColumnsSelector::OnCommand(WPARAM wParam, LPARAM lParam)
         }
     }
     if (code == LBN_SELCHANGE && id == kSelectorOutputList) {
+        m_output.followCurrent();
         outputSelectionChanged();
         return true;
     }
     if (code == LBN_SELCHANGE && id == kSelectorLeftList) {
+        m_left.followCurrent();
         leftSelectionChanged();
         return true;
     }

@@ -231,6 +231,23 @@ TEST_F(ColumnsSelector, MovingBackAndEmptyOutputIgnoresOk)
     EXPECT_EQ(dialog.order, (std::vector<int32_t>{1, -1}));
 }
 
+TEST_F(ColumnsSelector, ClickOnAnUnselectedEntrySelectsItAlone)
+{
+    fill(2, {"A", "B", "C"}, {0, 1, 2}, {1, 1, 1}, {1, 1, 1});
+    run([this](CWnd& window) {
+        selectEntries(window, kSelectorOutputId, {0, 1});
+        // A window that selects one entry at a time only moves the current entry.
+        listOf(window, kSelectorOutputId).setCurrentEntry(2);
+        window.SendMessage(WM_COMMAND, MAKEWPARAM(kSelectorOutputId, LBN_SELCHANGE), 0);
+        EXPECT_EQ(listOf(window, kSelectorOutputId).GetSelItems(), (std::vector<int>{2}));
+        EXPECT_TRUE(enabled(window, kSelectorBackId));
+        press(window, kSelectorBackId);
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"A", "B"}));
+        windows->clickButton(window, IDOK);
+    });
+    EXPECT_EQ(dialog.order, (std::vector<int32_t>{0, 1, -1}));
+}
+
 TEST_F(ColumnsSelector, TableNameCannotBeEmptied)
 {
     fill(6, {"A"}, {0}, {1}, {1});
