@@ -2,6 +2,8 @@
 // Helpers of the template tests.
 #include "templates/KelUserFlatFile.h"
 
+#include "FlatFileTestSupport.h"
+
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -16,6 +18,14 @@ inline void setThree(KelUserFlatFile& kuff)
     const int32_t types[] = {1, 2, 3};
     const double defaults[] = {0.0, -99.0, -1.5};
     kuff.setMembers(names, types, defaults, 3);
+}
+
+// Members a, b, c over a delimited file of these bytes, written at the path.
+inline void setThreeOver(KelUserFlatFile& kuff, const std::string& path, const std::string& bytes)
+{
+    flatfiles::test::writeFile(path, bytes);
+    setThree(kuff);
+    kuff.setFullPath(path);
 }
 
 inline std::vector<int32_t> formatOf(const KelUserFlatFile& kuff)
