@@ -19,24 +19,24 @@ constexpr DWORD kSelectorChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kSelectorHidden = WS_CHILD | WS_TABSTOP;
 
 enum SelectorControl : int {
-    kLeftList = 1002,
-    kRightButton = 1003,
-    kLeftButton = 1004,
-    kOutputList = 1005,
-    kUpButton = 1006,
-    kDownButton = 1007,
-    kDelimiterLabel = 1000,
-    kDelimiterEdit = 1152,
-    kDelimiterHint = 1001,
-    kTableLabel = 1010,
-    kTableEdit = 1009,
-    kLengthLabel = 1008,
-    kLengthEdit = 1013,
-    kDecimalsLabel = 1011,
-    kDecimalsEdit = 1014,
-    kPositionLabel = 1016,
-    kPositionEdit = 1015,
-    kViewButton = 1017,
+    kSelectorLeftList = 1002,
+    kSelectorRightButton = 1003,
+    kSelectorLeftButton = 1004,
+    kSelectorOutputList = 1005,
+    kSelectorUpButton = 1006,
+    kSelectorDownButton = 1007,
+    kSelectorDelimiterLabel = 1000,
+    kSelectorDelimiterEdit = 1152,
+    kSelectorDelimiterHint = 1001,
+    kSelectorTableLabel = 1010,
+    kSelectorTableEdit = 1009,
+    kSelectorLengthLabel = 1008,
+    kSelectorLengthEdit = 1013,
+    kSelectorDecimalsLabel = 1011,
+    kSelectorDecimalsEdit = 1014,
+    kSelectorPositionLabel = 1016,
+    kSelectorPositionEdit = 1015,
+    kSelectorViewButton = 1017,
 };
 
 void showSelectorItem(CWnd& dialog, int id, bool enable)
@@ -68,25 +68,25 @@ DialogTemplate DialogColumnsSelector::resource()
         {"BUTTON", "OK", IDOK, CRect(282, 7, 332, 21), kSelectorChild | BS_DEFPUSHBUTTON},
         {"BUTTON", "Cancel", IDCANCEL, CRect(282, 24, 332, 38), kSelectorChild},
         {"STATIC", "Fields not to be exported :", 0xFFFF, CRect(7, 7, 110, 15), WS_CHILD | WS_VISIBLE},
-        {"LISTBOX", "", kLeftList, CRect(7, 17, 110, 130), list},
-        {"BUTTON", ">>>", kRightButton, CRect(116, 40, 150, 54), kSelectorChild | WS_DISABLED},
-        {"BUTTON", "<<<", kLeftButton, CRect(116, 60, 150, 74), kSelectorChild | WS_DISABLED},
+        {"LISTBOX", "", kSelectorLeftList, CRect(7, 17, 110, 130), list},
+        {"BUTTON", ">>>", kSelectorRightButton, CRect(116, 40, 150, 54), kSelectorChild | WS_DISABLED},
+        {"BUTTON", "<<<", kSelectorLeftButton, CRect(116, 60, 150, 74), kSelectorChild | WS_DISABLED},
         {"STATIC", "Fields to be exported :", 0xFFFF, CRect(156, 7, 259, 15), WS_CHILD | WS_VISIBLE},
-        {"LISTBOX", "", kOutputList, CRect(156, 17, 259, 130), list},
-        {"BUTTON", "+", kUpButton, CRect(262, 50, 276, 64), kSelectorChild | WS_DISABLED},
-        {"BUTTON", "-", kDownButton, CRect(262, 68, 276, 82), kSelectorChild | WS_DISABLED},
-        {"STATIC", "Field delimiter", kDelimiterLabel, CRect(7, 140, 60, 150), WS_CHILD},
-        {"EDIT", "", kDelimiterEdit, CRect(62, 138, 80, 150), kSelectorHidden | WS_BORDER},
-        {"STATIC", "('S' for 'space' and 'T' for 'tab') ", kDelimiterHint, CRect(84, 140, 220, 150), WS_CHILD},
-        {"STATIC", "Table name", kTableLabel, CRect(7, 158, 60, 168), WS_CHILD},
-        {"EDIT", "", kTableEdit, CRect(62, 156, 160, 168), kSelectorHidden | WS_BORDER},
-        {"STATIC", "Field length", kLengthLabel, CRect(156, 136, 205, 146), WS_CHILD},
-        {"EDIT", "", kLengthEdit, CRect(207, 134, 240, 146), kSelectorHidden | WS_BORDER},
-        {"STATIC", "Decimals", kDecimalsLabel, CRect(156, 150, 205, 160), WS_CHILD},
-        {"EDIT", "", kDecimalsEdit, CRect(207, 148, 240, 160), kSelectorHidden | WS_BORDER | WS_DISABLED},
-        {"STATIC", "Field position", kPositionLabel, CRect(156, 164, 205, 174), WS_CHILD},
-        {"EDIT", "", kPositionEdit, CRect(207, 162, 240, 174), kSelectorHidden | WS_BORDER},
-        {"BUTTON", "View Format", kViewButton, CRect(282, 164, 332, 178), kSelectorChild},
+        {"LISTBOX", "", kSelectorOutputList, CRect(156, 17, 259, 130), list},
+        {"BUTTON", "+", kSelectorUpButton, CRect(262, 50, 276, 64), kSelectorChild | WS_DISABLED},
+        {"BUTTON", "-", kSelectorDownButton, CRect(262, 68, 276, 82), kSelectorChild | WS_DISABLED},
+        {"STATIC", "Field delimiter", kSelectorDelimiterLabel, CRect(7, 140, 60, 150), WS_CHILD},
+        {"EDIT", "", kSelectorDelimiterEdit, CRect(62, 138, 80, 150), kSelectorHidden | WS_BORDER},
+        {"STATIC", "('S' for 'space' and 'T' for 'tab') ", kSelectorDelimiterHint, CRect(84, 140, 220, 150), WS_CHILD},
+        {"STATIC", "Table name", kSelectorTableLabel, CRect(7, 158, 60, 168), WS_CHILD},
+        {"EDIT", "", kSelectorTableEdit, CRect(62, 156, 160, 168), kSelectorHidden | WS_BORDER},
+        {"STATIC", "Field length", kSelectorLengthLabel, CRect(156, 136, 205, 146), WS_CHILD},
+        {"EDIT", "", kSelectorLengthEdit, CRect(207, 134, 240, 146), kSelectorHidden | WS_BORDER},
+        {"STATIC", "Decimals", kSelectorDecimalsLabel, CRect(156, 150, 205, 160), WS_CHILD},
+        {"EDIT", "", kSelectorDecimalsEdit, CRect(207, 148, 240, 160), kSelectorHidden | WS_BORDER | WS_DISABLED},
+        {"STATIC", "Field position", kSelectorPositionLabel, CRect(156, 164, 205, 174), WS_CHILD},
+        {"EDIT", "", kSelectorPositionEdit, CRect(207, 162, 240, 174), kSelectorHidden | WS_BORDER},
+        {"BUTTON", "View Format", kSelectorViewButton, CRect(282, 164, 332, 178), kSelectorChild},
     };
     return t;
 }
@@ -164,23 +164,23 @@ bool DialogColumnsSelector::OnInitDialog()
     decimals.resize(memberCount, 0);
     lengths.resize(memberCount, 0);
     positions.resize(memberCount, 1);
-    m_left.SubclassDlgItem(kLeftList, this);
-    m_output.SubclassDlgItem(kOutputList, this);
+    m_left.SubclassDlgItem(kSelectorLeftList, this);
+    m_output.SubclassDlgItem(kSelectorOutputList, this);
     SetWindowText(title);
     if (fileType == 1) {
-        for (int id : {kLengthLabel, kLengthEdit, kPositionLabel, kPositionEdit, kDecimalsLabel, kDecimalsEdit})
+        for (int id : {kSelectorLengthLabel, kSelectorLengthEdit, kSelectorPositionLabel, kSelectorPositionEdit, kSelectorDecimalsLabel, kSelectorDecimalsEdit})
             showSelectorItem(*this, id, false);
     } else if (fileType == 2) {
-        for (int id : {kDelimiterLabel, kDelimiterEdit, kDelimiterHint, kDecimalsLabel})
+        for (int id : {kSelectorDelimiterLabel, kSelectorDelimiterEdit, kSelectorDelimiterHint, kSelectorDecimalsLabel})
             showSelectorItem(*this, id, true);
-        showSelectorItem(*this, kDecimalsEdit, false);
+        showSelectorItem(*this, kSelectorDecimalsEdit, false);
         const std::string shown = delimiter == '\t' ? "T" : delimiter == ' ' ? "S" : std::string(1, delimiter);
-        SetDlgItemText(kDelimiterEdit, shown);
+        SetDlgItemText(kSelectorDelimiterEdit, shown);
     } else if (fileType > 2) {
-        showSelectorItem(*this, kTableLabel, true);
-        showSelectorItem(*this, kTableEdit, true);
+        showSelectorItem(*this, kSelectorTableLabel, true);
+        showSelectorItem(*this, kSelectorTableEdit, true);
         m_tableText = tableName;
-        SetDlgItemText(kTableEdit, tableName);
+        SetDlgItemText(kSelectorTableEdit, tableName);
     }
     std::vector<std::string> places(memberCount);
     std::vector<bool> taken(memberCount, false);
@@ -240,8 +240,8 @@ void DialogColumnsSelector::renumberPositions()
 
 void DialogColumnsSelector::enableLayoutEdits(bool enable)
 {
-    for (int id : {kLeftButton, kDecimalsEdit, kDecimalsLabel, kLengthEdit, kLengthLabel, kPositionEdit,
-                   kPositionLabel})
+    for (int id : {kSelectorLeftButton, kSelectorDecimalsEdit, kSelectorDecimalsLabel, kSelectorLengthEdit, kSelectorLengthLabel, kSelectorPositionEdit,
+                   kSelectorPositionLabel})
         enableSelectorItem(*this, id, enable);
 }
 
@@ -249,9 +249,9 @@ void DialogColumnsSelector::showValues()
 {
     const bool before = m_showing;
     m_showing = true;
-    SetDlgItemText(kPositionEdit, std::to_string(m_position));
-    SetDlgItemText(kDecimalsEdit, std::to_string(m_decimals));
-    SetDlgItemText(kLengthEdit, std::to_string(m_length));
+    SetDlgItemText(kSelectorPositionEdit, std::to_string(m_position));
+    SetDlgItemText(kSelectorDecimalsEdit, std::to_string(m_decimals));
+    SetDlgItemText(kSelectorLengthEdit, std::to_string(m_length));
     m_showing = before;
 }
 
@@ -259,12 +259,12 @@ void DialogColumnsSelector::updateUpDown()
 {
     const int current = m_output.currentEntry();
     if (current < 0) {
-        enableSelectorItem(*this, kUpButton, false);
-        enableSelectorItem(*this, kDownButton, false);
+        enableSelectorItem(*this, kSelectorUpButton, false);
+        enableSelectorItem(*this, kSelectorDownButton, false);
         return;
     }
-    enableSelectorItem(*this, kUpButton, current > 0);
-    enableSelectorItem(*this, kDownButton, current < m_output.GetCount() - 1);
+    enableSelectorItem(*this, kSelectorUpButton, current > 0);
+    enableSelectorItem(*this, kSelectorDownButton, current < m_output.GetCount() - 1);
 }
 
 void DialogColumnsSelector::moveRight()
@@ -283,7 +283,7 @@ void DialogColumnsSelector::moveRight()
         m_length = 0;
         showValues();
     }
-    enableSelectorItem(*this, kRightButton, false);
+    enableSelectorItem(*this, kSelectorRightButton, false);
 }
 
 void DialogColumnsSelector::moveLeft()
@@ -331,8 +331,8 @@ void DialogColumnsSelector::outputSelectionChanged()
         if (typeOf(name) == 3) {
             m_decimals = decimalsOf(name);
         } else {
-            enableSelectorItem(*this, kDecimalsEdit, false);
-            enableSelectorItem(*this, kDecimalsLabel, false);
+            enableSelectorItem(*this, kSelectorDecimalsEdit, false);
+            enableSelectorItem(*this, kSelectorDecimalsLabel, false);
             m_decimals = 0;
         }
     }
@@ -342,7 +342,7 @@ void DialogColumnsSelector::outputSelectionChanged()
 
 void DialogColumnsSelector::leftSelectionChanged()
 {
-    enableSelectorItem(*this, kRightButton, m_left.GetSelCount() > 0);
+    enableSelectorItem(*this, kSelectorRightButton, m_left.GetSelCount() > 0);
 }
 
 // ---- Edits ------------------------------------------------------------------------------------
@@ -369,19 +369,19 @@ void DialogColumnsSelector::editChanged(int id)
         return;
     const std::vector<int> selected = m_output.GetSelItems();
     switch (id) {
-    case kLengthEdit:
+    case kSelectorLengthEdit:
         if (!takeNumber(id, 0, 300, &m_length))
             return;
         for (int index : selected)
             setLength(m_output.entryText(index), m_length);
         break;
-    case kDecimalsEdit:
+    case kSelectorDecimalsEdit:
         if (!takeNumber(id, 0, 15, &m_decimals))
             return;
         for (int index : selected)
             setDecimals(m_output.entryText(index), m_decimals);
         break;
-    case kPositionEdit: {
+    case kSelectorPositionEdit: {
         if (!takeNumber(id, 1, 10000, &m_position))
             return;
         std::vector<std::string> changed;
@@ -394,11 +394,11 @@ void DialogColumnsSelector::editChanged(int id)
         }
         break;
     }
-    case kTableEdit: {
-        const std::string text = GetDlgItemText(kTableEdit);
+    case kSelectorTableEdit: {
+        const std::string text = GetDlgItemText(kSelectorTableEdit);
         if (text.empty()) {
             m_showing = true;
-            SetDlgItemText(kTableEdit, m_tableText);
+            SetDlgItemText(kSelectorTableEdit, m_tableText);
             m_showing = false;
         } else {
             m_tableText = text;
@@ -416,24 +416,26 @@ bool DialogColumnsSelector::OnCommand(WPARAM wParam, LPARAM lParam)
     const int code = HIWORD(wParam);
     if (code == BN_CLICKED) {
         switch (id) {
-        case kRightButton: moveRight(); return true;
-        case kLeftButton: moveLeft(); return true;
-        case kUpButton: moveCurrent(-1); return true;
-        case kDownButton: moveCurrent(1); return true;
-        case kViewButton: viewFormat(); return true;
+        case kSelectorRightButton: moveRight(); return true;
+        case kSelectorLeftButton: moveLeft(); return true;
+        case kSelectorUpButton: moveCurrent(-1); return true;
+        case kSelectorDownButton: moveCurrent(1); return true;
+        case kSelectorViewButton: viewFormat(); return true;
         default: break;
         }
     }
-    if (code == LBN_SELCHANGE && id == kOutputList) {
+    if (code == LBN_SELCHANGE && id == kSelectorOutputList) {
+        m_output.followCurrent();
         outputSelectionChanged();
         return true;
     }
-    if (code == LBN_SELCHANGE && id == kLeftList) {
+    if (code == LBN_SELCHANGE && id == kSelectorLeftList) {
+        m_left.followCurrent();
         leftSelectionChanged();
         return true;
     }
-    if (code == EN_CHANGE && (id == kLengthEdit || id == kDecimalsEdit || id == kPositionEdit ||
-                              id == kTableEdit || id == kDelimiterEdit)) {
+    if (code == EN_CHANGE && (id == kSelectorLengthEdit || id == kSelectorDecimalsEdit || id == kSelectorPositionEdit ||
+                              id == kSelectorTableEdit || id == kSelectorDelimiterEdit)) {
         editChanged(id);
         return true;
     }
@@ -477,14 +479,14 @@ void DialogColumnsSelector::OnOK()
                 order[i] = j;
     }
     if (fileType == 2) {
-        const std::string text = GetDlgItemText(kDelimiterEdit);
+        const std::string text = GetDlgItemText(kSelectorDelimiterEdit);
         // An empty text keeps the delimiter.
         if (!text.empty()) {
             const char c = text[0];
             delimiter = c == 'S' || c == 's' ? ' ' : c == 'T' || c == 't' ? '\t' : c;
         }
     } else if (fileType > 2) {
-        tableName = GetDlgItemText(kTableEdit);
+        tableName = GetDlgItemText(kSelectorTableEdit);
     }
     EndDialog(IDOK);
 }

@@ -37,63 +37,24 @@ DialogTemplate DialogImportAccess::resource()
 }
 
 DialogImportAccess::DialogImportAccess(CWnd* parent)
-    : CDialog(resource(), parent)
+    : DialogImportPeers(resource(), parent)
 {
 }
 
 void DialogImportAccess::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Control(dx, kAccessPeer, peerEdit);
-    DDX_Control(dx, kAccessField, fieldCombo);
-    DDX_Text(dx, kAccessPeer, peerName);
+    DialogImportPeers::DoDataExchange(dx);
     DDX_Text(dx, kAccessTable, tableText);
-    if (dx->m_bSaveAndValidate) {
-        fieldIndex = fieldCombo.GetCurSel();
-        readMethod = kel::flatfiles::checkedRadio(*this, {kAccessInOrder, kAccessByName});
-    } else {
-        fieldCombo.SetCurSel(fieldIndex);
-        kel::flatfiles::checkRadio(*this, {kAccessInOrder, kAccessByName}, readMethod);
-    }
 }
 
 bool DialogImportAccess::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (const std::string& name : fieldNames)
-        fieldCombo.AddString(name);
     peerNames.resize(fieldNames.size());
     if (std::all_of(peerNames.begin(), peerNames.end(), [](const std::string& p) { return p.empty(); }))
         peerNames = fieldNames;
-    fieldIndex = fieldNames.empty() ? -1 : 0;
-    peerName = peerNames.empty() ? std::string() : peerNames[0];
-    peerEdit.EnableWindow(readMethod != 0);
-    UpdateData(false);
+    showFields();
     return true;
-}
-
-bool DialogImportAccess::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    if (id == kAccessField && code == CBN_SELCHANGE) {
-        UpdateData(true);
-        if (fieldIndex >= 0 && fieldIndex < static_cast<int>(peerNames.size()))
-            peerName = peerNames[fieldIndex];
-        UpdateData(false);
-        return true;
-    }
-    if (id == kAccessPeer && code == EN_CHANGE) {
-        UpdateData(true);
-        if (fieldIndex >= 0 && fieldIndex < static_cast<int>(peerNames.size()))
-            peerNames[fieldIndex] = peerName;
-        return true;
-    }
-    if ((id == kAccessByName || id == kAccessInOrder) && code == BN_CLICKED) {
-        kel::flatfiles::checkRadio(*this, {kAccessInOrder, kAccessByName}, id == kAccessByName ? 1 : 0);
-        peerEdit.EnableWindow(id == kAccessByName);
-        return true;
-    }
-    return CDialog::OnCommand(wParam, lParam);
 }
 
 void DialogImportAccess::OnOK()

@@ -48,67 +48,35 @@ DialogTemplate DialogImportExcel::resource()
 }
 
 DialogImportExcel::DialogImportExcel(CWnd* parent)
-    : CDialog(resource(), parent)
+    : DialogImportPeers(resource(), parent)
 {
 }
 
 void DialogImportExcel::DoDataExchange(CDataExchange* dx)
 {
-    DDX_Control(dx, kExcelField, fieldCombo);
-    DDX_Control(dx, kExcelPeer, peerEdit);
-    DDX_Text(dx, kExcelPeer, peerName);
+    DialogImportPeers::DoDataExchange(dx);
     DDX_Text(dx, kExcelSource, sourceText);
-    if (dx->m_bSaveAndValidate) {
-        fieldIndex = fieldCombo.GetCurSel();
-        readMethod = kel::flatfiles::checkedRadio(*this, {kExcelInOrder, kExcelByName});
+    if (dx->m_bSaveAndValidate)
         sourceKind = kel::flatfiles::checkedRadio(*this, {kExcelSheet, kExcelRangeName, kExcelCells});
-    } else {
-        fieldCombo.SetCurSel(fieldIndex);
-        kel::flatfiles::checkRadio(*this, {kExcelInOrder, kExcelByName}, readMethod);
+    else
         kel::flatfiles::checkRadio(*this, {kExcelSheet, kExcelRangeName, kExcelCells}, sourceKind);
-    }
 }
 
 bool DialogImportExcel::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (const std::string& name : fieldNames)
-        fieldCombo.AddString(name);
-    peerNames.resize(fieldNames.size());
-    fieldIndex = fieldNames.empty() ? -1 : 0;
-    peerName = peerNames.empty() ? std::string() : peerNames[0];
-    peerEdit.EnableWindow(readMethod != 0);
-    UpdateData(false);
+    showFields();
     return true;
 }
 
 bool DialogImportExcel::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
-    if (id == kExcelField && code == CBN_SELCHANGE) {
-        UpdateData(true);
-        if (fieldIndex >= 0 && fieldIndex < static_cast<int>(peerNames.size()))
-            peerName = peerNames[fieldIndex];
-        UpdateData(false);
-        return true;
-    }
-    if (id == kExcelPeer && code == EN_CHANGE) {
-        UpdateData(true);
-        if (fieldIndex >= 0 && fieldIndex < static_cast<int>(peerNames.size()))
-            peerNames[fieldIndex] = peerName;
-        return true;
-    }
-    if ((id == kExcelByName || id == kExcelInOrder) && code == BN_CLICKED) {
-        kel::flatfiles::checkRadio(*this, {kExcelInOrder, kExcelByName}, id == kExcelByName ? 1 : 0);
-        peerEdit.EnableWindow(id == kExcelByName);
-        return true;
-    }
-    if ((id == kExcelSheet || id == kExcelRangeName || id == kExcelCells) && code == BN_CLICKED) {
+    if ((id == kExcelSheet || id == kExcelRangeName || id == kExcelCells) && HIWORD(wParam) == BN_CLICKED) {
         kel::flatfiles::checkRadio(*this, {kExcelSheet, kExcelRangeName, kExcelCells}, id - kExcelSheet);
         return true;
     }
-    return CDialog::OnCommand(wParam, lParam);
+    return DialogImportPeers::OnCommand(wParam, lParam);
 }
 
 void DialogImportExcel::OnOK()

@@ -77,3 +77,12 @@ void SelectionListBox::setCurrentEntry(int index)
 {
     CListBox::SetCurSel(index);
 }
+
+void SelectionListBox::followCurrent()
+{
+    const int current = GetCurSel();
+    if (current < 0 || GetSel(current))
+        return;
+    SetSel(-1, false);
+    SetSel(current, true);
+}

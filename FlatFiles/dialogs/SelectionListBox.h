@@ -24,6 +24,9 @@ public:
     // The current entry (the caret), -1 when none.
     int currentEntry() const { return GetCurSel(); }
     void setCurrentEntry(int index);
+    // After the user moved the current entry: when it is not selected, it becomes the
+    // only selected entry (a window that selects one entry at a time selects so).
+    void followCurrent();
 
 private:
     bool m_sorted = false;

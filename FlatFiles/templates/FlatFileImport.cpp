@@ -18,7 +18,7 @@
 namespace {
 
 // The save dialog's extensions by file type code, 1 to 6.
-const char* const kExtensions[] = {"dat", "csv", "mdb", "accdb", "xls", "xlsx"};
+const char* const kTemplateExtensions[] = {"dat", "csv", "mdb", "accdb", "xls", "xlsx"};
 
 std::string fillImportFilter(const std::string& extra)
 {
@@ -26,13 +26,13 @@ std::string fillImportFilter(const std::string& extra)
     const char* const kinds[] = {"Fixed Length Columns", "Comma Separated Values", "Access Database",
                                  "Access Database",      "Excel Spreadsheet",      "Excel Spreadsheet"};
     for (int i = 0; i < 6; ++i) {
-        const std::string pattern = std::string("*.") + kExtensions[i] + extra;
+        const std::string pattern = std::string("*.") + kTemplateExtensions[i] + extra;
         filter += std::string(kinds[i]) + " (" + pattern + ")|" + pattern + "|";
     }
     return filter;
 }
 
-bool fileCanBeRead(const std::string& path)
+bool importFileCanBeRead(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
@@ -57,7 +57,7 @@ bool FlatFileImport::runImportDialog(const std::string& title, KelUserFlatFile* 
     if (dialog.DoModal() != IDOK)
         return false;
     const std::string path = dialog.GetPathName();
-    if (!fileCanBeRead(path))
+    if (!importFileCanBeRead(path))
         return false;
     kuff->filetype = dialog.m_ofn.nFilterIndex;
     kuff->filepath = path;
@@ -205,14 +205,14 @@ int FlatFileExport::fileTypeOfExtension(const std::string& extension)
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (int i = 0; i < 6; ++i)
-        if (lower == kExtensions[i])
+        if (lower == kTemplateExtensions[i])
             return i + 1;
     return 0;
 }
 
 std::string FlatFileExport::extensionOfFileType(int fileType)
 {
-    return fileType >= 1 && fileType <= 6 ? kExtensions[fileType - 1] : std::string();
+    return fileType >= 1 && fileType <= 6 ? kTemplateExtensions[fileType - 1] : std::string();
 }
 
 bool FlatFileExport::runExportDialog(const std::string&, KelUserFlatFile* kuff, const std::string&)

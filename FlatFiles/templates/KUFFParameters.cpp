@@ -9,11 +9,11 @@
 namespace {
 
 // Counts read from a parameters stream beyond this are refused as damaged.
-constexpr int32_t kMaxStoredCount = 100000;
+constexpr int32_t kMaxParameterCount = 100000;
 
-bool storedCountIsSound(int32_t count)
+bool parameterCountIsSound(int32_t count)
 {
-    return count >= 0 && count <= kMaxStoredCount;
+    return count >= 0 && count <= kMaxParameterCount;
 }
 
 } // namespace
@@ -183,7 +183,7 @@ void KUFFParameters::serialize(std::iostream* stream, bool read, bool sized)
     auto count = static_cast<int32_t>(m_exportName.size());
     inout(stream, count, "nbFields", read);
     if (read) {
-        if (!storedCountIsSound(count)) {
+        if (!parameterCountIsSound(count)) {
             stream->setstate(std::ios::failbit);
             count = 0;
         }
@@ -208,7 +208,7 @@ void KUFFParameters::serialize(std::iostream* stream, bool read, bool sized)
         inout(stream, pairs, "m_importNamePeer_size", read);
         if (read && !stream->fail()) {
             m_importNamePeer.clear();
-            if (!storedCountIsSound(pairs)) {
+            if (!parameterCountIsSound(pairs)) {
                 stream->setstate(std::ios::failbit);
                 pairs = 0;
             }
@@ -276,7 +276,7 @@ void KUFFParametersSet::serialize(std::iostream* stream, bool read, bool sized)
             inout(stream, stored, "key", read);
         }
     } else {
-        if (!storedCountIsSound(count)) {
+        if (!parameterCountIsSound(count)) {
             stream->setstate(std::ios::failbit);
             count = 0;
         }

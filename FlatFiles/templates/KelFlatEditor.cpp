@@ -29,7 +29,7 @@ std::string trimmedEditorText(const std::string& text)
 }
 
 // The folders that hold the desktop's program entries, most personal first.
-std::vector<std::filesystem::path> applicationFolders()
+std::vector<std::filesystem::path> desktopEntryFolders()
 {
     std::vector<std::filesystem::path> folders;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -48,7 +48,7 @@ std::vector<std::filesystem::path> applicationFolders()
 }
 
 // The words of an entry's command line; double quotes group words.
-std::vector<std::string> splitCommand(const std::string& line)
+std::vector<std::string> splitDesktopCommand(const std::string& line)
 {
     std::vector<std::string> words;
     std::string word;
@@ -76,7 +76,7 @@ std::vector<std::string> splitCommand(const std::string& line)
     return words;
 }
 
-std::filesystem::file_time_type modificationTime(const std::string& path)
+std::filesystem::file_time_type editedFileTime(const std::string& path)
 {
     std::error_code ec;
     const auto time = std::filesystem::last_write_time(path, ec);
@@ -207,7 +207,7 @@ std::vector<std::string> KelFlatEditor::csvProgramCommand(const std::string& fil
     const std::string entry = trimmedEditorText(output.substr(0, output.find('\n')));
     if (entry.empty() || entry.find('/') != std::string::npos)
         return {};
-    for (const auto& folder : applicationFolders()) {
+    for (const auto& folder : desktopEntryFolders()) {
         std::ifstream desktop(folder / entry);
         if (!desktop)
             continue;
@@ -221,7 +221,7 @@ std::vector<std::string> KelFlatEditor::csvProgramCommand(const std::string& fil
                 continue;
             std::vector<std::string> words;
             bool placed = false;
-            for (std::string word : splitCommand(line.substr(5))) {
+            for (std::string word : splitDesktopCommand(line.substr(5))) {
                 if (word == "%f" || word == "%F" || word == "%u" || word == "%U") {
                     words.push_back(file);
                     placed = true;
@@ -253,7 +253,7 @@ std::vector<std::string> KelFlatEditor::csvProgramCommand(const std::string& fil
 bool KelFlatEditor::edit()
 {
     m_writer.reset();
-    const auto before = modificationTime(m_filePath);
+    const auto before = editedFileTime(m_filePath);
     const std::vector<std::string> command = csvProgramCommand(m_filePath);
     if (!command.empty()) {
         kel::ChildProcess program;
@@ -272,7 +272,7 @@ bool KelFlatEditor::edit()
             program.wait(std::chrono::seconds(1));
         }
     }
-    const auto after = modificationTime(m_filePath);
+    const auto after = editedFileTime(m_filePath);
     if (after == std::filesystem::file_time_type{} || after == before)
         return false;
     m_reader = std::make_unique<CsvFileReader>(m_filePath, ',');

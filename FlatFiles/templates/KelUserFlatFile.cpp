@@ -1,7 +1,11 @@
 #include "templates/KelUserFlatFile.h"
 
+#include "readers/AccessFileReader.h"
 #include "readers/ColFileReader.h"
 #include "readers/CsvFileReader.h"
+#include "readers/ExcelFileReader.h"
+#include "workbooks/ExcelFileWriter.h"
+#include "writers/AccessFileWriter.h"
 #include "writers/ColFileWriter.h"
 #include "writers/CsvFileWriter.h"
 
@@ -14,8 +18,17 @@
 
 namespace {
 
+// Pointers to the texts, for the readers and writers that take C arrays of names.
+std::vector<const char*> templateTextPointers(const std::vector<std::string>& texts)
+{
+    std::vector<const char*> pointers;
+    for (const std::string& text : texts)
+        pointers.push_back(text.c_str());
+    return pointers;
+}
+
 // The folder and name of a path split at its last separator, '\' or '/'.
-size_t lastSeparator(const std::string& path)
+size_t templatePathSeparator(const std::string& path)
 {
     return path.find_last_of("\\/");
 }
@@ -280,7 +293,7 @@ void KelUserFlatFile::setOutputColumns(std::vector<std::string> names, std::vect
 
 void KelUserFlatFile::setFullPath(std::string path)
 {
-    const size_t at = lastSeparator(path);
+    const size_t at = templatePathSeparator(path);
     if (at == std::string::npos) {
         filepath.clear();
         filename = std::move(path);
@@ -292,11 +305,11 @@ void KelUserFlatFile::setFullPath(std::string path)
 
 std::string KelUserFlatFile::getFullPath() const
 {
-    const size_t at = lastSeparator(filepath);
+    const size_t at = templatePathSeparator(filepath);
     const std::string lastComponent = at == std::string::npos ? std::string() : filepath.substr(at + 1);
     if (lastComponent == filename)
         return filepath;
-    if (lastSeparator(filename) != std::string::npos)
+    if (templatePathSeparator(filename) != std::string::npos)
         return filename;
     return filepath + "/" + filename;
 }
@@ -368,8 +381,26 @@ std::unique_ptr<FlatFileReader> KelUserFlatFile::createReader()
                 reader->readLine();
             return reader;
         }
+        case 3:
+        case 4: {
+            if (loadtype == 0)
+                return std::make_unique<AccessFileReader>(path, tableName);
+            const std::vector<std::string> names = peerNames();
+            const std::vector<const char*> pointers = templateTextPointers(names);
+            return std::make_unique<AccessFileReader>(path, tableName, pointers.data(),
+                                                      static_cast<int32_t>(pointers.size()));
+        }
+        case 5:
+        case 6: {
+            const std::string sheet = tableType == 0 ? tableName + "$" : tableName;
+            if (loadtype == 0)
+                return std::make_unique<ExcelFileReader>(path, sheet);
+            const std::vector<std::string> names = peerNames();
+            const std::vector<const char*> pointers = templateTextPointers(names);
+            return std::make_unique<ExcelFileReader>(path, sheet, pointers.data(),
+                                                     static_cast<int32_t>(pointers.size()));
+        }
         default:
-            // Access and Excel sources have no reader on this platform yet.
             return nullptr;
         }
     } catch (const std::exception&) {
@@ -394,6 +425,16 @@ std::unique_ptr<FlatFileWriter> KelUserFlatFile::createWriter()
                     writer->putString(fieldsNames[j].c_str());
             writer->writeLine();
             return writer;
+        }
+        case 3:
+        case 4: {
+            const std::vector<const char*> names = templateTextPointers(fieldsNames);
+            return std::make_unique<AccessFileWriter>(path, tableName, names.data(), fieldsTypes.data(), nbFields);
+        }
+        case 5:
+        case 6: {
+            const std::vector<const char*> names = templateTextPointers(fieldsNames);
+            return std::make_unique<ExcelFileWriter>(path, tableName, names.data(), fieldsTypes.data(), nbFields);
         }
         default:
             return nullptr;

@@ -162,6 +162,9 @@ private:
     // The member the next get concerns, its peer trimmed; -1 past the last member.
     int32_t takeMember();
     bool memberWithoutPeer(int32_t member) const;
+    // One yes-or-no operation of the open reader; its error is shown and, like a
+    // failure, sets the read-side flag (with the failure text when it threw).
+    bool askReader(bool (FlatFileReader::*operation)(), const char* failure);
     std::vector<std::string> peerNames() const;
     // A box with the text, captioned "Error", OK only.
     static void showError(const std::string& text);

@@ -47,21 +47,26 @@ bool KelUserFlatFile::memberWithoutPeer(int32_t member) const
 
 // ---- Reading ---------------------------------------------------------------------------------
 
-bool KelUserFlatFile::readLine()
+bool KelUserFlatFile::askReader(bool (FlatFileReader::*operation)(), const char* failure)
 {
-    currentColumn = 0;
     try {
         if (!openReader)
             throw TemplateRecordFailure();
-        const bool result = openReader->readLine();
+        const bool result = ((*openReader).*operation)();
         if (!openReader->inError())
             return result;
         showError(openReader->getError());
     } catch (const std::exception&) {
-        FlatFileReader::errorText = "Unable to read line.";
+        FlatFileReader::errorText = failure;
     }
     FlatFileReader::errorFlag = true;
     return false;
+}
+
+bool KelUserFlatFile::readLine()
+{
+    currentColumn = 0;
+    return askReader(&FlatFileReader::readLine, "Unable to read line.");
 }
 
 bool KelUserFlatFile::isDouble()
@@ -69,18 +74,7 @@ bool KelUserFlatFile::isDouble()
     const int32_t member = currentColumn;
     if (loadtype == 1 && member >= 0 && member < size && columnsNamesPeers[member].empty())
         return true;
-    try {
-        if (!openReader)
-            throw TemplateRecordFailure();
-        const bool result = openReader->isDouble();
-        if (!openReader->inError())
-            return result;
-        showError(openReader->getError());
-    } catch (const std::exception&) {
-        FlatFileReader::errorText = "Unable to read double.";
-    }
-    FlatFileReader::errorFlag = true;
-    return false;
+    return askReader(&FlatFileReader::isDouble, "Unable to read double.");
 }
 
 bool KelUserFlatFile::isLong()
@@ -88,18 +82,7 @@ bool KelUserFlatFile::isLong()
     const int32_t member = currentColumn;
     if (loadtype == 1 && member >= 0 && member < size && columnsNamesPeers[member].empty())
         return true;
-    try {
-        if (!openReader)
-            throw TemplateRecordFailure();
-        const bool result = openReader->isLong();
-        if (!openReader->inError())
-            return result;
-        showError(openReader->getError());
-    } catch (const std::exception&) {
-        FlatFileReader::errorText = "Unable to read long.";
-    }
-    FlatFileReader::errorFlag = true;
-    return false;
+    return askReader(&FlatFileReader::isLong, "Unable to read long.");
 }
 
 double KelUserFlatFile::getDouble(double missing)

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int16_t kTrue = -1;
-constexpr int16_t kFalse = 0;
+constexpr int16_t kAutomationTrue = -1;
+constexpr int16_t kAutomationFalse = 0;
 
 // The template of the record-by-record functions, one for the process.
 KelUserFlatFile& recordTemplate()
@@ -190,16 +190,16 @@ int16_t OpenToImport(KelTextArray** pieces)
     try {
         if (!setRecordTemplate(pieces)) {
             showInternalError();
-            return kFalse;
+            return kAutomationFalse;
         }
         KelUserFlatFile* kuff = &recordTemplate();
         if (!UserFlatFileImport(&kuff, {}, {}))
-            return kFalse;
+            return kAutomationFalse;
         kuff->close();
-        return kuff->openForReading() ? kTrue : kFalse;
+        return kuff->openForReading() ? kAutomationTrue : kAutomationFalse;
     } catch (const std::exception&) {
         showInternalError();
-        return kFalse;
+        return kAutomationFalse;
     }
 }
 
@@ -208,25 +208,25 @@ int16_t OpenToExport(KelTextArray** pieces)
     try {
         if (!setRecordTemplate(pieces)) {
             showInternalError();
-            return kFalse;
+            return kAutomationFalse;
         }
         KelUserFlatFile* kuff = &recordTemplate();
         if (!UserFlatFileExport(&kuff, {}, {}))
-            return kFalse;
+            return kAutomationFalse;
         kuff->close();
-        return kuff->openForWriting() ? kTrue : kFalse;
+        return kuff->openForWriting() ? kAutomationTrue : kAutomationFalse;
     } catch (const std::exception&) {
         showInternalError();
-        return kFalse;
+        return kAutomationFalse;
     }
 }
 
 int16_t ReadLine()
 {
     try {
-        return recordTemplate().readLine() ? kTrue : kFalse;
+        return recordTemplate().readLine() ? kAutomationTrue : kAutomationFalse;
     } catch (const std::exception&) {
-        return kFalse;
+        return kAutomationFalse;
     }
 }
 
@@ -328,17 +328,17 @@ void CloseFile()
 int16_t GetXmlStream(KelTextArray** pieces)
 {
     if (!lockPieces(pieces))
-        return kFalse;
+        return kAutomationFalse;
     const std::vector<std::string> cut = cutPieces(recordTemplate().getStream());
     KelTextArray* array = *pieces;
     if (cut.empty() || static_cast<size_t>(array->count) < cut.size()) {
         unlockPieces(array);
-        return kFalse;
+        return kAutomationFalse;
     }
     for (size_t i = 0; i < cut.size(); ++i)
         KelTextArraySet(array, static_cast<int32_t>(i), cut[i].data(), static_cast<int32_t>(cut[i].size()));
     unlockPieces(array);
-    return kTrue;
+    return kAutomationTrue;
 }
 
 } // extern "C"

@@ -33,7 +33,7 @@ std::string fourDecimals(double value)
     return text;
 }
 
-struct Assay {
+struct AssayRow {
     std::string hole;
     double from = 0.0;
     double to = 0.0;
@@ -49,12 +49,12 @@ KelUserFlatFile* assayTemplate()
     return UserFlatFileFactory(names, types, defaults, 4);
 }
 
-std::vector<Assay> readAll(KelUserFlatFile& kuff)
+std::vector<AssayRow> readAllAssays(KelUserFlatFile& kuff)
 {
-    std::vector<Assay> rows;
+    std::vector<AssayRow> rows;
     EXPECT_TRUE(kuff.openForReading());
     while (kuff.readLine()) {
-        Assay row;
+        AssayRow row;
         row.hole = kuff.getStringValue();
         row.from = kuff.getDouble(-999);
         row.to = kuff.getDouble(-999);
@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(UserFlatFileImportSelect(&pointer, projectData("drillholes/copper_creek/assay.csv"),
                                              KelUserFlatFile::FILE_CSV, "Assays And QAQC Data", nullptr));
         imported = new KelUserFlatFile(*kuff);
-        rows = new std::vector<Assay>(readAll(*kuff));
+        rows = new std::vector<AssayRow>(readAllAssays(*kuff));
     }
     static void TearDownTestSuite()
     {
@@ -102,7 +102,7 @@ protected:
     }
 
     // Exports every row through a copy of the imported template and reads the file back.
-    std::vector<Assay> roundTrip(const std::string& path, int32_t fileType)
+    std::vector<AssayRow> roundTrip(const std::string& path, int32_t fileType)
     {
         KelUserFlatFile out(*imported);
         // Hole names reach twelve characters: a wider first column.
@@ -110,7 +110,7 @@ protected:
         KelUserFlatFile* pointer = &out;
         EXPECT_TRUE(UserFlatFileExportSelect(&pointer, path, fileType, false));
         EXPECT_TRUE(out.openForWriting());
-        for (const Assay& row : *rows) {
+        for (const AssayRow& row : *rows) {
             out.putString(row.hole.c_str());
             out.putDouble(row.from);
             out.putDouble(row.to);
@@ -124,14 +124,14 @@ protected:
         back.setFileType(fileType);
         back.loadtype = 0;
         back.header = fileType == KelUserFlatFile::FILE_CSV;
-        return readAll(back);
+        return readAllAssays(back);
     }
 
-    static void expectSameToTheirDecimals(const std::vector<Assay>& got)
+    static void expectSameToTheirDecimals(const std::vector<AssayRow>& got)
     {
         ASSERT_EQ(got.size(), rows->size());
         for (size_t i = 0; i < got.size(); ++i) {
-            const Assay& want = (*rows)[i];
+            const AssayRow& want = (*rows)[i];
             ASSERT_EQ(got[i].hole, want.hole) << i;
             ASSERT_EQ(fourDecimals(got[i].from), fourDecimals(want.from)) << i;
             ASSERT_EQ(fourDecimals(got[i].to), fourDecimals(want.to)) << i;
@@ -140,12 +140,12 @@ protected:
     }
 
     static KelUserFlatFile* imported;
-    static std::vector<Assay>* rows;
+    static std::vector<AssayRow>* rows;
     TempDir dir;
 };
 
 KelUserFlatFile* CopperCreekAssays::imported = nullptr;
-std::vector<Assay>* CopperCreekAssays::rows = nullptr;
+std::vector<AssayRow>* CopperCreekAssays::rows = nullptr;
 
 TEST_F(CopperCreekAssays, ImportGivesEveryRecordAndTheCopperTotal)
 {
@@ -153,7 +153,7 @@ TEST_F(CopperCreekAssays, ImportGivesEveryRecordAndTheCopperTotal)
     EXPECT_EQ(rows->size(), 67321u);
     size_t values = 0;
     double sum = 0.0;
-    for (const Assay& row : *rows)
+    for (const AssayRow& row : *rows)
         if (row.cu != kNoAssay) {
             ++values;
             sum += row.cu;
@@ -169,6 +169,11 @@ TEST_F(CopperCreekAssays, ImportGivesEveryRecordAndTheCopperTotal)
 TEST_F(CopperCreekAssays, DelimitedExportReadsBackEqual)
 {
     expectSameToTheirDecimals(roundTrip(dir / "assay_out.csv", KelUserFlatFile::FILE_CSV));
+}
+
+TEST_F(CopperCreekAssays, WorkbookExportReadsBackEqual)
+{
+    expectSameToTheirDecimals(roundTrip(dir / "assay_out.xlsx", 6));
 }
 
 TEST_F(CopperCreekAssays, FixedWidthExportReadsBackEqual)

@@ -29,17 +29,17 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr int kLeft = 1002;
-constexpr int kRight = 1003;
-constexpr int kBack = 1004;
-constexpr int kOutput = 1005;
-constexpr int kUp = 1006;
-constexpr int kDown = 1007;
-constexpr int kDelimiter = 1152;
-constexpr int kTable = 1009;
-constexpr int kLength = 1013;
-constexpr int kDecimals = 1014;
-constexpr int kPosition = 1015;
+constexpr int kSelectorLeftId = 1002;
+constexpr int kSelectorRightId = 1003;
+constexpr int kSelectorBackId = 1004;
+constexpr int kSelectorOutputId = 1005;
+constexpr int kSelectorUpId = 1006;
+constexpr int kSelectorDownId = 1007;
+constexpr int kSelectorDelimiterId = 1152;
+constexpr int kSelectorTableId = 1009;
+constexpr int kSelectorLengthId = 1013;
+constexpr int kSelectorDecimalsId = 1014;
+constexpr int kSelectorPositionId = 1015;
 
 class ColumnsSelector : public ::testing::Test {
 protected:
@@ -70,13 +70,13 @@ TEST_F(ColumnsSelector, OrderPlacesMembersAndTheRestGoesLeftSorted)
     fill(2, {"zeta", "alpha", "mid", "beta"}, {2, 0, -1, -1}, {1, 1, 1, 1}, {1, 1, 1, 1});
     const intptr_t result = run([this](CWnd& window) {
         EXPECT_EQ(window.GetWindowText(), "Select columns to export");
-        EXPECT_EQ(entriesOf(window, kOutput), (Strings{"mid", "zeta"}));
-        EXPECT_EQ(entriesOf(window, kLeft), (Strings{"alpha", "beta"}));
-        for (int id : {kRight, kBack, kUp, kDown})
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"mid", "zeta"}));
+        EXPECT_EQ(entriesOf(window, kSelectorLeftId), (Strings{"alpha", "beta"}));
+        for (int id : {kSelectorRightId, kSelectorBackId, kSelectorUpId, kSelectorDownId})
             EXPECT_FALSE(enabled(window, id)) << id;
-        EXPECT_TRUE(visible(window, kDelimiter));
-        EXPECT_FALSE(visible(window, kTable));
-        EXPECT_FALSE(visible(window, kPosition));
+        EXPECT_TRUE(visible(window, kSelectorDelimiterId));
+        EXPECT_FALSE(visible(window, kSelectorTableId));
+        EXPECT_FALSE(visible(window, kSelectorPositionId));
         windows->clickButton(window, IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -89,10 +89,10 @@ TEST_F(ColumnsSelector, OverlappingPositionsAreSentBackAndRefused)
     ScriptedMessageBoxes boxes;
     boxes.expect("Invalid positions.", kel::ui::ReplyOk);
     const intptr_t result = run([this](CWnd& window) {
-        EXPECT_EQ(entriesOf(window, kOutput), (Strings{"A", "B", "C"}));
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"A", "B", "C"}));
         windows->clickButton(window, IDOK);
-        EXPECT_EQ(entriesOf(window, kOutput), (Strings{"A", "C"}));
-        EXPECT_EQ(entriesOf(window, kLeft), (Strings{"B"}));
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"A", "C"}));
+        EXPECT_EQ(entriesOf(window, kSelectorLeftId), (Strings{"B"}));
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -106,14 +106,14 @@ TEST_F(ColumnsSelector, MovingUpRenumbersFixedWidthPositionsWithTheSeparators)
     fill(1, {"A", "B"}, {0, 1}, {5, 3}, {1, 7});
     dialog.separatorCount = 1;
     run([this](CWnd& window) {
-        selectEntries(window, kOutput, {1});
-        EXPECT_TRUE(enabled(window, kUp));
-        EXPECT_FALSE(enabled(window, kDown));
-        press(window, kUp);
-        EXPECT_EQ(entriesOf(window, kOutput), (Strings{"B", "A"}));
-        EXPECT_FALSE(enabled(window, kUp));
-        EXPECT_TRUE(enabled(window, kDown));
-        EXPECT_EQ(window.GetDlgItemText(kPosition), "1") << "B shown at its new place";
+        selectEntries(window, kSelectorOutputId, {1});
+        EXPECT_TRUE(enabled(window, kSelectorUpId));
+        EXPECT_FALSE(enabled(window, kSelectorDownId));
+        press(window, kSelectorUpId);
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"B", "A"}));
+        EXPECT_FALSE(enabled(window, kSelectorUpId));
+        EXPECT_TRUE(enabled(window, kSelectorDownId));
+        EXPECT_EQ(window.GetDlgItemText(kSelectorPositionId), "1") << "B shown at its new place";
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.positions, (std::vector<int32_t>{5, 1}));
@@ -125,8 +125,8 @@ TEST_F(ColumnsSelector, DelimiterLettersStandForBlankAndTab)
     fill(2, {"A"}, {0}, {1}, {1});
     dialog.delimiter = ' ';
     run([this](CWnd& window) {
-        EXPECT_EQ(window.GetDlgItemText(kDelimiter), "S");
-        typeInto(window, kDelimiter, "t");
+        EXPECT_EQ(window.GetDlgItemText(kSelectorDelimiterId), "S");
+        typeInto(window, kSelectorDelimiterId, "t");
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.delimiter, '\t');
@@ -137,7 +137,7 @@ TEST_F(ColumnsSelector, EmptyDelimiterKeepsTheDelimiter)
     fill(2, {"A"}, {0}, {1}, {1});
     dialog.delimiter = ';';
     run([this](CWnd& window) {
-        typeInto(window, kDelimiter, "");
+        typeInto(window, kSelectorDelimiterId, "");
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.delimiter, ';');
@@ -149,21 +149,21 @@ TEST_F(ColumnsSelector, DecimalsOnlyForDoubles)
     dialog.decimals = {7, 8, 3};
     run([this](CWnd& window) {
         for (int index : {0, 1}) {
-            selectEntries(window, kOutput, {index});
-            EXPECT_FALSE(enabled(window, kDecimals)) << index;
-            EXPECT_EQ(window.GetDlgItemText(kDecimals), "0");
-            EXPECT_TRUE(enabled(window, kLength));
+            selectEntries(window, kSelectorOutputId, {index});
+            EXPECT_FALSE(enabled(window, kSelectorDecimalsId)) << index;
+            EXPECT_EQ(window.GetDlgItemText(kSelectorDecimalsId), "0");
+            EXPECT_TRUE(enabled(window, kSelectorLengthId));
         }
-        selectEntries(window, kOutput, {2});
-        EXPECT_TRUE(enabled(window, kDecimals));
-        EXPECT_EQ(window.GetDlgItemText(kDecimals), "3");
-        EXPECT_EQ(window.GetDlgItemText(kLength), "6");
-        EXPECT_EQ(window.GetDlgItemText(kPosition), "9");
-        typeInto(window, kDecimals, "5");
-        typeInto(window, kLength, "7");
-        selectEntries(window, kOutput, {});
-        EXPECT_FALSE(enabled(window, kBack));
-        EXPECT_FALSE(enabled(window, kLength));
+        selectEntries(window, kSelectorOutputId, {2});
+        EXPECT_TRUE(enabled(window, kSelectorDecimalsId));
+        EXPECT_EQ(window.GetDlgItemText(kSelectorDecimalsId), "3");
+        EXPECT_EQ(window.GetDlgItemText(kSelectorLengthId), "6");
+        EXPECT_EQ(window.GetDlgItemText(kSelectorPositionId), "9");
+        typeInto(window, kSelectorDecimalsId, "5");
+        typeInto(window, kSelectorLengthId, "7");
+        selectEntries(window, kSelectorOutputId, {});
+        EXPECT_FALSE(enabled(window, kSelectorBackId));
+        EXPECT_FALSE(enabled(window, kSelectorLengthId));
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.decimals, (std::vector<int32_t>{7, 8, 5}));
@@ -176,8 +176,8 @@ TEST_F(ColumnsSelector, OutOfRangeNumbersAreRefused)
     ScriptedMessageBoxes boxes;
     boxes.expect("between 0 and 300", kel::ui::ReplyOk);
     run([this](CWnd& window) {
-        selectEntries(window, kOutput, {0});
-        typeInto(window, kLength, "301");
+        selectEntries(window, kSelectorOutputId, {0});
+        typeInto(window, kSelectorLengthId, "301");
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.lengths, (std::vector<int32_t>{4}));
@@ -187,14 +187,14 @@ TEST_F(ColumnsSelector, MovedMembersAreSortedByTheirPositions)
 {
     fill(1, {"A", "B", "C"}, {1, -1, -1}, {2, 2, 2}, {20, 10, 1});
     run([this](CWnd& window) {
-        EXPECT_EQ(entriesOf(window, kOutput), (Strings{"B"}));
-        selectEntries(window, kLeft, {0, 1});
-        EXPECT_TRUE(enabled(window, kRight));
-        press(window, kRight);
-        EXPECT_EQ(entriesOf(window, kOutput), (Strings{"C", "B", "A"}));
-        EXPECT_TRUE(entriesOf(window, kLeft).empty());
-        EXPECT_FALSE(enabled(window, kRight));
-        EXPECT_FALSE(enabled(window, kBack));
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"B"}));
+        selectEntries(window, kSelectorLeftId, {0, 1});
+        EXPECT_TRUE(enabled(window, kSelectorRightId));
+        press(window, kSelectorRightId);
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"C", "B", "A"}));
+        EXPECT_TRUE(entriesOf(window, kSelectorLeftId).empty());
+        EXPECT_FALSE(enabled(window, kSelectorRightId));
+        EXPECT_FALSE(enabled(window, kSelectorBackId));
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.order, (std::vector<int32_t>{2, 1, 0}));
@@ -204,10 +204,10 @@ TEST_F(ColumnsSelector, PositionTypedResortsTheOutput)
 {
     fill(1, {"A", "B"}, {0, 1}, {2, 2}, {1, 5});
     run([this](CWnd& window) {
-        selectEntries(window, kOutput, {0});
-        typeInto(window, kPosition, "9");
-        EXPECT_EQ(entriesOf(window, kOutput), (Strings{"B", "A"}));
-        EXPECT_TRUE(listOf(window, kOutput).GetSel(1)) << "the moved member stays selected";
+        selectEntries(window, kSelectorOutputId, {0});
+        typeInto(window, kSelectorPositionId, "9");
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"B", "A"}));
+        EXPECT_TRUE(listOf(window, kSelectorOutputId).GetSel(1)) << "the moved member stays selected";
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.positions, (std::vector<int32_t>{9, 5}));
@@ -218,17 +218,34 @@ TEST_F(ColumnsSelector, MovingBackAndEmptyOutputIgnoresOk)
 {
     fill(2, {"A", "B"}, {0, 1}, {1, 1}, {1, 1});
     run([this](CWnd& window) {
-        selectEntries(window, kOutput, {0, 1});
-        press(window, kBack);
-        EXPECT_TRUE(entriesOf(window, kOutput).empty());
-        EXPECT_EQ(entriesOf(window, kLeft), (Strings{"A", "B"}));
+        selectEntries(window, kSelectorOutputId, {0, 1});
+        press(window, kSelectorBackId);
+        EXPECT_TRUE(entriesOf(window, kSelectorOutputId).empty());
+        EXPECT_EQ(entriesOf(window, kSelectorLeftId), (Strings{"A", "B"}));
         windows->clickButton(window, IDOK);
         EXPECT_FALSE(dialog.isEnded()) << "nothing to export: OK is ignored";
-        selectEntries(window, kLeft, {1});
-        press(window, kRight);
+        selectEntries(window, kSelectorLeftId, {1});
+        press(window, kSelectorRightId);
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.order, (std::vector<int32_t>{1, -1}));
+}
+
+TEST_F(ColumnsSelector, ClickOnAnUnselectedEntrySelectsItAlone)
+{
+    fill(2, {"A", "B", "C"}, {0, 1, 2}, {1, 1, 1}, {1, 1, 1});
+    run([this](CWnd& window) {
+        selectEntries(window, kSelectorOutputId, {0, 1});
+        // A window that selects one entry at a time only moves the current entry.
+        listOf(window, kSelectorOutputId).setCurrentEntry(2);
+        window.SendMessage(WM_COMMAND, MAKEWPARAM(kSelectorOutputId, LBN_SELCHANGE), 0);
+        EXPECT_EQ(listOf(window, kSelectorOutputId).GetSelItems(), (std::vector<int>{2}));
+        EXPECT_TRUE(enabled(window, kSelectorBackId));
+        press(window, kSelectorBackId);
+        EXPECT_EQ(entriesOf(window, kSelectorOutputId), (Strings{"A", "B"}));
+        windows->clickButton(window, IDOK);
+    });
+    EXPECT_EQ(dialog.order, (std::vector<int32_t>{0, 1, -1}));
 }
 
 TEST_F(ColumnsSelector, TableNameCannotBeEmptied)
@@ -236,10 +253,10 @@ TEST_F(ColumnsSelector, TableNameCannotBeEmptied)
     fill(6, {"A"}, {0}, {1}, {1});
     dialog.tableName = "Collars";
     run([this](CWnd& window) {
-        EXPECT_TRUE(visible(window, kTable));
-        typeInto(window, kTable, "");
-        EXPECT_EQ(window.GetDlgItemText(kTable), "Collars");
-        typeInto(window, kTable, "Sheet2");
+        EXPECT_TRUE(visible(window, kSelectorTableId));
+        typeInto(window, kSelectorTableId, "");
+        EXPECT_EQ(window.GetDlgItemText(kSelectorTableId), "Collars");
+        typeInto(window, kSelectorTableId, "Sheet2");
         windows->clickButton(window, IDOK);
     });
     EXPECT_EQ(dialog.tableName, "Sheet2");

@@ -132,6 +132,24 @@ TEST(ImportParameters, SetFromThenApplyToRestoresTheChoices)
     EXPECT_EQ(fresh.fieldsPosition, chosen.fieldsPosition);
 }
 
+TEST(ImportParameters, ApplyLeavesTheTitleFlagAndTableKind)
+{
+    KUFFParameters parameters;
+    parameters.setFileType(6);
+    parameters.m_tablename = "Collars";
+    KelUserFlatFile kuff;
+    setThree(kuff);
+    kuff.firstLineContainsHeader = false;
+    kuff.tableType = 2;
+    parameters.applyTo(&kuff);
+    EXPECT_EQ(kuff.getFileType(), 6);
+    EXPECT_EQ(kuff.tableName, "Collars");
+    EXPECT_FALSE(kuff.firstLineContainsHeader);
+    EXPECT_EQ(kuff.tableType, 2);
+    EXPECT_EQ(kuff.perm, (std::vector<int32_t>{-1, -1, -1}));
+    EXPECT_EQ(kuff.nbFields, 0);
+}
+
 TEST(ImportParameters, LaterMemberOfTheSameNameWins)
 {
     KelUserFlatFile kuff;

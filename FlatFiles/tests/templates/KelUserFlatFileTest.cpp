@@ -128,10 +128,8 @@ TEST(UserFlatFileTemplate, MemberInfoOfTheFirstMemberOfThatName)
 TEST(UserFlatFileTemplate, CopyOwnsItsTablesAndOpensNothing)
 {
     TempDir dir;
-    writeFile(dir / "in.csv", "1,2,3\r\n");
     KelUserFlatFile kuff;
-    setThree(kuff);
-    kuff.setFullPath(dir / "in.csv");
+    setThreeOver(kuff, dir / "in.csv", "1,2,3\r\n");
     ASSERT_TRUE(kuff.openForReading());
     KelUserFlatFile copy(kuff);
     copy.columnsNames[0] = "changed";
@@ -193,10 +191,8 @@ class TemplateFileTypes : public ::testing::TestWithParam<int32_t> {};
 TEST_P(TemplateFileTypes, WithoutAReaderOrWriterOpeningFails)
 {
     TempDir dir;
-    writeFile(dir / "x.csv", "1\r\n");
     KelUserFlatFile kuff;
-    setThree(kuff);
-    kuff.setFullPath(dir / "x.csv");
+    setThreeOver(kuff, dir / "x.csv", "1\r\n");
     kuff.setFileType(GetParam());
     ScriptedMessageBoxes boxes;
     boxes.expect({"Unable to open this file.", kel::ui::ReplyOk, "Error"});
@@ -214,10 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, TemplateFileTypes, ::testing::Values(0, 7, -1));
 TEST(UserFlatFileTemplate, ReaderErrorIsShownAndTheReaderDropped)
 {
     TempDir dir;
-    writeFile(dir / "in.csv", "a,b\r\n1,2\r\n");
     KelUserFlatFile kuff;
-    setThree(kuff);
-    kuff.setFullPath(dir / "in.csv");
+    setThreeOver(kuff, dir / "in.csv", "a,b\r\n1,2\r\n");
     kuff.header = true;
     kuff.loadtype = 1;
     kuff.columnsNamesPeers = {"a", "nope", ""};

@@ -80,10 +80,8 @@ TEST_F(ByNameReading, CountColumnsAddsTheMembersWithoutPeer)
 TEST(TemplateRecords, CountColumnsOfThreeMembersWithoutPeersOverThreeColumns)
 {
     TempDir dir;
-    writeFile(dir / "in.csv", "1,2,3\r\n");
     KelUserFlatFile kuff;
-    setThree(kuff);
-    kuff.setFullPath(dir / "in.csv");
+    setThreeOver(kuff, dir / "in.csv", "1,2,3\r\n");
     ASSERT_TRUE(kuff.openForReading());
     ASSERT_TRUE(kuff.readLine());
     EXPECT_EQ(kuff.countColumns(), 6);
@@ -102,10 +100,8 @@ class TemplateDoubleCells : public ::testing::TestWithParam<CellCase> {};
 TEST_P(TemplateDoubleCells, FallBackToTheDefault)
 {
     TempDir dir;
-    writeFile(dir / "in.csv", "x,1," + GetParam().cell + "\r\n");
     KelUserFlatFile kuff;
-    setThree(kuff);
-    kuff.setFullPath(dir / "in.csv");
+    setThreeOver(kuff, dir / "in.csv", "x,1," + GetParam().cell + "\r\n");
     ASSERT_TRUE(kuff.openForReading());
     ASSERT_TRUE(kuff.readLine());
     kuff.getString();

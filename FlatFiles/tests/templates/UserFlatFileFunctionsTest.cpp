@@ -30,10 +30,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct ArrayDeleter {
+struct PiecesDeleter {
     void operator()(KelTextArray* array) const { KelTextArrayDestroy(array); }
 };
-using TextArray = std::unique_ptr<KelTextArray, ArrayDeleter>;
+using PiecesArray = std::unique_ptr<KelTextArray, PiecesDeleter>;
 
 Strings elementsOf(const KelTextArray& array)
 {
@@ -53,7 +53,7 @@ std::string bodyOf(KelUserFlatFile& kuff)
 }
 
 // Pieces of a template of members a, b, c with one output column, over the file.
-TextArray piecesFor(const std::string& path, int32_t spare = 0)
+PiecesArray piecesFor(const std::string& path, int32_t spare = 0)
 {
     KelUserFlatFile kuff;
     setThree(kuff);
@@ -62,7 +62,7 @@ TextArray piecesFor(const std::string& path, int32_t spare = 0)
     const std::string body = bodyOf(kuff);
     // Cut anywhere: the pieces are joined before they are read.
     const size_t third = body.size() / 3;
-    TextArray array(KelTextArrayCreate(4 + spare));
+    PiecesArray array(KelTextArrayCreate(4 + spare));
     KelTextArraySet(array.get(), 0, body.data(), static_cast<int32_t>(third));
     KelTextArraySet(array.get(), 2, body.data() + third, static_cast<int32_t>(third));
     KelTextArraySet(array.get(), 3, body.data() + 2 * third, static_cast<int32_t>(body.size() - 2 * third));
@@ -114,6 +114,21 @@ TEST(FlatFileFunctions, ExportSelectWithoutDisplayBuildsTheOutputColumns)
     EXPECT_EQ(readFile(dir / "out.csv"), "c,a\r\n0.5000,t\r\n");
 }
 
+TEST(FlatFileFunctions, ExportSimpleChoosesTheFileAlone)
+{
+    ScriptedWindows windows;
+    KelUserFlatFile kuff;
+    setThree(kuff);
+    kuff.perm = {1, -1, -1};
+    KelUserFlatFile* pointer = &kuff;
+    windows->expectFile(FileChoice{"/out/holes.dat", 1});
+    ASSERT_TRUE(UserFlatFileExportSimple(&pointer, "Holes"));
+    EXPECT_EQ(kuff.getFullPath(), "/out/holes.dat");
+    EXPECT_EQ(kuff.getFileType(), 1);
+    EXPECT_EQ(kuff.perm, (std::vector<int32_t>{1, -1, -1}));
+    EXPECT_EQ(kuff.nbFields, 0) << "the columns stay as they are";
+}
+
 TEST(FlatFileFunctions, ImportRunsTheOpenWindowThenTheColumns)
 {
     ScriptedWindows windows;
@@ -141,7 +156,7 @@ TEST(FlatFileFunctions, RecordByRecordImportReadsAndHandsTheTemplateBack)
     ScriptedWindows windows;
     TempDir dir;
     writeFile(dir / "in.csv", "a,b,c\r\nx,1,2.5\r\ny,,\r\n");
-    TextArray pieces = piecesFor(dir / "old.csv");
+    PiecesArray pieces = piecesFor(dir / "old.csv");
     KelTextArray* address = pieces.get();
     answerImport(windows, dir / "in.csv");
     ASSERT_EQ(OpenToImport(&address), -1);
@@ -165,7 +180,7 @@ TEST(FlatFileFunctions, RecordByRecordImportReadsAndHandsTheTemplateBack)
     EXPECT_EQ(longs, (std::vector<int32_t>{1, -99})) << "an empty field gives the member's default";
     EXPECT_EQ(doubles, (std::vector<double>{2.5, -1.5}));
 
-    TextArray back(KelTextArrayCreate(5));
+    PiecesArray back(KelTextArrayCreate(5));
     KelTextArray* backAddress = back.get();
     ASSERT_EQ(GetXmlStream(&backAddress), -1);
     const Strings got = elementsOf(*back);
@@ -188,19 +203,19 @@ TEST(FlatFileFunctions, PiecesOfInputAndOutputColumns)
     ScriptedWindows windows;
     TempDir dir;
     writeFile(dir / "in.csv", "a,b,c\r\n");
-    TextArray pieces = piecesFor(dir / "in.csv");
+    PiecesArray pieces = piecesFor(dir / "in.csv");
     KelTextArray* address = pieces.get();
     // Cancelled at the open window: the pieces are kept, nothing is opened.
     windows->expectFile(std::nullopt);
     EXPECT_EQ(OpenToImport(&address), 0);
 
-    TextArray small(KelTextArrayCreate(4));
+    PiecesArray small(KelTextArrayCreate(4));
     KelTextArraySet(small.get(), 3, "keep", 4);
     KelTextArray* smallAddress = small.get();
     EXPECT_EQ(GetXmlStream(&smallAddress), 0) << "1 + 3 members + 1 output column need 5 elements";
     EXPECT_EQ(elementsOf(*small), (Strings{"<null>", "<null>", "<null>", "keep"}));
 
-    TextArray back(KelTextArrayCreate(6));
+    PiecesArray back(KelTextArrayCreate(6));
     KelTextArray* backAddress = back.get();
     ASSERT_EQ(GetXmlStream(&backAddress), -1);
     const Strings got = elementsOf(*back);
@@ -218,7 +233,7 @@ TEST(FlatFileFunctions, LockedOrMissingArrayIsAnInternalError)
     ScriptedMessageBoxes boxes;
     boxes.expect("Internal error. If the problem persist, call TKW - Natural Resources.", kel::ui::ReplyOk);
     boxes.expect("Internal error.", kel::ui::ReplyOk);
-    TextArray pieces(KelTextArrayCreate(2));
+    PiecesArray pieces(KelTextArrayCreate(2));
     pieces->lockCount = 1;
     KelTextArray* address = pieces.get();
     EXPECT_EQ(OpenToImport(&address), 0);
@@ -233,7 +248,7 @@ TEST(FlatFileFunctions, StringLongerThanTheBufferIsCutAndFlagged)
     ScriptedWindows windows;
     TempDir dir;
     writeFile(dir / "in.csv", "a,b,c\r\nabcdefghij,1,2\r\n");
-    TextArray pieces = piecesFor(dir / "in.csv");
+    PiecesArray pieces = piecesFor(dir / "in.csv");
     KelTextArray* address = pieces.get();
     answerImport(windows, dir / "in.csv");
     ASSERT_EQ(OpenToImport(&address), -1);
@@ -252,7 +267,7 @@ TEST(FlatFileFunctions, RecordByRecordExportWritesTheChosenFile)
 {
     ScriptedWindows windows;
     TempDir dir;
-    TextArray pieces = piecesFor(dir / "unused.csv");
+    PiecesArray pieces = piecesFor(dir / "unused.csv");
     KelTextArray* address = pieces.get();
     windows->expectFile(FileChoice{dir / "out.csv", 1});
     windows->expectModal([&windows](CWnd& window) {
