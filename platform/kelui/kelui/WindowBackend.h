@@ -92,6 +92,15 @@ public:
     // WM_MOUSELEAVE, once, when the pointer leaves the window; false cancels.
     virtual void trackMouseLeave(CWnd& window, bool track) = 0;
 
+    // Docking frames: the toolkit may place the panes itself. The frame's panes, view,
+    // ribbon or status bar changed places in the model; the toolkit's arrangement of
+    // them (sizes included) as text, and that arrangement put back (false when the text
+    // cannot be used). The headless back end leaves the places to the model.
+    virtual bool placesPanes() const { return false; }
+    virtual void paneLayoutChanged(CWnd& /*frame*/) {}
+    virtual std::string savePaneArrangement(CWnd& /*frame*/) { return {}; }
+    virtual bool loadPaneArrangement(CWnd& /*frame*/, const std::string& /*text*/) { return true; }
+
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;
     virtual std::optional<COLORREF> chooseColour(ColourRequest& request) = 0;

@@ -3,6 +3,7 @@
 // plain wx window shows. Input on the natives goes back to the model as messages.
 #include "kelui_wx/WxBackend.h"
 
+#include "kelui_wx/WxDocking.h"
 #include "kelui_wx/WxHtmlScreen.h"
 #include "kelui_wx/WxNative.h"
 
@@ -12,6 +13,7 @@
 #include "kelui/CFont.h"
 #include "kelui/CFrameWndEx.h"
 #include "kelui/CMFCRibbonBar.h"
+#include "kelui/CMFCToolBar.h"
 #include "kelui/CMenu.h"
 #include "kelui/CRichEditCtrl.h"
 #include "kelui/CSliderCtrl.h"
@@ -460,7 +462,15 @@ public:
         const DWORD style = w.GetStyle();
         ++guard;
         if (!(style & WS_CHILD)) {
-            if (isDialog(w) || (style & WS_CAPTION) == WS_CAPTION) {
+            if (auto* frameModel = dynamic_cast<CFrameWndEx*>(&w)) {
+                auto* frame = new DockFrame(parent, *frameModel, rect, wx(w.GetWindowText()));
+                CRect client;
+                w.GetClientRect(&client);
+                frame->SetClientSize(client.Width(), client.Height());
+                native.top = frame;
+                native.window = frame;
+                bindFrame(w, *frame);
+            } else if (isDialog(w) || (style & WS_CAPTION) == WS_CAPTION) {
                 long flags = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
                 if (style & WS_THICKFRAME)
                     flags |= wxRESIZE_BORDER;
@@ -645,6 +655,8 @@ public:
             native.window->SetSize(rect);
         } else if (auto* ribbon = dynamic_cast<CMFCRibbonBar*>(&w)) {
             native.window = new RibbonHost(parent, *ribbon, rect);
+        } else if (auto* tools = dynamic_cast<CMFCToolBar*>(&w)) {
+            native.window = new ToolHost(parent, *tools, rect);
         } else {
             auto* owner = new OwnerWindow(parent, w, rect);
             bindOwner(w, *owner);
@@ -660,10 +672,55 @@ public:
         if (native.window && (style & WS_DISABLED))
             native.window->Enable(false);
         --guard;
+        wxWindow* made = native.window;
         natives[&w] = std::move(native);
+        if (DockFrame* frame = dockFrameOf(w); frame && made)
+            frame->adopt(w, *made);
         sync(w, Change::Items);
         sync(w, Change::Scroll);
         attachHtmlScreen(w);
+    }
+
+    // The docking frame that places the window: its parent's, when that is one.
+    DockFrame* dockFrameOf(CWnd& w)
+    {
+        CWnd* parent = (w.GetStyle() & WS_CHILD) ? w.GetParent() : nullptr;
+        Native* n = parent ? find(parent) : nullptr;
+        return n ? dynamic_cast<DockFrame*>(n->top) : nullptr;
+    }
+
+    bool placedByFrame(CWnd& w, wxWindow& native)
+    {
+        DockFrame* frame = dockFrameOf(w);
+        return frame && frame->places(native);
+    }
+
+    DockFrame* ownDockFrame(CWnd& frame)
+    {
+        Native* n = find(&frame);
+        return n ? dynamic_cast<DockFrame*>(n->top) : nullptr;
+    }
+
+    bool placesPanes() const override { return true; }
+
+    void paneLayoutChanged(CWnd& frame) override
+    {
+        requireUiThread("panes placed");
+        if (DockFrame* dock = ownDockFrame(frame))
+            dock->arrange();
+    }
+
+    std::string savePaneArrangement(CWnd& frame) override
+    {
+        DockFrame* dock = ownDockFrame(frame);
+        return dock ? dock->perspective() : std::string();
+    }
+
+    bool loadPaneArrangement(CWnd& frame, const std::string& text) override
+    {
+        requireUiThread("panes placed");
+        DockFrame* dock = ownDockFrame(frame);
+        return dock && dock->restore(text);
     }
 
     static std::string editText(CWnd& w)
@@ -680,6 +737,8 @@ public:
         if (!n)
             return;
         wxWindow* doomed = n->top ? static_cast<wxWindow*>(n->top) : n->window;
+        if (DockFrame* frame = dockFrameOf(w); frame && n->window)
+            frame->release(*n->window);
         natives.erase(&w);
         leaveTracked.erase(&w);
         for (auto it = timers.begin(); it != timers.end();)
@@ -723,6 +782,8 @@ public:
                 win->SetLabel(wx(w.GetWindowText()));
             break;
         case Change::Rect: {
+            if (placedByFrame(w, *win))
+                break;
             const CRect r = w.placement();
             if (n->top) {
                 if (n->top->IsShown()) {
@@ -744,6 +805,8 @@ public:
             break;
         }
         case Change::Visible:
+            if (placedByFrame(w, *win))
+                break;
             if (n->top) {
                 if (!(w.GetStyle() & WS_VISIBLE))
                     n->top->Hide();
@@ -843,6 +906,8 @@ public:
                 ribbon->syncFromModel();
             else if (auto* status = dynamic_cast<StatusHost*>(n->window))
                 status->syncFromModel();
+            else if (auto* tools = dynamic_cast<ToolHost*>(n->window))
+                tools->syncFromModel();
             n->window->Refresh(false);
         }
     }
@@ -966,6 +1031,23 @@ public:
             }
         });
         bindKeys(w, win);
+    }
+
+    void bindFrame(CWnd& w, wxFrame& frame)
+    {
+        frame.Bind(wxEVT_CLOSE_WINDOW, [&w](wxCloseEvent& e) {
+            if (e.CanVeto())
+                e.Veto();
+            if (CWnd::isLive(&w))
+                w.SendMessage(WM_CLOSE);
+        });
+        auto placed = [this, &w, &frame](wxEvent& e) {
+            e.Skip();
+            if (!guard && CWnd::isLive(&w))
+                adoptPlacement(w, frame);
+        };
+        frame.Bind(wxEVT_SIZE, placed);
+        frame.Bind(wxEVT_MOVE, placed);
     }
 
     void bindDialog(CWnd& w, wxDialog& dialog)
@@ -1367,6 +1449,17 @@ CRect screenRectOf(CWnd& window)
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
+CRect tabScreenRect(CDockablePane& pane, int index)
+{
+    CWnd* frame = pane.GetParent();
+    Native* n = s_backend && frame ? s_backend->find(frame) : nullptr;
+    auto* dock = n ? dynamic_cast<DockFrame*>(n->top) : nullptr;
+    if (!dock)
+        return CRect();
+    const wxRect r = dock->tabScreenRect(pane, index);
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
 bool takesInput(CWnd& window)
 {
     wxWindow* native = nativeWindowOf(window);
@@ -1383,6 +1476,27 @@ void mouseClick(CPoint screenPoint)
     yield();
     simulator.MouseClick();
     yield();
+}
+
+void dragPointer(CPoint from, CPoint to)
+{
+    wxUIActionSimulator simulator;
+    auto pause = [] {
+        for (int i = 0; i < 5; ++i) {
+            yield();
+            wxMilliSleep(10);
+        }
+    };
+    simulator.MouseMove(from.x, from.y);
+    pause();
+    simulator.MouseDown();
+    pause();
+    for (int step = 1; step <= 8; ++step) {
+        simulator.MouseMove(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+        pause();
+    }
+    simulator.MouseUp();
+    pause();
 }
 
 void typeText(const std::string& text)
