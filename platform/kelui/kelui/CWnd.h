@@ -8,6 +8,7 @@
 #include <vector>
 
 class CFont;
+class CMenu;
 
 // A window of the widget model. Every window has a class name ("BUTTON", "EDIT",
 // "COMBOBOX", "LISTBOX", "STATIC", "SCROLLBAR", "SysTabControl32", "RichEdit20A",
@@ -125,6 +126,20 @@ public:
     // A back end sets the real frame of a window it shows.
     void setFrame(const CRect& frame);
 
+    // ---- Menu bar -----------------------------------------------------------------------
+    // A top-level window's menu bar (not owned): a strip above the client area, which
+    // keeps its size while the window grows or shrinks by the strip.
+    bool SetMenu(CMenu* menu);
+    CMenu* GetMenu() const { return m_menu; }
+    // The menu's texts or states changed: the strip shows them again.
+    void DrawMenuBar();
+    // The user opens the index-th entry of the menu bar: the window gets
+    // WM_INITMENUPOPUP, the pop-up shows below the entry and the command chosen comes
+    // as WM_COMMAND. False when the entry is no enabled pop-up.
+    bool trackMenuBarItem(int index);
+    // The entry on the strip, in screen coordinates; empty when there is none.
+    CRect menuBarItemRect(int index) const;
+
     // ---- State --------------------------------------------------------------------------
     bool ShowWindow(int command);
     bool IsWindowVisible() const;
@@ -170,6 +185,7 @@ private:
     CWnd* m_owner = nullptr;
     std::vector<CWnd*> m_children;
     CFont* m_font = nullptr;
+    CMenu* m_menu = nullptr;
     ControlState m_control;
     std::map<uintptr_t, TIMERPROC> m_timers;
     // The message being handled, for Default().

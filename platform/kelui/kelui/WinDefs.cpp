@@ -46,6 +46,7 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXVSCROLL: return 17;
     case SM_CYCAPTION: return 23;
+    case SM_CYMENU: return 24;
     default: return 0;
     }
 }

@@ -128,7 +128,7 @@ enum : int {
     COLOR_BTNTEXT = 18,
 };
 COLORREF GetSysColor(int index);
-enum : int { SM_CXVSCROLL = 2, SM_CYCAPTION = 4 };
+enum : int { SM_CXVSCROLL = 2, SM_CYCAPTION = 4, SM_CYMENU = 15 };
 int GetSystemMetrics(int index);
 enum : int { LOGPIXELSY = 90 };
 

@@ -43,7 +43,7 @@ struct FileChoice {
 };
 
 // A change of the model that a back end mirrors.
-enum class Change { Text, Rect, Visible, Enabled, Style, Font, Items, Selection, Check, Scroll, Date, Focus, Capture };
+enum class Change { Text, Rect, Visible, Enabled, Style, Font, Items, Selection, Check, Scroll, Date, Focus, Capture, Menu };
 
 // Shows the windows of the widget model: the headless back end keeps them in memory
 // and runs modal windows through scripted drivers; the wx back end shows them.

@@ -35,6 +35,8 @@ CRect screenRectOf(CWnd& window);
 // The tab of the index-th pane of the pane's tab group (in the group's order) on the
 // screen; empty when the group shows no tabs.
 CRect tabScreenRect(CDockablePane& pane, int index);
+// The entry of a window's menu bar on the screen; empty when it shows none.
+CRect menuBarItemScreenRect(CWnd& window, int index);
 // Whether the toolkit's window takes input (it exists and is enabled).
 bool takesInput(CWnd& window);
 

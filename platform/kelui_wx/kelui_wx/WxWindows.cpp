@@ -422,6 +422,7 @@ struct Native {
     wxTopLevelWindow* top = nullptr; // for top-level and pop-up windows
     std::unique_ptr<canvas::Image> picture;
     bool placed = false;   // the toolkit's place was taken once
+    wxPanel* menuStrip = nullptr;   // a top-level window's menu bar
 };
 
 class Backend : public WindowBackend {
@@ -456,7 +457,7 @@ public:
         requireUiThread("a window created");
         Native native;
         const CRect r = w.placement();
-        const wxRect rect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+        const wxRect rect(r.left, r.top + stripAbove(w), std::max(r.Width(), 1), std::max(r.Height(), 1));
         wxWindow* parent = nativeParent(w);
         const std::string& cls = w.className();
         const DWORD style = w.GetStyle();
@@ -723,6 +724,52 @@ public:
         return dock && dock->restore(text);
     }
 
+    // The menu bar's strip of a top-level window: its height, and what lies below it in
+    // the toolkit's client area of the window's parent.
+    static int stripHeight(const CWnd& w) { return w.GetMenu() && !(w.GetStyle() & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0; }
+    static int stripAbove(const CWnd& w) { return (w.GetStyle() & WS_CHILD) && w.GetParent() ? stripHeight(*w.GetParent()) : 0; }
+
+    // One button per entry of the menu bar, where the model places the entries; a
+    // click opens the entry's pop-up through the model.
+    void buildMenuStrip(CWnd& w, Native& n)
+    {
+        if (n.menuStrip) {
+            n.menuStrip->Destroy();
+            n.menuStrip = nullptr;
+        }
+        CMenu* menu = w.GetMenu();
+        if (!menu)
+            return;
+        n.menuStrip = new wxPanel(n.window, wxID_ANY, wxPoint(0, 0), wxSize(1, stripHeight(w)));
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+            const CMenu::Item& item = menu->items()[static_cast<size_t>(i)];
+            auto* button = new wxButton(n.menuStrip, wxID_ANY, wx(item.text), wxDefaultPosition, wxDefaultSize,
+                                        wxBU_EXACTFIT | wxBORDER_NONE);
+            button->Enable((item.flags & (MF_GRAYED | MF_DISABLED)) == 0 && item.popup);
+            button->Bind(wxEVT_BUTTON, [&w, i](wxCommandEvent&) {
+                if (CWnd::isLive(&w))
+                    w.trackMenuBarItem(i);
+            });
+        }
+        placeMenuStrip(w, n);
+        n.menuStrip->Show();
+    }
+
+    void placeMenuStrip(CWnd& w, Native& n)
+    {
+        if (!n.menuStrip || !w.GetMenu())
+            return;
+        const int height = stripHeight(w);
+        n.menuStrip->SetSize(0, 0, n.window->GetClientSize().x, height);
+        const CRect first = w.menuBarItemRect(0);
+        const auto& buttons = n.menuStrip->GetChildren();
+        int index = 0;
+        for (wxWindow* button : buttons) {
+            const CRect entry = w.menuBarItemRect(index++);
+            button->SetSize(entry.left - first.left, 0, entry.Width(), height);
+        }
+    }
+
     static std::string editText(CWnd& w)
     {
         if (auto* rich = dynamic_cast<CRichEditCtrl*>(&w))
@@ -792,18 +839,28 @@ public:
                     CRect client;
                     w.GetClientRect(&client);
                     n->top->Move(r.left, r.top);
-                    n->top->SetClientSize(client.Width(), client.Height());
+                    n->top->SetClientSize(client.Width(), client.Height() + stripHeight(w));
                 }
+                placeMenuStrip(w, *n);
                 if (n->window != n->top) {
                     CRect client;
                     w.GetClientRect(&client);
                     n->window->SetSize(0, 0, client.Width(), client.Height());
                 }
             } else {
-                win->SetSize(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+                win->SetSize(r.left, r.top + stripAbove(w), std::max(r.Width(), 1), std::max(r.Height(), 1));
             }
             break;
         }
+        case Change::Menu:
+            if (dynamic_cast<wxDialog*>(n->top) && !(w.GetStyle() & WS_CHILD)) {
+                buildMenuStrip(w, *n);
+                // The controls move below the strip, or back up.
+                for (CWnd* child : w.children())
+                    if (CWnd::isLive(child) && (child->GetStyle() & WS_CHILD))
+                        sync(*child, Change::Rect);
+            }
+            break;
         case Change::Visible:
             if (placedByFrame(w, *win))
                 break;
@@ -812,8 +869,11 @@ public:
                     n->top->Hide();
                 else if (isDialog(w))
                     ;   // dialogs show when they run
-                else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION)
+                else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION) {
                     n->top->Show();
+                    // The model takes the frame the toolkit drew around the client area.
+                    adoptPlacement(w, *n->top);
+                }
                 else
                     n->top->ShowWithoutActivating();
             } else {
@@ -1070,7 +1130,11 @@ public:
         });
         dialog.Bind(wxEVT_SIZE, [this, &w, &dialog](wxSizeEvent& e) {
             e.Skip();
-            if (guard || !CWnd::isLive(&w))
+            if (!CWnd::isLive(&w))
+                return;
+            if (Native* n = find(&w))
+                placeMenuStrip(w, *n);
+            if (guard)
                 return;
             adoptPlacement(w, dialog);
         });
@@ -1457,6 +1521,16 @@ CRect tabScreenRect(CDockablePane& pane, int index)
     if (!dock)
         return CRect();
     const wxRect r = dock->tabScreenRect(pane, index);
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+CRect menuBarItemScreenRect(CWnd& window, int index)
+{
+    Native* n = s_backend ? s_backend->find(&window) : nullptr;
+    if (!n || !n->menuStrip || index < 0 || index >= static_cast<int>(n->menuStrip->GetChildren().size()))
+        return CRect();
+    wxWindow* button = n->menuStrip->GetChildren()[static_cast<size_t>(index)];
+    const wxRect r = button->GetScreenRect();
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
