@@ -37,6 +37,8 @@ CRect screenRectOf(CWnd& window);
 CRect tabScreenRect(CDockablePane& pane, int index);
 // The entry of a window's menu bar on the screen; empty when it shows none.
 CRect menuBarItemScreenRect(CWnd& window, int index);
+// The index-th link of an HTML tip on the screen; empty when there is none.
+CRect linkScreenRect(CWnd& tip, int index);
 // Whether the toolkit's window takes input (it exists and is enabled).
 bool takesInput(CWnd& window);
 

@@ -5,6 +5,7 @@
 
 #include "kelui_wx/WxDocking.h"
 #include "kelui_wx/WxHtmlScreen.h"
+#include "kelui_wx/WxHtmlTip.h"
 #include "kelui_wx/WxNative.h"
 
 #include "kelui/CButton.h"
@@ -15,6 +16,7 @@
 #include "kelui/CMFCRibbonBar.h"
 #include "kelui/CMFCToolBar.h"
 #include "kelui/CMenu.h"
+#include "kelui/CPPToolTip.h"
 #include "kelui/CRichEditCtrl.h"
 #include "kelui/CSliderCtrl.h"
 #include "kelui/CSpinButtonCtrl.h"
@@ -494,6 +496,10 @@ public:
                 bindKeys(w, *calendar);
                 native.top = frame;
                 native.window = calendar;
+            } else if (auto* tip = dynamic_cast<CPPToolTip*>(&w)) {
+                auto* frame = new PopupFrame(parent, rect);
+                native.top = frame;
+                native.window = new TipHost(frame, *tip, rect);
             } else {
                 auto* frame = new PopupFrame(parent, rect);
                 auto* inner = new OwnerWindow(frame, w, wxRect(0, 0, rect.width, rect.height));
@@ -694,6 +700,21 @@ public:
     {
         DockFrame* frame = dockFrameOf(w);
         return frame && frame->places(native);
+    }
+
+    // The tip shows the model's text; the model takes the size the page needs.
+    void syncTip(CWnd& w, Native& n, TipHost& tip)
+    {
+        tip.syncFromModel();
+        if (!n.top)
+            return;
+        const wxRect outer = n.top->GetScreenRect();
+        const CRect r = w.placement();
+        if (r.Width() != outer.width || r.Height() != outer.height) {
+            ++guard;
+            w.MoveWindow(CRect(r.left, r.top, r.left + outer.width, r.top + outer.height));
+            --guard;
+        }
     }
 
     DockFrame* ownDockFrame(CWnd& frame)
@@ -968,6 +989,8 @@ public:
                 status->syncFromModel();
             else if (auto* tools = dynamic_cast<ToolHost*>(n->window))
                 tools->syncFromModel();
+            else if (auto* tip = dynamic_cast<TipHost*>(n->window))
+                syncTip(w, *n, *tip);
             n->window->Refresh(false);
         }
     }
@@ -1531,6 +1554,18 @@ CRect menuBarItemScreenRect(CWnd& window, int index)
         return CRect();
     wxWindow* button = n->menuStrip->GetChildren()[static_cast<size_t>(index)];
     const wxRect r = button->GetScreenRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+CRect linkScreenRect(CWnd& tip, int index)
+{
+    auto* host = dynamic_cast<TipHost*>(nativeWindowOf(tip));
+    if (!host || index < 0)
+        return CRect();
+    const auto rects = host->linkScreenRects();
+    if (index >= static_cast<int>(rects.size()))
+        return CRect();
+    const wxRect& r = rects[static_cast<size_t>(index)];
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
