@@ -56,6 +56,33 @@ const uint8_t* Image::data() const
 
 int Image::stride() const { return cairo_image_surface_get_stride(m_impl->surface); }
 
+void Image::setPixel(int x, int y, Color colour)
+{
+    if (x < 0 || y < 0 || x >= m_impl->width || y >= m_impl->height)
+        return;
+    cairo_surface_flush(m_impl->surface);
+    uint8_t* row = cairo_image_surface_get_data(m_impl->surface) + static_cast<size_t>(y) * cairo_image_surface_get_stride(m_impl->surface);
+    reinterpret_cast<uint32_t*>(row)[x] = 0xFF000000u | (static_cast<uint32_t>(red(colour)) << 16)
+                                          | (static_cast<uint32_t>(green(colour)) << 8) | static_cast<uint32_t>(blue(colour));
+    cairo_surface_mark_dirty(m_impl->surface);
+}
+
+std::unique_ptr<Image> Image::readPng(const std::string& path)
+{
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(png);
+        return nullptr;
+    }
+    auto image = std::make_unique<Image>(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
+    cairo_t* cr = cairo_create(image->m_impl->surface);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(png);
+    return image;
+}
+
 bool Image::writePng(const std::string& path) const
 {
     cairo_surface_flush(m_impl->surface);

@@ -25,6 +25,10 @@ public:
     const uint8_t* data() const;
     int stride() const;
     bool writePng(const std::string& path) const;
+    // Sets one pixel; nothing outside the image.
+    void setPixel(int x, int y, Color colour);
+    // A PNG file as an image (transparent pixels on white); null when it cannot be read.
+    static std::unique_ptr<Image> readPng(const std::string& path);
 
     struct Impl;
     Impl& impl() const { return *m_impl; }

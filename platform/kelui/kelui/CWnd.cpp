@@ -3,6 +3,7 @@
 #include "kelui/CCmdUI.h"
 #include "kelui/CFont.h"
 #include "kelui/CMenu.h"
+#include "kelui/CRgn.h"
 #include "kelui/HeadlessWindows.h"
 #include "kelui/KeyDelivery.h"
 #include "kelui/WindowBackend.h"
@@ -492,6 +493,43 @@ CRect CWnd::frame() const
     if (m_menu && !(m_style & WS_CHILD))
         f.top += GetSystemMetrics(SM_CYMENU);
     return f;
+}
+
+int CWnd::SetWindowRgn(CRgn* region, bool redraw)
+{
+    if (region && !region->exists())
+        return 0;
+    if (region) {
+        m_shape = region->rects();
+        region->DeleteObject();
+    } else {
+        m_shape.reset();
+    }
+    if (IsWindow()) {
+        kel::ui::windowBackend().changed(*this, kel::ui::Change::Shape);
+        if (redraw)
+            Invalidate();
+    }
+    return 1;
+}
+
+bool CWnd::AnimateWindow(DWORD milliseconds, DWORD flags)
+{
+    if (!IsWindow())
+        return false;
+    const bool hide = (flags & AW_HIDE) != 0;
+    if (hide != IsWindowVisible())
+        return false;   // already as asked
+    if (hide) {
+        if (flags & AW_BLEND)
+            kel::ui::windowBackend().fade(*this, milliseconds, false);
+        ShowWindow(SW_HIDE);
+    } else {
+        ShowWindow((flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+        if (flags & AW_BLEND)
+            kel::ui::windowBackend().fade(*this, milliseconds, true);
+    }
+    return true;
 }
 
 bool CWnd::SetMenu(CMenu* menu)

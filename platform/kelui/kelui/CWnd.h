@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CFont;
 class CMenu;
+class CRgn;
 
 // A window of the widget model. Every window has a class name ("BUTTON", "EDIT",
 // "COMBOBOX", "LISTBOX", "STATIC", "SCROLLBAR", "SysTabControl32", "RichEdit20A",
@@ -140,6 +142,15 @@ public:
     // The entry on the strip, in screen coordinates; empty when there is none.
     CRect menuBarItemRect(int index) const;
 
+    // ---- Shape --------------------------------------------------------------------------
+    // The window takes the region (window coordinates) as its shape, emptying it; null
+    // makes the window a rectangle again. Nonzero on success.
+    int SetWindowRgn(CRgn* region, bool redraw);
+    // The rectangles of the shape; none for a rectangular window.
+    const std::optional<std::vector<CRect>>& windowShape() const { return m_shape; }
+    // Shows or (AW_HIDE) hides the window, blended over the time with AW_BLEND.
+    bool AnimateWindow(DWORD milliseconds, DWORD flags);
+
     // ---- State --------------------------------------------------------------------------
     bool ShowWindow(int command);
     bool IsWindowVisible() const;
@@ -186,6 +197,7 @@ private:
     std::vector<CWnd*> m_children;
     CFont* m_font = nullptr;
     CMenu* m_menu = nullptr;
+    std::optional<std::vector<CRect>> m_shape;
     ControlState m_control;
     std::map<uintptr_t, TIMERPROC> m_timers;
     // The message being handled, for Default().
@@ -196,6 +208,7 @@ private:
 
 // Asks for WM_MOUSELEAVE once the pointer leaves the window (TME_LEAVE).
 enum : DWORD { TME_LEAVE = 0x2, TME_CANCEL = 0x80000000u };
+enum : DWORD { AW_HIDE = 0x10000, AW_ACTIVATE = 0x20000, AW_BLEND = 0x80000 };
 struct TRACKMOUSEEVENT {
     DWORD cbSize = sizeof(TRACKMOUSEEVENT);
     DWORD dwFlags = 0;

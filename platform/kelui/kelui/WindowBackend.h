@@ -43,7 +43,7 @@ struct FileChoice {
 };
 
 // A change of the model that a back end mirrors.
-enum class Change { Text, Rect, Visible, Enabled, Style, Font, Items, Selection, Check, Scroll, Date, Focus, Capture, Menu };
+enum class Change { Text, Rect, Visible, Enabled, Style, Font, Items, Selection, Check, Scroll, Date, Focus, Capture, Menu, Shape };
 
 // Shows the windows of the widget model: the headless back end keeps them in memory
 // and runs modal windows through scripted drivers; the wx back end shows them.
@@ -100,6 +100,10 @@ public:
     virtual void paneLayoutChanged(CWnd& /*frame*/) {}
     virtual std::string savePaneArrangement(CWnd& /*frame*/) { return {}; }
     virtual bool loadPaneArrangement(CWnd& /*frame*/, const std::string& /*text*/) { return true; }
+
+    // Blends a window in or out over the time (ms) where the toolkit can; the window
+    // shows before and hides after. The headless back end does nothing.
+    virtual void fade(CWnd& /*window*/, unsigned /*milliseconds*/, bool /*in*/) {}
 
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;

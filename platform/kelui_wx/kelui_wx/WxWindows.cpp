@@ -277,9 +277,9 @@ public:
 // A frame for pop-up windows (lists, tips, colour cells).
 class PopupFrame : public wxFrame {
 public:
-    PopupFrame(wxWindow* parent, const wxRect& rect)
+    PopupFrame(wxWindow* parent, const wxRect& rect, long extra = 0)
         : wxFrame(parent, wxID_ANY, "", rect.GetPosition(), rect.GetSize(),
-                  wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxFRAME_TOOL_WINDOW)
+                  wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxFRAME_TOOL_WINDOW | extra)
     {
     }
 };
@@ -501,7 +501,9 @@ public:
                 native.top = frame;
                 native.window = new TipHost(frame, *tip, rect);
             } else {
-                auto* frame = new PopupFrame(parent, rect);
+                // Topmost windows (splash pictures) stay above every other window; any
+                // pop-up may be given a shape.
+                auto* frame = new PopupFrame(parent, rect, wxFRAME_SHAPED | ((w.GetExStyle() & WS_EX_TOPMOST) ? wxSTAY_ON_TOP : 0));
                 auto* inner = new OwnerWindow(frame, w, wxRect(0, 0, rect.width, rect.height));
                 native.top = frame;
                 native.window = inner;
@@ -725,6 +727,24 @@ public:
 
     bool placesPanes() const override { return true; }
 
+    // Steps of the window's opacity, where a compositor lets the toolkit set it.
+    void fade(CWnd& w, unsigned milliseconds, bool in) override
+    {
+        requireUiThread("a window faded");
+        Native* n = find(&w);
+        if (!n || !n->top || !n->top->CanSetTransparent() || milliseconds == 0)
+            return;
+        const int steps = std::max(1, static_cast<int>(milliseconds / 20));
+        for (int i = 0; i <= steps; ++i) {
+            const int alpha = 255 * (in ? i : steps - i) / steps;
+            n->top->SetTransparent(static_cast<wxByte>(alpha));
+            n->top->Update();
+            wxMilliSleep(static_cast<unsigned long>(milliseconds) / static_cast<unsigned long>(steps));
+        }
+        if (!in)
+            n->top->SetTransparent(255);
+    }
+
     void paneLayoutChanged(CWnd& frame) override
     {
         requireUiThread("panes placed");
@@ -873,6 +893,19 @@ public:
             }
             break;
         }
+        case Change::Shape:
+            if (n->top) {
+                const auto& shape = w.windowShape();
+                wxRegion region;
+                for (const CRect& r : shape.value_or(std::vector<CRect>{}))
+                    region.Union(wxRect(r.left, r.top, r.Width(), r.Height()));
+                // An empty shape shows nothing: a region off the window, as the toolkit
+                // takes an empty one for no shape at all.
+                if (shape && region.IsEmpty())
+                    region = wxRegion(wxRect(-2, -2, 1, 1));
+                n->top->SetShape(region);
+            }
+            break;
         case Change::Menu:
             if (dynamic_cast<wxDialog*>(n->top) && !(w.GetStyle() & WS_CHILD)) {
                 buildMenuStrip(w, *n);
