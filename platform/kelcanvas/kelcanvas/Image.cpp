@@ -2,6 +2,10 @@
 
 #include "ImageImpl.h"
 
+#include <cairo-pdf.h>
+
+#include <algorithm>
+
 namespace kel::canvas {
 
 Image::Image(int width, int height)
@@ -81,6 +85,32 @@ std::unique_ptr<Image> Image::readPng(const std::string& path)
     cairo_destroy(cr);
     cairo_surface_destroy(png);
     return image;
+}
+
+bool Image::writePdf(const std::vector<const Image*>& pages, const std::string& path, double widthPoints, double heightPoints)
+{
+    if (pages.empty() || widthPoints <= 0 || heightPoints <= 0)
+        return false;
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), widthPoints, heightPoints);
+    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(pdf);
+        return false;
+    }
+    cairo_t* cr = cairo_create(pdf);
+    for (const Image* page : pages) {
+        cairo_save(cr);
+        cairo_scale(cr, widthPoints / std::max(page->width(), 1), heightPoints / std::max(page->height(), 1));
+        cairo_surface_flush(page->m_impl->surface);
+        cairo_set_source_surface(cr, page->m_impl->surface, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    return written;
 }
 
 bool Image::writePng(const std::string& path) const

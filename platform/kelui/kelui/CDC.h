@@ -109,7 +109,10 @@ public:
     int SaveDC();
     bool RestoreDC(int saved);
     bool BitBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, DWORD rop);
-    int GetDeviceCaps(int index) const;
+    virtual int GetDeviceCaps(int index) const;
+    // Whether the context draws a printer's page.
+    bool IsPrinting() const { return m_bPrinting; }
+    bool m_bPrinting = false;
     static constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
     // The colour of a pixel of the picture drawn on; CLR_INVALID outside it.
     COLORREF GetPixel(int x, int y) const;

@@ -130,7 +130,7 @@ enum : int {
 COLORREF GetSysColor(int index);
 enum : int { SM_CXVSCROLL = 2, SM_CYCAPTION = 4, SM_CYMENU = 15, SM_CXFULLSCREEN = 16, SM_CYFULLSCREEN = 17 };
 int GetSystemMetrics(int index);
-enum : int { LOGPIXELSY = 90 };
+enum : int { HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, LOGPIXELSX = 88, LOGPIXELSY = 90, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111 };
 
 // Cursors.
 enum : int { IDC_ARROW = 32512, IDC_WAIT = 32514, IDC_SIZEWE = 32644 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CMenu;
 class CWnd;
@@ -35,6 +36,29 @@ struct ColourRequest {
     bool fullOpen = false;
     std::array<COLORREF, 16> custom{};
     CWnd* parent = nullptr;
+};
+
+// What a print window is asked for: the page range it offers (from 1).
+struct PrintRequest {
+    bool setupOnly = false;
+    int fromPage = 1;
+    int toPage = 1;
+    int minPage = 1;
+    int maxPage = 1;
+    CWnd* parent = nullptr;
+};
+
+// The printer the user chose and how it prints: a PDF file when file is not empty,
+// otherwise the named printer (empty: the default one).
+struct PrinterChoice {
+    std::string printer;
+    std::string file;
+    double pageWidthMm = 210.0;
+    double pageHeightMm = 297.0;
+    int dotsPerInch = 150;
+    int fromPage = 1;
+    int toPage = 1;
+    int copies = 1;
 };
 
 struct FileChoice {
@@ -100,6 +124,22 @@ public:
     virtual void paneLayoutChanged(CWnd& /*frame*/) {}
     virtual std::string savePaneArrangement(CWnd& /*frame*/) { return {}; }
     virtual bool loadPaneArrangement(CWnd& /*frame*/, const std::string& /*text*/) { return true; }
+
+    // Printing: the print window (none when cancelled); a finished document's pages,
+    // pictures of the whole sheet, sent to the chosen printer or file; the pages shown
+    // in a preview window until the user closes it. False when nothing was printed or
+    // shown.
+    virtual std::optional<PrinterChoice> choosePrinter(PrintRequest& /*request*/) { return std::nullopt; }
+    virtual bool printPages(const PrinterChoice& /*printer*/, const std::string& /*document*/,
+                            const std::vector<const canvas::Image*>& /*pages*/)
+    {
+        return false;
+    }
+    virtual bool previewPages(const PrinterChoice& /*printer*/, const std::string& /*document*/,
+                              const std::vector<const canvas::Image*>& /*pages*/, CWnd* /*parent*/)
+    {
+        return false;
+    }
 
     // Blends a window in or out over the time (ms) where the toolkit can; the window
     // shows before and hides after. The headless back end does nothing.
