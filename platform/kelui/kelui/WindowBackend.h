@@ -127,8 +127,8 @@ public:
 
     // Printing: the print window (none when cancelled); a finished document's pages,
     // pictures of the whole sheet, sent to the chosen printer or file; the pages shown
-    // in a preview window until the user closes it. False when nothing was printed or
-    // shown.
+    // in a preview window, which keeps its own copy of them. False when nothing was
+    // printed or shown.
     virtual std::optional<PrinterChoice> choosePrinter(PrintRequest& /*request*/) { return std::nullopt; }
     virtual bool printPages(const PrinterChoice& /*printer*/, const std::string& /*document*/,
                             const std::vector<const canvas::Image*>& /*pages*/)

@@ -6,6 +6,7 @@
 #include "kelui_wx/WxDocking.h"
 #include "kelui_wx/WxHtmlScreen.h"
 #include "kelui_wx/WxHtmlTip.h"
+#include "kelui_wx/WxPrinting.h"
 #include "kelui_wx/WxNative.h"
 
 #include "kelui/CButton.h"
@@ -1443,6 +1444,25 @@ public:
             return std::nullopt;
         const wxColour c = after.GetColour();
         return RGB(c.Red(), c.Green(), c.Blue());
+    }
+
+    std::optional<PrinterChoice> choosePrinter(PrintRequest& request) override
+    {
+        requireUiThread("a print window shown");
+        return choosePrinterOnScreen(request, parentOf(request.parent));
+    }
+
+    bool printPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages) override
+    {
+        requireUiThread("pages printed");
+        return printPagesOnScreen(printer, document, pages, nullptr);
+    }
+
+    bool previewPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages,
+                      CWnd* parent) override
+    {
+        requireUiThread("a print preview shown");
+        return previewPagesOnScreen(printer, document, pages, parentOf(parent));
     }
 
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override
