@@ -14,22 +14,8 @@ namespace {
 
 constexpr UINT kTipLinkMessage = 0x8100;
 
-// Records the link messages of a tip.
-class HtmlTipReceiver : public CWnd {
-public:
-    std::vector<std::pair<std::string, LPARAM>> links;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == kTipLinkMessage) {
-            links.emplace_back(reinterpret_cast<const char*>(wParam), lParam);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
 struct HtmlTipSetup {
-    HtmlTipReceiver owner;
+    kel::ui::test::LinkMessageRecorder owner{kTipLinkMessage};
     CPPToolTip tip;
     HtmlTipSetup()
     {

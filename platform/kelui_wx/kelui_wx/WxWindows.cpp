@@ -1150,14 +1150,20 @@ public:
         bindKeys(w, win);
     }
 
-    void bindFrame(CWnd& w, wxFrame& frame)
+    // Closing the toolkit's window asks the model, which decides.
+    static void bindClose(CWnd& w, wxTopLevelWindow& top)
     {
-        frame.Bind(wxEVT_CLOSE_WINDOW, [&w](wxCloseEvent& e) {
+        top.Bind(wxEVT_CLOSE_WINDOW, [&w](wxCloseEvent& e) {
             if (e.CanVeto())
                 e.Veto();
             if (CWnd::isLive(&w))
                 w.SendMessage(WM_CLOSE);
         });
+    }
+
+    void bindFrame(CWnd& w, wxFrame& frame)
+    {
+        bindClose(w, frame);
         auto placed = [this, &w, &frame](wxEvent& e) {
             e.Skip();
             if (!guard && CWnd::isLive(&w))
@@ -1169,12 +1175,7 @@ public:
 
     void bindDialog(CWnd& w, wxDialog& dialog)
     {
-        dialog.Bind(wxEVT_CLOSE_WINDOW, [&w](wxCloseEvent& e) {
-            if (e.CanVeto())
-                e.Veto();
-            if (CWnd::isLive(&w))
-                w.SendMessage(WM_CLOSE);
-        });
+        bindClose(w, dialog);
         dialog.Bind(wxEVT_CHAR_HOOK, [&w](wxKeyEvent& e) {
             CWnd* focus = CWnd::GetFocus();
             const int key = e.GetKeyCode();

@@ -67,21 +67,12 @@ TEST(PrintPreviewGui, PagesInThePreviewAndInAPdfFile)
         drawTwoPages(preview);
         ASSERT_TRUE(preview.previewDoc(&frame));
         wx::test::settle(80);
-        const auto folder = std::filesystem::path(KEL_BIN_DIR).parent_path() / "gui-screenshots";
-        std::filesystem::create_directories(folder);
-        const auto shot = folder / "print-preview.png";
-        std::filesystem::remove(shot);
-        ASSERT_EQ(std::system(("import -window root '" + shot.string() + "'").c_str()), 0);
-        CBitmap seen;
-        ASSERT_TRUE(seen.loadFile(shot.string()));
-        BITMAP info;
-        seen.GetBitmap(&info);
-        CDC dc;
-        dc.SelectObject(&seen);
+        const wx::test::ShotPixels seen(wx::test::screenshotOfScreen("print-preview"));
+        ASSERT_TRUE(seen.read());
         int red = 0, blue = 0;
-        for (int y = 0; y < info.bmHeight; y += 2)
-            for (int x = 0; x < info.bmWidth; x += 2) {
-                const COLORREF c = dc.GetPixel(x, y);
+        for (int y = 0; y < seen.height(); y += 2)
+            for (int x = 0; x < seen.width(); x += 2) {
+                const COLORREF c = seen.at(x, y);
                 red += GetRValue(c) > 190 && GetGValue(c) < 70 && GetBValue(c) < 70;
                 blue += GetBValue(c) > 170 && GetRValue(c) < 70 && GetGValue(c) < 100;
             }

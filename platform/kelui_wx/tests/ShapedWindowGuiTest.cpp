@@ -73,14 +73,12 @@ TEST(ShapedWindowGui, TopmostPopupCutToItsRegion)
 
         const auto shot = wx::test::screenshot(splash, "shaped-topmost-popup");
         ASSERT_TRUE(std::filesystem::exists(shot));
-        CBitmap seen;
-        ASSERT_TRUE(seen.loadFile(shot.string()));
-        CDC dc;
-        dc.SelectObject(&seen);
-        EXPECT_EQ(dc.GetPixel(80, 10), RGB(240, 150, 20));
-        EXPECT_EQ(dc.GetPixel(80, 50), RGB(30, 60, 200));
+        const wx::test::ShotPixels seen(shot);
+        ASSERT_TRUE(seen.read());
+        EXPECT_EQ(seen.at(80, 10), RGB(240, 150, 20));
+        EXPECT_EQ(seen.at(80, 50), RGB(30, 60, 200));
         for (const CPoint corner : {CPoint(3, 3), CPoint(width - 4, 3), CPoint(3, height - 4), CPoint(width - 4, height - 4)})
-            EXPECT_NE(dc.GetPixel(corner.x, corner.y), RGB(255, 0, 255)) << "corner " << corner.x << "," << corner.y << " is cut away";
+            EXPECT_NE(seen.at(corner.x, corner.y), RGB(255, 0, 255)) << "corner " << corner.x << "," << corner.y << " is cut away";
 
         ASSERT_TRUE(splash.AnimateWindow(200, AW_HIDE | AW_BLEND));
         wx::test::settle();

@@ -2,6 +2,7 @@
 // message links; a real click on a link reaches the registered window with the link's
 // text, one beside the links hides the tip. Leaves a screenshot for a person to check.
 #include "kelui/CPPToolTip.h"
+#include "kelui/WindowTesting.h"
 #include "kelui_wx/WxBackend.h"
 
 #include "GuiShots.h"
@@ -18,19 +19,6 @@ namespace {
 
 constexpr UINT kViewLinkMessage = 0x8100;
 
-class LinkView : public CWnd {
-public:
-    std::vector<std::pair<std::string, LPARAM>> links;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == kViewLinkMessage) {
-            links.emplace_back(reinterpret_cast<const char*>(wParam), lParam);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
 } // namespace
 
 TEST(TipGui, HtmlTipWithATableAndMessageLinks)
@@ -38,7 +26,7 @@ TEST(TipGui, HtmlTipWithATableAndMessageLinks)
     if (!std::getenv("DISPLAY") || !wx::install())
         GTEST_SKIP() << "no display";
     {
-        LinkView view;
+        kel::ui::test::LinkMessageRecorder view(kViewLinkMessage);
         ASSERT_TRUE(view.CreateEx(0, "KelTestFrame", "View", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(60, 60, 560, 400), nullptr, 0));
         CPPToolTip tip;
         ASSERT_TRUE(tip.Create(&view, true));
