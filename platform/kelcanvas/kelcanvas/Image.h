@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kel::canvas {
 
@@ -25,6 +26,13 @@ public:
     const uint8_t* data() const;
     int stride() const;
     bool writePng(const std::string& path) const;
+    // Writes the images as the pages of a PDF file, each stretched over a page of the
+    // size in points (1/72 inch); false when the file cannot be written.
+    static bool writePdf(const std::vector<const Image*>& pages, const std::string& path, double widthPoints, double heightPoints);
+    // Sets one pixel; nothing outside the image.
+    void setPixel(int x, int y, Color colour);
+    // A PNG file as an image (transparent pixels on white); null when it cannot be read.
+    static std::unique_ptr<Image> readPng(const std::string& path);
 
     struct Impl;
     Impl& impl() const { return *m_impl; }

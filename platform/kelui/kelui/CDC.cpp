@@ -7,6 +7,10 @@
 #include "kelcanvas/Canvas.h"
 #include "kelcanvas/Image.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 namespace {
 CPen& blackPen()
 {
@@ -27,6 +31,69 @@ bool CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
 {
     m_image = std::make_unique<kel::canvas::Image>(width, height);
     return true;
+}
+
+namespace {
+// An uncompressed BMP file of 24 or 32 bits per pixel, rows bottom-up or top-down.
+std::unique_ptr<kel::canvas::Image> readBmpFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    auto u32 = [&bytes](size_t at) {
+        return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) | (static_cast<uint32_t>(bytes[at + 2]) << 16)
+               | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+    };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+        return nullptr;
+    const uint32_t offset = u32(10);
+    const auto width = static_cast<int32_t>(u32(18));
+    const auto rawHeight = static_cast<int32_t>(u32(22));
+    const uint32_t bits = u16(28);
+    const uint32_t compression = u32(30);
+    if (width <= 0 || rawHeight == 0 || width > 20000 || std::abs(rawHeight) > 20000 || (bits != 24 && bits != 32)
+        || (compression != 0 && !(compression == 3 && bits == 32)))
+        return nullptr;
+    const int height = std::abs(rawHeight);
+    const size_t rowBytes = (static_cast<size_t>(width) * bits / 8 + 3) / 4 * 4;
+    if (offset > bytes.size() || bytes.size() - offset < rowBytes * static_cast<size_t>(height))
+        return nullptr;
+    auto image = std::make_unique<kel::canvas::Image>(width, height);
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* p = bytes.data() + offset + rowBytes * static_cast<size_t>(row);
+        const int y = rawHeight > 0 ? height - 1 - row : row;
+        for (int x = 0; x < width; ++x, p += bits / 8)
+            image->setPixel(x, y, RGB(p[2], p[1], p[0]));
+    }
+    return image;
+}
+} // namespace
+
+bool CBitmap::loadFile(const std::string& path)
+{
+    std::unique_ptr<kel::canvas::Image> picture = kel::canvas::Image::readPng(path);
+    if (!picture)
+        picture = readBmpFile(path);
+    if (!picture)
+        return false;
+    m_image = std::move(picture);
+    return true;
+}
+
+bool CBitmap::GetBitmap(BITMAP* info) const
+{
+    if (!m_image || !info)
+        return false;
+    info->bmWidth = m_image->width();
+    info->bmHeight = m_image->height();
+    return true;
+}
+
+bool CBitmap::DeleteObject()
+{
+    const bool had = m_image != nullptr;
+    m_image.reset();
+    return had;
 }
 
 CDC::CDC() = default;
@@ -245,6 +312,13 @@ bool CDC::BitBlt(int x, int y, int, int, CDC* source, int sx, int sy, DWORD)
         return false;
     m_canvas->drawImage(*source->m_image, x - sx, y - sy);
     return true;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    if (!m_image || x < 0 || y < 0 || x >= m_image->width() || y >= m_image->height())
+        return CLR_INVALID;
+    return m_image->pixel(x, y);
 }
 
 int CDC::GetDeviceCaps(int index) const

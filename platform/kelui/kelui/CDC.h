@@ -40,11 +40,23 @@ private:
     bool m_hollow = false;
 };
 
+struct BITMAP {
+    int bmType = 0;
+    int bmWidth = 0;
+    int bmHeight = 0;
+};
+
 class CBitmap {
 public:
     CBitmap();
     ~CBitmap();
     bool CreateCompatibleBitmap(class CDC* dc, int width, int height);
+    // Reads a picture file, PNG or BMP (uncompressed, 24 or 32 bits); false, and the
+    // bitmap unchanged, when it cannot be read.
+    bool loadFile(const std::string& path);
+    // Width and height in pixels; false without a picture.
+    bool GetBitmap(BITMAP* info) const;
+    bool DeleteObject();
     kel::canvas::Image* image() { return m_image.get(); }
 
 private:
@@ -97,7 +109,13 @@ public:
     int SaveDC();
     bool RestoreDC(int saved);
     bool BitBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, DWORD rop);
-    int GetDeviceCaps(int index) const;
+    virtual int GetDeviceCaps(int index) const;
+    // Whether the context draws a printer's page.
+    bool IsPrinting() const { return m_bPrinting; }
+    bool m_bPrinting = false;
+    static constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
+    // The colour of a pixel of the picture drawn on; CLR_INVALID outside it.
+    COLORREF GetPixel(int x, int y) const;
     // Shortens a path with an ellipsis in its middle to fit the width.
     std::string compactPath(const std::string& path, int width);
 

@@ -2,6 +2,7 @@
 
 #include "kelui/CCmdUI.h"
 #include "kelui/CDC.h"
+#include "kelui/WindowBackend.h"
 
 #include <algorithm>
 #include <map>
@@ -132,6 +133,9 @@ void CDockablePane::paintPane()
     CRect client;
     GetClientRect(&client);
     dc.FillSolidRect(client, GetSysColor(COLOR_WINDOW));
+    // A toolkit that places the panes gives them their captions and tabs.
+    if (kel::ui::windowBackend().placesPanes())
+        return;
     dc.frameRect(client, GetSysColor(COLOR_BTNSHADOW));
     const CRect caption(client.left, client.top, client.right, client.top + kPaneCaptionHeight);
     dc.FillSolidRect(caption, GetSysColor(COLOR_BTNFACE));
@@ -429,6 +433,7 @@ void CFrameWndEx::RecalcLayout()
     }
     if (m_view && CWnd::isLive(m_view))
         m_view->MoveWindow(client, false);
+    kel::ui::windowBackend().paneLayoutChanged(*this);
 }
 
 std::vector<CDockablePane*> CFrameWndEx::tabGroup(const CDockablePane* pane) const

@@ -31,6 +31,12 @@ bool CMFCToolBar::SetButtonText(int index, const std::string& text)
     return true;
 }
 
+std::string CMFCToolBar::GetButtonText(int index) const
+{
+    const Item* button = item(index);
+    return button ? button->text : std::string();
+}
+
 bool CMFCToolBar::IsButtonEnabled(int index) const
 {
     return item(index) && item(index)->enabled;

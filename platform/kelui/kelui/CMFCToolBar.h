@@ -13,6 +13,7 @@ public:
     // ids of 0 are separators.
     bool SetButtons(const UINT* ids, int count);
     bool SetButtonText(int index, const std::string& text);
+    std::string GetButtonText(int index) const;
     bool IsButtonEnabled(int index) const;
     bool IsButtonChecked(int index) const;
     void SetRouteCommandsViaFrame(bool viaFrame) { m_viaFrame = viaFrame; }

@@ -1,6 +1,7 @@
 #include "kelui/CWinAppEx.h"
 
 #include "kelui/CCmdUI.h"
+#include "kelui/WindowBackend.h"
 
 #include <charconv>
 #include <sstream>
@@ -8,6 +9,8 @@
 namespace {
 
 const std::string kPanesSuffix = "\\Panes";
+// The toolkit's own arrangement of the panes (sizes), when it places them.
+const std::string kScreenSuffix = "\\Screen";
 
 bool readProfileNumber(const std::string& text, long long& value)
 {
@@ -113,6 +116,10 @@ bool CWinAppEx::SaveState(CFrameWndEx* frame, const std::string& section)
     DeleteProfileSection(panes);
     for (const auto& place : frame->paneLayout())
         WriteProfileString(panes, std::to_string(place.id), encodePlace(place));
+    DeleteProfileSection(section + kScreenSuffix);
+    const std::string arrangement = kel::ui::windowBackend().savePaneArrangement(*frame);
+    if (!arrangement.empty())
+        WriteProfileString(section + kScreenSuffix, "Arrangement", arrangement);
     return true;
 }
 
@@ -130,5 +137,11 @@ bool CWinAppEx::LoadState(CFrameWndEx* frame, const std::string& section)
         place.id = static_cast<UINT>(id);
         places.push_back(place);
     }
-    return frame->applyPaneLayout(places);
+    if (!frame->applyPaneLayout(places))
+        return false;
+    // The model's places stand even when the toolkit cannot use its arrangement.
+    const std::string arrangement = GetProfileString(section + kScreenSuffix, "Arrangement");
+    if (!arrangement.empty())
+        kel::ui::windowBackend().loadPaneArrangement(*frame, arrangement);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "kelui/CCmdUI.h"
 #include "kelui/CFont.h"
 #include "kelui/CMenu.h"
+#include "kelui/CRgn.h"
 #include "kelui/HeadlessWindows.h"
 #include "kelui/KeyDelivery.h"
 #include "kelui/WindowBackend.h"
@@ -484,13 +485,114 @@ CFont* CWnd::GetFont() const
 
 CRect CWnd::frame() const
 {
+    CRect f(0, 0, 0, 0);
     if (m_frameSet)
-        return m_frame;
-    if ((m_style & WS_CAPTION) == WS_CAPTION)
-        return {3, 3 + GetSystemMetrics(SM_CYCAPTION), 3, 3};
-    if ((m_style & WS_BORDER) || (m_exStyle & WS_EX_CLIENTEDGE))
-        return {1, 1, 1, 1};
-    return {0, 0, 0, 0};
+        f = m_frame;
+    else if ((m_style & WS_CAPTION) == WS_CAPTION)
+        f = CRect(3, 3 + GetSystemMetrics(SM_CYCAPTION), 3, 3);
+    else if ((m_style & WS_BORDER) || (m_exStyle & WS_EX_CLIENTEDGE))
+        f = CRect(1, 1, 1, 1);
+    // The menu bar's strip lies between the frame and the client area.
+    if (m_menu && !(m_style & WS_CHILD))
+        f.top += GetSystemMetrics(SM_CYMENU);
+    return f;
+}
+
+int CWnd::SetWindowRgn(CRgn* region, bool redraw)
+{
+    if (region && !region->exists())
+        return 0;
+    if (region) {
+        m_shape = region->rects();
+        region->DeleteObject();
+    } else {
+        m_shape.reset();
+    }
+    if (IsWindow()) {
+        kel::ui::windowBackend().changed(*this, kel::ui::Change::Shape);
+        if (redraw)
+            Invalidate();
+    }
+    return 1;
+}
+
+bool CWnd::AnimateWindow(DWORD milliseconds, DWORD flags)
+{
+    if (!IsWindow())
+        return false;
+    const bool hide = (flags & AW_HIDE) != 0;
+    if (hide != IsWindowVisible())
+        return false;   // already as asked
+    if (hide) {
+        if (flags & AW_BLEND)
+            kel::ui::windowBackend().fade(*this, milliseconds, false);
+        ShowWindow(SW_HIDE);
+    } else {
+        ShowWindow((flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+        if (flags & AW_BLEND)
+            kel::ui::windowBackend().fade(*this, milliseconds, true);
+    }
+    return true;
+}
+
+bool CWnd::SetMenu(CMenu* menu)
+{
+    if (m_style & WS_CHILD)
+        return false;
+    const bool hadStrip = m_menu != nullptr;
+    m_menu = menu;
+    const int grow = (menu != nullptr) - static_cast<int>(hadStrip);
+    if (grow != 0 && IsWindow()) {
+        CRect r = m_rect;
+        r.bottom += grow * GetSystemMetrics(SM_CYMENU);
+        kel::ui::windowBackend().changed(*this, kel::ui::Change::Menu);
+        MoveWindow(r);
+    } else {
+        DrawMenuBar();
+    }
+    return true;
+}
+
+void CWnd::DrawMenuBar()
+{
+    if (IsWindow())
+        kel::ui::windowBackend().changed(*this, kel::ui::Change::Menu);
+}
+
+namespace {
+// The strip's entries: the text less its '&' marks, a margin each side.
+int menuBarEntryWidth(const std::string& text)
+{
+    const auto marks = std::count(text.begin(), text.end(), '&');
+    return 16 + 7 * static_cast<int>(text.size() - static_cast<size_t>(marks));
+}
+} // namespace
+
+CRect CWnd::menuBarItemRect(int index) const
+{
+    if (!m_menu || index < 0 || index >= m_menu->GetMenuItemCount())
+        return {};
+    CRect window;
+    GetWindowRect(&window);
+    const CRect f = frame();
+    int x = window.left + f.left;
+    const int top = window.top + f.top - GetSystemMetrics(SM_CYMENU);
+    for (int i = 0; i < index; ++i)
+        x += menuBarEntryWidth(m_menu->items()[static_cast<size_t>(i)].text);
+    return CRect(x, top, x + menuBarEntryWidth(m_menu->items()[static_cast<size_t>(index)].text),
+                 top + GetSystemMetrics(SM_CYMENU));
+}
+
+bool CWnd::trackMenuBarItem(int index)
+{
+    CMenu* popup = m_menu && index >= 0 ? m_menu->GetSubMenu(index) : nullptr;
+    if (!popup || (m_menu->GetMenuState(static_cast<UINT>(index), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)))
+        return false;
+    const CRect entry = menuBarItemRect(index);
+    const UINT chosen = static_cast<UINT>(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, entry.left, entry.bottom, this));
+    if (chosen != 0 && IsWindow())
+        SendMessage(WM_COMMAND, chosen, 0);
+    return true;
 }
 
 void CWnd::setFrame(const CRect& frame)

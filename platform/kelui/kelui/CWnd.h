@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CFont;
+class CMenu;
+class CRgn;
 
 // A window of the widget model. Every window has a class name ("BUTTON", "EDIT",
 // "COMBOBOX", "LISTBOX", "STATIC", "SCROLLBAR", "SysTabControl32", "RichEdit20A",
@@ -125,6 +128,29 @@ public:
     // A back end sets the real frame of a window it shows.
     void setFrame(const CRect& frame);
 
+    // ---- Menu bar -----------------------------------------------------------------------
+    // A top-level window's menu bar (not owned): a strip above the client area, which
+    // keeps its size while the window grows or shrinks by the strip.
+    bool SetMenu(CMenu* menu);
+    CMenu* GetMenu() const { return m_menu; }
+    // The menu's texts or states changed: the strip shows them again.
+    void DrawMenuBar();
+    // The user opens the index-th entry of the menu bar: the window gets
+    // WM_INITMENUPOPUP, the pop-up shows below the entry and the command chosen comes
+    // as WM_COMMAND. False when the entry is no enabled pop-up.
+    bool trackMenuBarItem(int index);
+    // The entry on the strip, in screen coordinates; empty when there is none.
+    CRect menuBarItemRect(int index) const;
+
+    // ---- Shape --------------------------------------------------------------------------
+    // The window takes the region (window coordinates) as its shape, emptying it; null
+    // makes the window a rectangle again. Nonzero on success.
+    int SetWindowRgn(CRgn* region, bool redraw);
+    // The rectangles of the shape; none for a rectangular window.
+    const std::optional<std::vector<CRect>>& windowShape() const { return m_shape; }
+    // Shows or (AW_HIDE) hides the window, blended over the time with AW_BLEND.
+    bool AnimateWindow(DWORD milliseconds, DWORD flags);
+
     // ---- State --------------------------------------------------------------------------
     bool ShowWindow(int command);
     bool IsWindowVisible() const;
@@ -170,6 +196,8 @@ private:
     CWnd* m_owner = nullptr;
     std::vector<CWnd*> m_children;
     CFont* m_font = nullptr;
+    CMenu* m_menu = nullptr;
+    std::optional<std::vector<CRect>> m_shape;
     ControlState m_control;
     std::map<uintptr_t, TIMERPROC> m_timers;
     // The message being handled, for Default().
@@ -180,6 +208,7 @@ private:
 
 // Asks for WM_MOUSELEAVE once the pointer leaves the window (TME_LEAVE).
 enum : DWORD { TME_LEAVE = 0x2, TME_CANCEL = 0x80000000u };
+enum : DWORD { AW_HIDE = 0x10000, AW_ACTIVATE = 0x20000, AW_BLEND = 0x80000 };
 struct TRACKMOUSEEVENT {
     DWORD cbSize = sizeof(TRACKMOUSEEVENT);
     DWORD dwFlags = 0;

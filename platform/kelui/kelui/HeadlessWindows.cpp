@@ -117,6 +117,44 @@ std::optional<COLORREF> HeadlessWindows::chooseColour(ColourRequest& request)
     return colour;
 }
 
+void HeadlessWindows::expectPrinter(std::optional<PrinterChoice> printer)
+{
+    m_printers.push_back(std::move(printer));
+}
+
+std::optional<PrinterChoice> HeadlessWindows::choosePrinter(PrintRequest& request)
+{
+    m_printRequests.push_back(request);
+    if (m_printers.empty()) {
+        fail("a print window opened that no test expected");
+        return std::nullopt;
+    }
+    auto printer = std::move(m_printers.front());
+    m_printers.pop_front();
+    return printer;
+}
+
+bool HeadlessWindows::recordJob(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages,
+                                bool preview)
+{
+    PrintJob job{printer, document, static_cast<int>(pages.size()), preview, false};
+    if (!printer.file.empty())
+        job.written = canvas::Image::writePdf(pages, printer.file, printer.pageWidthMm * 72.0 / 25.4, printer.pageHeightMm * 72.0 / 25.4);
+    m_printJobs.push_back(job);
+    return printer.file.empty() || job.written;
+}
+
+bool HeadlessWindows::printPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages)
+{
+    return recordJob(printer, document, pages, false);
+}
+
+bool HeadlessWindows::previewPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages,
+                                   CWnd*)
+{
+    return recordJob(printer, document, pages, true);
+}
+
 void HeadlessWindows::expectFolder(std::optional<std::string> folder)
 {
     m_folders.push_back(std::move(folder));
@@ -141,6 +179,9 @@ void HeadlessWindows::reset()
     m_fonts.clear();
     m_colours.clear();
     m_colourRequests.clear();
+    m_printers.clear();
+    m_printRequests.clear();
+    m_printJobs.clear();
     m_folders.clear();
     m_fileRequests.clear();
     m_folderTitles.clear();

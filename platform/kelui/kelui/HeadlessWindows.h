@@ -43,6 +43,19 @@ public:
     // custom colours as a user who edited them would.
     void expectColour(std::optional<COLORREF> colour, std::optional<std::array<COLORREF, 16>> keep = std::nullopt);
     const std::vector<ColourRequest>& colourRequests() const { return m_colourRequests; }
+    // The next print window answers this printer; none is a cancel.
+    void expectPrinter(std::optional<PrinterChoice> printer);
+    const std::vector<PrintRequest>& printRequests() const { return m_printRequests; }
+    // A document printed or previewed: its pages go to the printer's file as a PDF
+    // when it names one.
+    struct PrintJob {
+        PrinterChoice printer;
+        std::string document;
+        int pages = 0;
+        bool preview = false;
+        bool written = false;
+    };
+    const std::vector<PrintJob>& printJobs() const { return m_printJobs; }
     size_t pendingDrivers() const { return m_drivers.size(); }
     const std::vector<FileRequest>& fileRequests() const { return m_fileRequests; }
     const std::vector<std::string>& folderTitles() const { return m_folderTitles; }
@@ -118,6 +131,10 @@ public:
     std::optional<FileChoice> chooseFile(const FileRequest& request) override;
     std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) override;
     std::optional<COLORREF> chooseColour(ColourRequest& request) override;
+    std::optional<PrinterChoice> choosePrinter(PrintRequest& request) override;
+    bool printPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages) override;
+    bool previewPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages,
+                      CWnd* parent) override;
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override;
 
 private:
@@ -135,6 +152,10 @@ private:
     std::deque<std::optional<LOGFONTW>> m_fonts;
     std::deque<std::pair<std::optional<COLORREF>, std::optional<std::array<COLORREF, 16>>>> m_colours;
     std::vector<ColourRequest> m_colourRequests;
+    std::deque<std::optional<PrinterChoice>> m_printers;
+    std::vector<PrintRequest> m_printRequests;
+    std::vector<PrintJob> m_printJobs;
+    bool recordJob(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages, bool preview);
     std::deque<std::optional<std::string>> m_folders;
     std::vector<FileRequest> m_fileRequests;
     std::vector<std::string> m_folderTitles;

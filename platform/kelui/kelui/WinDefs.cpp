@@ -1,5 +1,7 @@
 #include "kelui/WinDefs.h"
 
+#include "kelui/WindowBackend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +48,10 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXVSCROLL: return 17;
     case SM_CYCAPTION: return 23;
+    case SM_CYMENU: return 24;
+    // The client area of a maximised window: the screen less a caption.
+    case SM_CXFULLSCREEN: return kel::ui::windowBackend().screenRect().Width();
+    case SM_CYFULLSCREEN: return std::max(0, kel::ui::windowBackend().screenRect().Height() - GetSystemMetrics(SM_CYCAPTION));
     default: return 0;
     }
 }

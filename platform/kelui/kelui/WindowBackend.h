@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CMenu;
 class CWnd;
@@ -40,13 +41,36 @@ struct ColourRequest {
     CWnd* parent = nullptr;
 };
 
+// What a print window is asked for: the page range it offers (from 1).
+struct PrintRequest {
+    bool setupOnly = false;
+    int fromPage = 1;
+    int toPage = 1;
+    int minPage = 1;
+    int maxPage = 1;
+    CWnd* parent = nullptr;
+};
+
+// The printer the user chose and how it prints: a PDF file when file is not empty,
+// otherwise the named printer (empty: the default one).
+struct PrinterChoice {
+    std::string printer;
+    std::string file;
+    double pageWidthMm = 210.0;
+    double pageHeightMm = 297.0;
+    int dotsPerInch = 150;
+    int fromPage = 1;
+    int toPage = 1;
+    int copies = 1;
+};
+
 struct FileChoice {
     std::string path;
     int filterIndex = 1;            // from 1
 };
 
 // A change of the model that a back end mirrors.
-enum class Change { Text, Rect, Visible, Enabled, Style, Font, Items, Selection, Check, Scroll, Date, Focus, Capture };
+enum class Change { Text, Rect, Visible, Enabled, Style, Font, Items, Selection, Check, Scroll, Date, Focus, Capture, Menu, Shape };
 
 // Shows the windows of the widget model: the headless back end keeps them in memory
 // and runs modal windows through scripted drivers; the wx back end shows them.
@@ -94,6 +118,35 @@ public:
     virtual void killTimer(CWnd& window, uintptr_t id) = 0;
     // WM_MOUSELEAVE, once, when the pointer leaves the window; false cancels.
     virtual void trackMouseLeave(CWnd& window, bool track) = 0;
+
+    // Docking frames: the toolkit may place the panes itself. The frame's panes, view,
+    // ribbon or status bar changed places in the model; the toolkit's arrangement of
+    // them (sizes included) as text, and that arrangement put back (false when the text
+    // cannot be used). The headless back end leaves the places to the model.
+    virtual bool placesPanes() const { return false; }
+    virtual void paneLayoutChanged(CWnd& /*frame*/) {}
+    virtual std::string savePaneArrangement(CWnd& /*frame*/) { return {}; }
+    virtual bool loadPaneArrangement(CWnd& /*frame*/, const std::string& /*text*/) { return true; }
+
+    // Printing: the print window (none when cancelled); a finished document's pages,
+    // pictures of the whole sheet, sent to the chosen printer or file; the pages shown
+    // in a preview window, which keeps its own copy of them. False when nothing was
+    // printed or shown.
+    virtual std::optional<PrinterChoice> choosePrinter(PrintRequest& /*request*/) { return std::nullopt; }
+    virtual bool printPages(const PrinterChoice& /*printer*/, const std::string& /*document*/,
+                            const std::vector<const canvas::Image*>& /*pages*/)
+    {
+        return false;
+    }
+    virtual bool previewPages(const PrinterChoice& /*printer*/, const std::string& /*document*/,
+                              const std::vector<const canvas::Image*>& /*pages*/, CWnd* /*parent*/)
+    {
+        return false;
+    }
+
+    // Blends a window in or out over the time (ms) where the toolkit can; the window
+    // shows before and hides after. The headless back end does nothing.
+    virtual void fade(CWnd& /*window*/, unsigned /*milliseconds*/, bool /*in*/) {}
 
     virtual std::optional<FileChoice> chooseFile(const FileRequest& request) = 0;
     virtual std::optional<LOGFONTW> chooseFont(const LOGFONTW& font, CWnd* parent) = 0;

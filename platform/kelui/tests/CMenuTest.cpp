@@ -189,3 +189,85 @@ TEST(CMenu, RightClickOnAChildAsksItsParentForTheContextMenu)
     EXPECT_EQ(owner.contextAt[0].y, expected.y);
     EXPECT_EQ(owner.commands, std::vector<UINT>{7});
 }
+
+TEST(CMenu, AMenuBarIsAStripAboveTheClientAreaThatOpensItsPopups)
+{
+    kel::ui::test::ScriptedWindows windows;
+    MenuOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, "#32770", "Holes", WS_POPUP | WS_CAPTION, CRect(100, 100, 500, 400), nullptr, 0));
+    CRect windowBefore, clientBefore;
+    owner.GetWindowRect(&windowBefore);
+    owner.GetClientRect(&clientBefore);
+    CPoint originBefore(0, 0);
+    owner.ClientToScreen(&originBefore);
+
+    CMenu bar, file, edit;
+    ASSERT_TRUE(bar.CreateMenu());
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, 48000, "Import...");
+    file.AppendMenu(MF_SEPARATOR);
+    file.AppendMenu(MF_STRING, 48001, "View...");
+    edit.CreatePopupMenu();
+    edit.AppendMenu(MF_STRING, 48002, "Properties...");
+    bar.AppendMenu(MF_POPUP, &file, "File");
+    bar.AppendMenu(MF_POPUP, &edit, "&Edit");
+    ASSERT_TRUE(owner.SetMenu(&bar));
+    EXPECT_EQ(owner.GetMenu(), &bar);
+
+    // The client area keeps the template's size; the window grows by the strip.
+    const int strip = GetSystemMetrics(SM_CYMENU);
+    CRect window, client;
+    owner.GetWindowRect(&window);
+    owner.GetClientRect(&client);
+    EXPECT_EQ(client, clientBefore);
+    EXPECT_EQ(window.Height(), windowBefore.Height() + strip);
+    EXPECT_EQ(window.Width(), windowBefore.Width());
+    CPoint origin(0, 0);
+    owner.ClientToScreen(&origin);
+    EXPECT_EQ(origin, CPoint(originBefore.x, originBefore.y + strip));
+
+    // The entries stand side by side on the strip, just above the client area.
+    const CRect first = owner.menuBarItemRect(0), second = owner.menuBarItemRect(1);
+    EXPECT_EQ(first.left, origin.x);
+    EXPECT_EQ(first.bottom, origin.y);
+    EXPECT_EQ(first.Height(), strip);
+    EXPECT_EQ(second.left, first.right);
+    EXPECT_GT(second.Width(), 0);
+    EXPECT_TRUE(owner.menuBarItemRect(2).IsRectEmpty());
+
+    // Opening an entry prepares its pop-up; the choice comes as a command.
+    CMenu* shown = nullptr;
+    windows->expectPopup([&](CMenu& menu) {
+        shown = &menu;
+        return 48001u;
+    });
+    EXPECT_TRUE(owner.trackMenuBarItem(0));
+    EXPECT_EQ(shown, bar.GetSubMenu(0));
+    ASSERT_FALSE(owner.prepared.empty());
+    EXPECT_EQ(owner.prepared.front(), bar.GetSubMenu(0));
+    EXPECT_EQ(owner.commands, std::vector<UINT>{48001});
+
+    windows->expectPopup([](CMenu&) { return 0u; });
+    EXPECT_TRUE(owner.trackMenuBarItem(1));
+    EXPECT_EQ(owner.commands.size(), 1u) << "a dismissed pop-up sends nothing";
+
+    bar.EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+    owner.DrawMenuBar();
+    EXPECT_FALSE(owner.trackMenuBarItem(1)) << "a greyed entry does not open";
+    EXPECT_FALSE(owner.trackMenuBarItem(2));
+    EXPECT_FALSE(owner.trackMenuBarItem(-1));
+
+    // Without the menu the window shrinks back around the same client area.
+    ASSERT_TRUE(owner.SetMenu(nullptr));
+    owner.GetWindowRect(&window);
+    owner.GetClientRect(&client);
+    EXPECT_EQ(window, windowBefore);
+    EXPECT_EQ(client, clientBefore);
+    EXPECT_FALSE(owner.trackMenuBarItem(0));
+
+    // Child windows have no menu bar.
+    CWnd child;
+    ASSERT_TRUE(child.Create("STATIC", "", WS_CHILD, CRect(0, 0, 10, 10), &owner, 1));
+    EXPECT_FALSE(child.SetMenu(&bar));
+    owner.DestroyWindow();
+}

@@ -312,3 +312,61 @@ TEST(DockingFrame, AClickOnATabShowsItsPane)
 }
 
 } // namespace
+
+namespace {
+
+// A back end whose toolkit places the panes: it keeps an arrangement text of its own
+// and records what the frame hands it.
+class ArrangingWindows : public kel::ui::HeadlessWindows {
+public:
+    std::string arrangement = "sizes:files=240;output=180";
+    std::vector<std::string> loaded;
+    std::vector<std::vector<CFrameWndEx::PanePlace>> layoutsWhenLoaded;
+    int layoutChanges = 0;
+
+    bool placesPanes() const override { return true; }
+    void paneLayoutChanged(CWnd&) override { ++layoutChanges; }
+    std::string savePaneArrangement(CWnd&) override { return arrangement; }
+    bool loadPaneArrangement(CWnd& frame, const std::string& text) override
+    {
+        loaded.push_back(text);
+        layoutsWhenLoaded.push_back(dynamic_cast<CFrameWndEx&>(frame).paneLayout());
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(DockingFrame, TheToolkitsArrangementTravelsWithTheSavedLayout)
+{
+    kel::ui::test::ScriptedWindows windows;
+    auto arranging = std::make_shared<ArrangingWindows>();
+    kel::ui::setWindowBackend(arranging);
+    {
+        CWinAppEx app;
+        Workspace w;
+        EXPECT_GT(arranging->layoutChanges, 0) << "docking tells the toolkit";
+        w.arrange();
+        const auto arranged = w.frame.paneLayout();
+        ASSERT_TRUE(app.SaveState(&w.frame));
+        EXPECT_EQ(app.GetProfileString("Workspace\\Screen", "Arrangement"), arranging->arrangement);
+
+        w.frame.ShowPane(&w.output, true, false, true);
+        const int before = arranging->layoutChanges;
+        ASSERT_TRUE(app.LoadState(&w.frame));
+        EXPECT_GT(arranging->layoutChanges, before);
+        ASSERT_EQ(arranging->loaded, std::vector<std::string>{arranging->arrangement});
+        EXPECT_EQ(arranging->layoutsWhenLoaded.front(), arranged) << "the places are back before the sizes";
+
+        // Places that cannot be read leave the toolkit's arrangement alone too.
+        app.WriteProfileString("Workspace\\Panes", std::to_string(ID_FILES), "left 0 0 1 0 1");
+        EXPECT_FALSE(app.LoadState(&w.frame));
+        EXPECT_EQ(arranging->loaded.size(), 1u);
+
+        // A toolkit without an arrangement of its own leaves none in the profile.
+        arranging->arrangement.clear();
+        ASSERT_TRUE(app.SaveState(&w.frame));
+        EXPECT_EQ(app.GetProfileString("Workspace\\Screen", "Arrangement", "none"), "none");
+    }
+    kel::ui::setWindowBackend(nullptr);
+}

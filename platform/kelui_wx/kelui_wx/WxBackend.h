@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class CDockablePane;
 class CWnd;
 
 namespace kel::ui {
@@ -31,12 +32,21 @@ void later(std::function<void()> task);
 void yield();
 // Where the window is on the screen, as the toolkit placed it.
 CRect screenRectOf(CWnd& window);
+// The tab of the index-th pane of the pane's tab group (in the group's order) on the
+// screen; empty when the group shows no tabs.
+CRect tabScreenRect(CDockablePane& pane, int index);
+// The entry of a window's menu bar on the screen; empty when it shows none.
+CRect menuBarItemScreenRect(CWnd& window, int index);
+// The index-th link of an HTML tip on the screen; empty when there is none.
+CRect linkScreenRect(CWnd& tip, int index);
 // Whether the toolkit's window takes input (it exists and is enabled).
 bool takesInput(CWnd& window);
 
 // Real input through the X server: the pointer moved to a screen point and clicked,
 // text and keys typed into the window that has the focus.
 void mouseClick(CPoint screenPoint);
+// The left button held down at one point, the pointer moved to another, let go.
+void dragPointer(CPoint from, CPoint to);
 void typeText(const std::string& text);
 void pressKey(int virtualKey);
 

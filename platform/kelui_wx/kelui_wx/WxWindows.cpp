@@ -3,7 +3,10 @@
 // plain wx window shows. Input on the natives goes back to the model as messages.
 #include "kelui_wx/WxBackend.h"
 
+#include "kelui_wx/WxDocking.h"
 #include "kelui_wx/WxHtmlScreen.h"
+#include "kelui_wx/WxHtmlTip.h"
+#include "kelui_wx/WxPrinting.h"
 #include "kelui_wx/WxNative.h"
 #include "kelui_wx/WxStyledText.h"
 
@@ -13,7 +16,9 @@
 #include "kelui/CFont.h"
 #include "kelui/CFrameWndEx.h"
 #include "kelui/CMFCRibbonBar.h"
+#include "kelui/CMFCToolBar.h"
 #include "kelui/CMenu.h"
+#include "kelui/CPPToolTip.h"
 #include "kelui/CRichEditCtrl.h"
 #include "kelui/CSliderCtrl.h"
 #include "kelui/CSpinButtonCtrl.h"
@@ -280,9 +285,9 @@ public:
 // A frame for pop-up windows (lists, tips, colour cells).
 class PopupFrame : public wxFrame {
 public:
-    PopupFrame(wxWindow* parent, const wxRect& rect)
+    PopupFrame(wxWindow* parent, const wxRect& rect, long extra = 0)
         : wxFrame(parent, wxID_ANY, "", rect.GetPosition(), rect.GetSize(),
-                  wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxFRAME_TOOL_WINDOW)
+                  wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE | wxFRAME_TOOL_WINDOW | extra)
     {
     }
 };
@@ -427,6 +432,7 @@ struct Native {
     wxTopLevelWindow* top = nullptr; // for top-level and pop-up windows
     std::unique_ptr<canvas::Image> picture;
     bool placed = false;   // the toolkit's place was taken once
+    wxPanel* menuStrip = nullptr;   // a top-level window's menu bar
 };
 
 class Backend : public WindowBackend {
@@ -461,13 +467,21 @@ public:
         requireUiThread("a window created");
         Native native;
         const CRect r = w.placement();
-        const wxRect rect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+        const wxRect rect(r.left, r.top + stripAbove(w), std::max(r.Width(), 1), std::max(r.Height(), 1));
         wxWindow* parent = nativeParent(w);
         const std::string& cls = w.className();
         const DWORD style = w.GetStyle();
         ++guard;
         if (!(style & WS_CHILD)) {
-            if (isDialog(w) || (style & WS_CAPTION) == WS_CAPTION) {
+            if (auto* frameModel = dynamic_cast<CFrameWndEx*>(&w)) {
+                auto* frame = new DockFrame(parent, *frameModel, rect, wx(w.GetWindowText()));
+                CRect client;
+                w.GetClientRect(&client);
+                frame->SetClientSize(client.Width(), client.Height());
+                native.top = frame;
+                native.window = frame;
+                bindFrame(w, *frame);
+            } else if (isDialog(w) || (style & WS_CAPTION) == WS_CAPTION) {
                 long flags = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
                 if (style & WS_THICKFRAME)
                     flags |= wxRESIZE_BORDER;
@@ -490,8 +504,14 @@ public:
                 bindKeys(w, *calendar);
                 native.top = frame;
                 native.window = calendar;
-            } else {
+            } else if (auto* tip = dynamic_cast<CPPToolTip*>(&w)) {
                 auto* frame = new PopupFrame(parent, rect);
+                native.top = frame;
+                native.window = new TipHost(frame, *tip, rect);
+            } else {
+                // Topmost windows (splash pictures) stay above every other window; any
+                // pop-up may be given a shape.
+                auto* frame = new PopupFrame(parent, rect, wxFRAME_SHAPED | ((w.GetExStyle() & WS_EX_TOPMOST) ? wxSTAY_ON_TOP : 0));
                 auto* inner = new OwnerWindow(frame, w, wxRect(0, 0, rect.width, rect.height));
                 native.top = frame;
                 native.window = inner;
@@ -655,6 +675,8 @@ public:
             native.window->SetSize(rect);
         } else if (auto* ribbon = dynamic_cast<CMFCRibbonBar*>(&w)) {
             native.window = new RibbonHost(parent, *ribbon, rect);
+        } else if (auto* tools = dynamic_cast<CMFCToolBar*>(&w)) {
+            native.window = new ToolHost(parent, *tools, rect);
         } else {
             auto* owner = new OwnerWindow(parent, w, rect);
             bindOwner(w, *owner);
@@ -670,10 +692,134 @@ public:
         if (native.window && (style & WS_DISABLED))
             native.window->Enable(false);
         --guard;
+        wxWindow* made = native.window;
         natives[&w] = std::move(native);
+        if (DockFrame* frame = dockFrameOf(w); frame && made)
+            frame->adopt(w, *made);
         sync(w, Change::Items);
         sync(w, Change::Scroll);
         attachHtmlScreen(w);
+    }
+
+    // The docking frame that places the window: its parent's, when that is one.
+    DockFrame* dockFrameOf(CWnd& w)
+    {
+        CWnd* parent = (w.GetStyle() & WS_CHILD) ? w.GetParent() : nullptr;
+        Native* n = parent ? find(parent) : nullptr;
+        return n ? dynamic_cast<DockFrame*>(n->top) : nullptr;
+    }
+
+    bool placedByFrame(CWnd& w, wxWindow& native)
+    {
+        DockFrame* frame = dockFrameOf(w);
+        return frame && frame->places(native);
+    }
+
+    // The tip shows the model's text; the model takes the size the page needs.
+    void syncTip(CWnd& w, Native& n, TipHost& tip)
+    {
+        tip.syncFromModel();
+        if (!n.top)
+            return;
+        const wxRect outer = n.top->GetScreenRect();
+        const CRect r = w.placement();
+        if (r.Width() != outer.width || r.Height() != outer.height) {
+            ++guard;
+            w.MoveWindow(CRect(r.left, r.top, r.left + outer.width, r.top + outer.height));
+            --guard;
+        }
+    }
+
+    DockFrame* ownDockFrame(CWnd& frame)
+    {
+        Native* n = find(&frame);
+        return n ? dynamic_cast<DockFrame*>(n->top) : nullptr;
+    }
+
+    bool placesPanes() const override { return true; }
+
+    // Steps of the window's opacity, where a compositor lets the toolkit set it.
+    void fade(CWnd& w, unsigned milliseconds, bool in) override
+    {
+        requireUiThread("a window faded");
+        Native* n = find(&w);
+        if (!n || !n->top || !n->top->CanSetTransparent() || milliseconds == 0)
+            return;
+        const int steps = std::max(1, static_cast<int>(milliseconds / 20));
+        for (int i = 0; i <= steps; ++i) {
+            const int alpha = 255 * (in ? i : steps - i) / steps;
+            n->top->SetTransparent(static_cast<wxByte>(alpha));
+            n->top->Update();
+            wxMilliSleep(static_cast<unsigned long>(milliseconds) / static_cast<unsigned long>(steps));
+        }
+        if (!in)
+            n->top->SetTransparent(255);
+    }
+
+    void paneLayoutChanged(CWnd& frame) override
+    {
+        requireUiThread("panes placed");
+        if (DockFrame* dock = ownDockFrame(frame))
+            dock->arrange();
+    }
+
+    std::string savePaneArrangement(CWnd& frame) override
+    {
+        DockFrame* dock = ownDockFrame(frame);
+        return dock ? dock->perspective() : std::string();
+    }
+
+    bool loadPaneArrangement(CWnd& frame, const std::string& text) override
+    {
+        requireUiThread("panes placed");
+        DockFrame* dock = ownDockFrame(frame);
+        return dock && dock->restore(text);
+    }
+
+    // The menu bar's strip of a top-level window: its height, and what lies below it in
+    // the toolkit's client area of the window's parent.
+    static int stripHeight(const CWnd& w) { return w.GetMenu() && !(w.GetStyle() & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0; }
+    static int stripAbove(const CWnd& w) { return (w.GetStyle() & WS_CHILD) && w.GetParent() ? stripHeight(*w.GetParent()) : 0; }
+
+    // One button per entry of the menu bar, where the model places the entries; a
+    // click opens the entry's pop-up through the model.
+    void buildMenuStrip(CWnd& w, Native& n)
+    {
+        if (n.menuStrip) {
+            n.menuStrip->Destroy();
+            n.menuStrip = nullptr;
+        }
+        CMenu* menu = w.GetMenu();
+        if (!menu)
+            return;
+        n.menuStrip = new wxPanel(n.window, wxID_ANY, wxPoint(0, 0), wxSize(1, stripHeight(w)));
+        for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+            const CMenu::Item& item = menu->items()[static_cast<size_t>(i)];
+            auto* button = new wxButton(n.menuStrip, wxID_ANY, wx(item.text), wxDefaultPosition, wxDefaultSize,
+                                        wxBU_EXACTFIT | wxBORDER_NONE);
+            button->Enable((item.flags & (MF_GRAYED | MF_DISABLED)) == 0 && item.popup);
+            button->Bind(wxEVT_BUTTON, [&w, i](wxCommandEvent&) {
+                if (CWnd::isLive(&w))
+                    w.trackMenuBarItem(i);
+            });
+        }
+        placeMenuStrip(w, n);
+        n.menuStrip->Show();
+    }
+
+    void placeMenuStrip(CWnd& w, Native& n)
+    {
+        if (!n.menuStrip || !w.GetMenu())
+            return;
+        const int height = stripHeight(w);
+        n.menuStrip->SetSize(0, 0, n.window->GetClientSize().x, height);
+        const CRect first = w.menuBarItemRect(0);
+        const auto& buttons = n.menuStrip->GetChildren();
+        int index = 0;
+        for (wxWindow* button : buttons) {
+            const CRect entry = w.menuBarItemRect(index++);
+            button->SetSize(entry.left - first.left, 0, entry.Width(), height);
+        }
     }
 
     static std::string editText(CWnd& w)
@@ -690,6 +836,8 @@ public:
         if (!n)
             return;
         wxWindow* doomed = n->top ? static_cast<wxWindow*>(n->top) : n->window;
+        if (DockFrame* frame = dockFrameOf(w); frame && n->window)
+            frame->release(*n->window);
         natives.erase(&w);
         leaveTracked.erase(&w);
         for (auto it = timers.begin(); it != timers.end();)
@@ -733,6 +881,8 @@ public:
                 win->SetLabel(wx(w.GetWindowText()));
             break;
         case Change::Rect: {
+            if (placedByFrame(w, *win))
+                break;
             const CRect r = w.placement();
             if (n->top) {
                 if (n->top->IsShown()) {
@@ -741,26 +891,54 @@ public:
                     CRect client;
                     w.GetClientRect(&client);
                     n->top->Move(r.left, r.top);
-                    n->top->SetClientSize(client.Width(), client.Height());
+                    n->top->SetClientSize(client.Width(), client.Height() + stripHeight(w));
                 }
+                placeMenuStrip(w, *n);
                 if (n->window != n->top) {
                     CRect client;
                     w.GetClientRect(&client);
                     n->window->SetSize(0, 0, client.Width(), client.Height());
                 }
             } else {
-                win->SetSize(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+                win->SetSize(r.left, r.top + stripAbove(w), std::max(r.Width(), 1), std::max(r.Height(), 1));
             }
             break;
         }
+        case Change::Shape:
+            if (n->top) {
+                const auto& shape = w.windowShape();
+                wxRegion region;
+                for (const CRect& r : shape.value_or(std::vector<CRect>{}))
+                    region.Union(wxRect(r.left, r.top, r.Width(), r.Height()));
+                // An empty shape shows nothing: a region off the window, as the toolkit
+                // takes an empty one for no shape at all.
+                if (shape && region.IsEmpty())
+                    region = wxRegion(wxRect(-2, -2, 1, 1));
+                n->top->SetShape(region);
+            }
+            break;
+        case Change::Menu:
+            if (dynamic_cast<wxDialog*>(n->top) && !(w.GetStyle() & WS_CHILD)) {
+                buildMenuStrip(w, *n);
+                // The controls move below the strip, or back up.
+                for (CWnd* child : w.children())
+                    if (CWnd::isLive(child) && (child->GetStyle() & WS_CHILD))
+                        sync(*child, Change::Rect);
+            }
+            break;
         case Change::Visible:
+            if (placedByFrame(w, *win))
+                break;
             if (n->top) {
                 if (!(w.GetStyle() & WS_VISIBLE))
                     n->top->Hide();
                 else if (isDialog(w))
                     showIfModeless(w);   // modal dialogs show when they run
-                else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION)
+                else if ((w.GetStyle() & WS_CAPTION) == WS_CAPTION) {
                     n->top->Show();
+                    // The model takes the frame the toolkit drew around the client area.
+                    adoptPlacement(w, *n->top);
+                }
                 else
                     n->top->ShowWithoutActivating();
             } else {
@@ -868,6 +1046,10 @@ public:
                 ribbon->syncFromModel();
             else if (auto* status = dynamic_cast<StatusHost*>(n->window))
                 status->syncFromModel();
+            else if (auto* tools = dynamic_cast<ToolHost*>(n->window))
+                tools->syncFromModel();
+            else if (auto* tip = dynamic_cast<TipHost*>(n->window))
+                syncTip(w, *n, *tip);
             n->window->Refresh(false);
         }
     }
@@ -993,14 +1175,32 @@ public:
         bindKeys(w, win);
     }
 
-    void bindDialog(CWnd& w, wxDialog& dialog)
+    // Closing the toolkit's window asks the model, which decides.
+    static void bindClose(CWnd& w, wxTopLevelWindow& top)
     {
-        dialog.Bind(wxEVT_CLOSE_WINDOW, [&w](wxCloseEvent& e) {
+        top.Bind(wxEVT_CLOSE_WINDOW, [&w](wxCloseEvent& e) {
             if (e.CanVeto())
                 e.Veto();
             if (CWnd::isLive(&w))
                 w.SendMessage(WM_CLOSE);
         });
+    }
+
+    void bindFrame(CWnd& w, wxFrame& frame)
+    {
+        bindClose(w, frame);
+        auto placed = [this, &w, &frame](wxEvent& e) {
+            e.Skip();
+            if (!guard && CWnd::isLive(&w))
+                adoptPlacement(w, frame);
+        };
+        frame.Bind(wxEVT_SIZE, placed);
+        frame.Bind(wxEVT_MOVE, placed);
+    }
+
+    void bindDialog(CWnd& w, wxDialog& dialog)
+    {
+        bindClose(w, dialog);
         dialog.Bind(wxEVT_CHAR_HOOK, [&w](wxKeyEvent& e) {
             CWnd* focus = CWnd::GetFocus();
             const int key = e.GetKeyCode();
@@ -1013,7 +1213,11 @@ public:
         });
         dialog.Bind(wxEVT_SIZE, [this, &w, &dialog](wxSizeEvent& e) {
             e.Skip();
-            if (guard || !CWnd::isLive(&w))
+            if (!CWnd::isLive(&w))
+                return;
+            if (Native* n = find(&w))
+                placeMenuStrip(w, *n);
+            if (guard)
                 return;
             adoptPlacement(w, dialog);
         });
@@ -1271,6 +1475,25 @@ public:
         return RGB(c.Red(), c.Green(), c.Blue());
     }
 
+    std::optional<PrinterChoice> choosePrinter(PrintRequest& request) override
+    {
+        requireUiThread("a print window shown");
+        return choosePrinterOnScreen(request, parentOf(request.parent));
+    }
+
+    bool printPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages) override
+    {
+        requireUiThread("pages printed");
+        return printPagesOnScreen(printer, document, pages, nullptr);
+    }
+
+    bool previewPages(const PrinterChoice& printer, const std::string& document, const std::vector<const canvas::Image*>& pages,
+                      CWnd* parent) override
+    {
+        requireUiThread("a print preview shown");
+        return previewPagesOnScreen(printer, document, pages, parentOf(parent));
+    }
+
     std::optional<std::string> chooseFolder(const std::string& title, const std::string& folder, CWnd* owner) override
     {
         wxDirDialog dialog(parentOf(owner), wx(title), wx(folder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
@@ -1400,6 +1623,39 @@ CRect screenRectOf(CWnd& window)
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
+CRect tabScreenRect(CDockablePane& pane, int index)
+{
+    CWnd* frame = pane.GetParent();
+    Native* n = s_backend && frame ? s_backend->find(frame) : nullptr;
+    auto* dock = n ? dynamic_cast<DockFrame*>(n->top) : nullptr;
+    if (!dock)
+        return CRect();
+    const wxRect r = dock->tabScreenRect(pane, index);
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+CRect menuBarItemScreenRect(CWnd& window, int index)
+{
+    Native* n = s_backend ? s_backend->find(&window) : nullptr;
+    if (!n || !n->menuStrip || index < 0 || index >= static_cast<int>(n->menuStrip->GetChildren().size()))
+        return CRect();
+    wxWindow* button = n->menuStrip->GetChildren()[static_cast<size_t>(index)];
+    const wxRect r = button->GetScreenRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+CRect linkScreenRect(CWnd& tip, int index)
+{
+    auto* host = dynamic_cast<TipHost*>(nativeWindowOf(tip));
+    if (!host || index < 0)
+        return CRect();
+    const auto rects = host->linkScreenRects();
+    if (index >= static_cast<int>(rects.size()))
+        return CRect();
+    const wxRect& r = rects[static_cast<size_t>(index)];
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
 bool takesInput(CWnd& window)
 {
     wxWindow* native = nativeWindowOf(window);
@@ -1416,6 +1672,27 @@ void mouseClick(CPoint screenPoint)
     yield();
     simulator.MouseClick();
     yield();
+}
+
+void dragPointer(CPoint from, CPoint to)
+{
+    wxUIActionSimulator simulator;
+    auto pause = [] {
+        for (int i = 0; i < 5; ++i) {
+            yield();
+            wxMilliSleep(10);
+        }
+    };
+    simulator.MouseMove(from.x, from.y);
+    pause();
+    simulator.MouseDown();
+    pause();
+    for (int step = 1; step <= 8; ++step) {
+        simulator.MouseMove(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+        pause();
+    }
+    simulator.MouseUp();
+    pause();
 }
 
 void typeText(const std::string& text)

@@ -1,4 +1,4 @@
-find_package(wxWidgets REQUIRED COMPONENTS webview ribbon stc core base)
+find_package(wxWidgets REQUIRED COMPONENTS webview ribbon stc aui html core base)
 target_include_directories(${KEL_TARGET} SYSTEM PRIVATE ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(${KEL_TARGET} PRIVATE ${wxWidgets_DEFINITIONS})
 target_compile_options(${KEL_TARGET} PRIVATE ${wxWidgets_CXX_FLAGS})

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the GUI tests: letting the toolkit settle and saving what the X server
 // shows of a window for a person to check.
+#include "kelui/CDC.h"
 #include "kelui/CWnd.h"
 #include "kelui_wx/WxBackend.h"
 
@@ -39,5 +40,37 @@ inline std::filesystem::path screenshot(CWnd& window, const std::string& name)
     EXPECT_EQ(std::system(command.c_str()), 0);
     return shot;
 }
+
+// Saves build/gui-screenshots/<name>.png of the whole screen and returns its path.
+inline std::filesystem::path screenshotOfScreen(const std::string& name)
+{
+    const auto folder = std::filesystem::path(KEL_BIN_DIR).parent_path() / "gui-screenshots";
+    std::filesystem::create_directories(folder);
+    const auto shot = folder / (name + ".png");
+    std::filesystem::remove(shot);
+    EXPECT_EQ(std::system(("import -window root '" + shot.string() + "'").c_str()), 0);
+    return shot;
+}
+
+// A screenshot read back, for its pixels.
+class ShotPixels {
+public:
+    explicit ShotPixels(const std::filesystem::path& shot)
+    {
+        m_read = m_bitmap.loadFile(shot.string());
+        m_bitmap.GetBitmap(&m_info);
+        m_dc.SelectObject(&m_bitmap);
+    }
+    bool read() const { return m_read; }
+    int width() const { return m_info.bmWidth; }
+    int height() const { return m_info.bmHeight; }
+    COLORREF at(int x, int y) const { return m_dc.GetPixel(x, y); }
+
+private:
+    CBitmap m_bitmap;
+    BITMAP m_info;
+    CDC m_dc;
+    bool m_read = false;
+};
 
 } // namespace kel::ui::wx::test
