@@ -1,6 +1,7 @@
 // Display properties, layer membership and the set editor's state.
 #include "sets/KelSet.h"
 
+#include "constants/TextHelpers.h"
 #include "sets/KelLayers.h"
 #include "sets/KelSetLayersAccess.h"
 
@@ -29,20 +30,6 @@ bool isActiveLayer(const std::string& id)
 }
 
 } // namespace kel::sets
-
-namespace {
-
-std::string trimSetLayerList(const std::string& text)
-{
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return "";
-    const size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
 
 int32_t KelSet::getShow(int32_t index)
 {
@@ -162,7 +149,7 @@ bool KelSet::isInCurrentLayer(int32_t index)
 {
     if (!kel::sets::layersInUse())
         return true;
-    std::istringstream pieces(trimSetLayerList(getLayer(index)));
+    std::istringstream pieces(trimString(getLayer(index), " \t\r\n"));
     std::string piece;
     while (std::getline(pieces, piece, ','))
         if (!piece.empty() && kel::sets::isActiveLayer(piece))
