@@ -180,6 +180,84 @@ public:
     // A section plane through the outline with the corridor (b, a).
     KelSection createCompatibleSection(double a, double b) const;
 
+    // Outline operations: smoothing, resampling, orientation, hull, cleaning, offsets
+    // and ramps. In these a control point's z carries a vertex tag: a whole number
+    // >= 0, or -99999 or less for a fixed vertex (the ramp markers are -99999 and
+    // -100000).
+    using Outline = std::shared_ptr<KelPolygon>;
+    using Outlines = std::vector<Outline>;
+
+    // Working parameters of the offsets and ramps; not part of the stream form.
+    struct OffsetEngine {
+        std::vector<double> sectorFrom;  // degrees, inclusive
+        std::vector<double> sectorTo;    // degrees, exclusive
+        std::vector<double> sectorSlope; // degrees above the horizontal
+        bool rampForward = true;
+        double cleanFactor = 5.0;
+        double height = 10.0;
+        double rampLength = 1.0;
+        double rampWidth = 15.0;
+        double rampGradient = 0.1;
+        bool rampSide = false;
+
+        // Counter-clockwise angle from +x of the segment's right-hand normal, in
+        // (0, 360]; -1 for a segment of zero length.
+        static double facingAngle(double x1, double y1, double x2, double y2);
+        // False when a sector slope is not strictly between 0 and 90 degrees or the
+        // three sector lists differ in length.
+        bool sectorsUsable() const;
+        std::vector<double> edgeDistances(const KelPolygon& outline) const;
+        Outlines expandOnce(const KelPolygon& outline, const std::vector<double>& distances,
+                            bool* failed) const;
+        Outlines expandSteps(const Outline& outline, int steps, bool* failed,
+                             double distance) const;
+
+        bool findRampMarkers(const KelPolygon& outline, int* pivot, int* other, int* edge);
+        static bool hasRampMarkers(const KelPolygon& outline, int* start, int* end);
+        // Unit vector across the ramp; false when the ramp is steeper than the wall (or
+        // the segment has no length), which fails the attempt.
+        bool rampDirection(double x1, double y1, double x2, double y2, double slopeTangent,
+                           bool flip, double* ux, double* uy) const;
+        bool rampWidthPoint(const KelPolygon& outline, int pivot, int edge, double x, double y,
+                            double* px, double* py) const;
+        bool placeRampEnd(KelPolygon& outline);
+        int nextRampIndex(const KelPolygon& outline, int vertex) const;
+        // False when the leg has no direction.
+        bool rampStep(const KelPolygon& outline, const Outlines& connectors, double x, double y,
+                      int vertex, double remaining, double* nx, double* ny, int* nextVertex,
+                      bool* crossed) const;
+        Outline rampCentreLine(const KelPolygon& working, const KelPolygon& widened);
+        bool spliceRamp(KelPolygon& next, KelPolygon& widened) const;
+        Outlines rampOnce(const Outline& working, int steps, bool* failed);
+    };
+    OffsetEngine& getOffsetEngine() { return offsetEngine; }
+    const OffsetEngine& getOffsetEngine() const { return offsetEngine; }
+
+    std::unique_ptr<KelPolygon> makeSplinedPolygon(long samples) const;
+    void densify(double step);
+    Outlines getInterpolatedMesh(std::shared_ptr<KelPolygon>& other,
+                                 const std::vector<long>& tags) const;
+    Outlines getFixedMesh(std::shared_ptr<KelPolygon>& other, const std::vector<long>& tags) const;
+    std::vector<long> meshWithTagsTo(std::shared_ptr<KelPolygon>& other) const;
+    void tagsVertex();
+    std::vector<long> autoMesh(KelPolygon* other, long);
+    void setClockWise();
+    // Control-point indices of the hull, counter-clockwise from the point of smallest x.
+    std::vector<long> makeConvexHull(KelPolygon* out) const;
+
+    int neighboursJoining(double tolerance, bool in3D, std::vector<long>* tags);
+    int neighboursUseless(double tolerance, bool in3D, std::vector<long>* flags);
+    std::unique_ptr<KelPolygon> neighboursSplitting(double tolerance);
+    std::unique_ptr<KelDeque> neighboursCleaning(double mergeTolerance, double splitTolerance,
+                                                 double straightTolerance);
+
+    Outlines operationEXPAND(double distance);
+    Outlines operationEXPAND(std::vector<double> sectorFrom, std::vector<double> sectorTo,
+                             std::vector<double> sectorSlope, double height);
+    Outlines operationRAMP(std::vector<double> sectorFrom, std::vector<double> sectorTo,
+                           std::vector<double> sectorSlope, double height, double rampWidth,
+                           double rampLength, bool rampForward);
+
     // Booleans in x and y on the process-wide engine: one closed outline (z = 0) per
     // outline the engine returns; empty unless both operands are closed. The union is
     // empty unless the outlines overlap in exactly one piece; the difference is empty
@@ -258,6 +336,26 @@ private:
     bool coordinateExistInVector(double x, double y, std::vector<double>* xs,
                                  std::vector<double>* ys) const;
 
+    friend struct KelPolygonOutlineProbe;
+    static void bSpline(const std::vector<double>& X, const std::vector<double>& Y,
+                        std::vector<double>* A, std::vector<double>* B, std::vector<double>* C,
+                        std::vector<double>* D);
+    static double bSplineF(long piece, double t, const std::vector<double>& X,
+                           const std::vector<double>& A, const std::vector<double>& B,
+                           const std::vector<double>& C, const std::vector<double>& D);
+    KelPoint3D* getInterpolated(long start, double distance) const;
+    static void getSegment(std::vector<long> tags, long index, long* previous, long* next);
+    void setCounterClockWise();
+    static long ch2d(double** V, long n);
+    static long make_chain(double** V, long n, int (*cmp)(const void*, const void*));
+    static int cmpl(const void* a, const void* b);
+    static int cmph(const void* a, const void* b);
+    static bool ccw(double** V, long i, long j, long k);
+    Outlines expandWithRetries(double distance, int lastFactor);
+    // Replaces points and flags by those of source, keeping this object's identity; the
+    // info store ends up empty.
+    void takeOutlineOf(const KelPolygon& source);
+
     std::string polygonName;
     std::string description;
     std::map<std::string, std::string> customAttributes;
@@ -267,4 +365,5 @@ private:
     std::unique_ptr<KelDeque> infos;
     bool polyline = false;
     bool closed = false;
+    OffsetEngine offsetEngine;
 };
