@@ -74,6 +74,49 @@ TEST(MeshSlicer, PlaneMissingTheMeshAndEmptyMeshGiveNoOutline)
     EXPECT_TRUE(slices.empty());
 }
 
+TEST(MeshSlicer, OpenChainsAreLinkedOnlyAcrossGapsBelowOne)
+{
+    // Upright triangles in the plane y = 0, each cut by z = 0 into a segment of length
+    // 0.5 along x, placed one after the other with the given gap. Each linked segment adds
+    // its far end to the chain.
+    auto strip = [](int count, double gap) {
+        std::vector<slicersolids::Face> faces;
+        for (int i = 0; i < count; ++i) {
+            const double x = i * (1.0 + gap - 0.5);
+            faces.push_back({Corner{x, 0, -1}, Corner{x + 1, 0, -1}, Corner{x + 0.5, 0, 1}});
+        }
+        return faces;
+    };
+    struct Case {
+        int count;
+        double gap;
+        bool result;
+        std::size_t outlines;
+        int32_t points;
+    };
+    const Case cases[] = {
+        {2, 0.0, false, 1, 3}, // ends meet: linked in the first pass
+        {2, 0.5, false, 1, 3}, // linked in the second pass, the tolerance the gap
+        {3, 0.9, false, 1, 4},
+        {3, 1.1, false, 0, 0}, // straight chains are never closed on their own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        MeshSlicer slicer = slicerOf(strip(c.count, c.gap));
+        MeshSlicer::Polygons out;
+        EXPECT_EQ(slicer.makeAslice(0.0, 90.0, 0.0, 0.0, 0.0, &out), c.result);
+        ASSERT_EQ(out.size(), c.outlines);
+        if (c.outlines == 1) {
+            EXPECT_EQ(out[0]->size(), c.points);
+            double first[3], last[3];
+            out[0]->getControlPoint(0, first);
+            out[0]->getControlPoint(out[0]->size() - 1, last);
+            const double along = c.count * 0.5 + (c.count - 1) * c.gap;
+            EXPECT_NEAR(std::fabs(last[0] - first[0]), along, 1e-3);
+        }
+    }
+}
+
 TEST(MeshSlicer, OrthoSectionsReadInTheSectionFrame)
 {
     MeshSlicer slicer = slicerOf(slicersolids::boxFaces({0, 0, 0}, {10, 20, 30}));
