@@ -108,11 +108,33 @@ public:
         return true;
     }
 
-    // The lowest index of a remaining segment with an end within `radius` of one of the
-    // two points, or -1.
-    int64_t firstNear(const double a[3], const double b[3], double radius) const
+    // The distance between the nearest pair of ends of the chain (first a, last b) and of
+    // segment k, and which pair: 1 a-s, 2 a-t, 3 b-s, 4 b-t (an earlier pair wins ties).
+    double endDistance(std::size_t k, const double a[3], const double b[3], int* which) const
+    {
+        const double* g = &values[6 * k];
+        const double* pairs[4][2] = {{a, g}, {a, g + 3}, {b, g}, {b, g + 3}};
+        double best = 1e60;
+        *which = 0;
+        for (int m = 0; m < 4; ++m) {
+            const double* p = pairs[m][0];
+            const double* q = pairs[m][1];
+            const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                                       (p[2] - q[2]) * (p[2] - q[2]));
+            if (d < best) {
+                best = d;
+                *which = m + 1;
+            }
+        }
+        return best;
+    }
+
+    // The remaining segment with the nearest end to an end of the chain within `radius`
+    // (the lowest index on ties), or -1; the hashed ends limit the search.
+    int64_t nearestWithin(const double a[3], const double b[3], double radius, int* which) const
     {
         int64_t best = -1;
+        double bestDistance = 1e60;
         for (const double* p : {a, b}) {
             Cell lo, hi;
             if (!cellOf(p[0] - radius, p[1] - radius, p[2] - radius, &lo) ||
@@ -124,30 +146,43 @@ public:
                         const auto found = grid.find({x, y, z});
                         if (found == grid.end())
                             continue;
-                        for (int32_t k : found->second)
-                            if (alive[static_cast<std::size_t>(k)] != 0 && (best < 0 || k < best) &&
-                                touches(static_cast<std::size_t>(k), a, b, radius))
+                        for (int32_t k : found->second) {
+                            if (alive[static_cast<std::size_t>(k)] == 0)
+                                continue;
+                            int pair = 0;
+                            const double d = endDistance(static_cast<std::size_t>(k), a, b, &pair);
+                            if (d <= radius && (d < bestDistance || (d == bestDistance && k < best))) {
                                 best = k;
+                                bestDistance = d;
+                                *which = pair;
+                            }
+                        }
                     }
+        }
+        return best;
+    }
+
+    // The same over every remaining segment, without a radius.
+    int64_t nearest(const double a[3], const double b[3], double* distance, int* which) const
+    {
+        int64_t best = -1;
+        *distance = 1e60;
+        for (std::size_t k = 0; k < alive.size(); ++k) {
+            if (alive[k] == 0)
+                continue;
+            int pair = 0;
+            const double d = endDistance(k, a, b, &pair);
+            if (d < *distance) {
+                *distance = d;
+                *which = pair;
+                best = static_cast<int64_t>(k);
+            }
         }
         return best;
     }
 
 private:
     using Cell = std::array<int64_t, 3>;
-
-    bool touches(std::size_t k, const double a[3], const double b[3], double radius) const
-    {
-        for (const double* p : {a, b})
-            for (int end = 0; end < 2; ++end) {
-                const double* q = &values[6 * k + 3 * static_cast<std::size_t>(end)];
-                // The same distance formula as the end tests of the chain.
-                if (std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
-                              (p[2] - q[2]) * (p[2] - q[2])) <= radius)
-                    return true;
-            }
-        return false;
-    }
     static constexpr double kCell = 0.01;
 
     static bool cellOf(double x, double y, double z, Cell* cell)
@@ -416,20 +451,9 @@ bool MeshSlicer::makeAslice(double azimuth, double dip, double x, double y, doub
         chain.assign(s, s + 6);
         return pool.size() > 0;
     };
-    // Attaches segment k by the first of the four end tests that holds.
-    auto tryAttach = [&](std::size_t k, const double e[6], double tolerance) {
+    // Attaches segment k by the given pair of ends (see SlicerSegmentPool::endDistance).
+    auto attach = [&](std::size_t k, int which) {
         const double* g = pool.segment(k);
-        int which = 0;
-        if (sqrdist(e[0], e[1], e[2], g[0], g[1], g[2]) <= tolerance)
-            which = 1;
-        else if (sqrdist(e[0], e[1], e[2], g[3], g[4], g[5]) <= tolerance)
-            which = 2;
-        else if (sqrdist(e[3], e[4], e[5], g[0], g[1], g[2]) <= tolerance)
-            which = 3;
-        else if (sqrdist(e[3], e[4], e[5], g[3], g[4], g[5]) <= tolerance)
-            which = 4;
-        if (which == 0)
-            return false;
         const double* p = (which == 1 || which == 3) ? g + 3 : g;
         if (which <= 2) {
             chain.push_front(p[2]);
@@ -439,39 +463,39 @@ bool MeshSlicer::makeAslice(double azimuth, double dip, double x, double y, doub
             chain.insert(chain.end(), p, p + 3);
         }
         pool.remove(k);
-        return true;
     };
     bool result = false;
     bool going = startNewChain();
     while (going) {
-        // One attempt: the first segment in list order with an end within 0.001 of an end
-        // of the chain; failing that, the nearest within 1.0.
+        // One attempt: the segment with the nearest end within 0.001 of an end of the
+        // chain; failing that, the nearest within 1.0. Nearest, not first in list order:
+        // where the plane passes close to a corner, several short segments meet within
+        // the tolerance and only the nearest end is the true neighbour.
         double e[6];
         getChainExtremities(chain, e);
-        bool attached = false;
-        const int64_t near = pool.firstNear(e, e + 3, kSlicerClose);
-        if (near >= 0)
-            attached = tryAttach(static_cast<std::size_t>(near), e, kSlicerClose);
-        if (!attached && pool.size() > 0) {
-            double nearest = 1e60;
-            for (std::size_t k = 0; k < pool.count(); ++k) {
-                if (!pool.isAlive(k))
-                    continue;
-                const double* g = pool.segment(k);
-                nearest = std::min({nearest, sqrdist(e[0], e[1], e[2], g[0], g[1], g[2]),
-                                    sqrdist(e[0], e[1], e[2], g[3], g[4], g[5]),
-                                    sqrdist(e[3], e[4], e[5], g[0], g[1], g[2]),
-                                    sqrdist(e[3], e[4], e[5], g[3], g[4], g[5])});
-            }
-            const double tolerance = nearest;
-            for (std::size_t k = 0; nearest < 1.0 && k < pool.count() && !attached; ++k)
-                if (pool.isAlive(k))
-                    attached = tryAttach(k, e, tolerance);
+        int which = 0;
+        int64_t k = pool.nearestWithin(e, e + 3, kSlicerClose, &which);
+        if (k < 0 && pool.size() > 0) {
+            double distance = 1e60;
+            k = pool.nearest(e, e + 3, &distance, &which);
+            if (!(distance < 1.0))
+                k = -1;
         }
+        const bool attached = k >= 0;
+        if (attached)
+            attach(static_cast<std::size_t>(k), which);
         if (!attached)
             result = true;
 
-        if (getExtremitiesDistance(chain) <= kSlicerClose || pool.size() == 0) {
+        // A loop needs three segments (a short first segment or a back-and-forth pair whose
+        // ends meet is not an outline yet) and takes every short segment still touching
+        // its ends before it closes.
+        bool closes = chain.size() >= 12 && getExtremitiesDistance(chain) <= kSlicerClose;
+        if (closes) {
+            getChainExtremities(chain, e);
+            closes = pool.nearestWithin(e, e + 3, kSlicerClose, &which) < 0;
+        }
+        if (closes || pool.size() == 0) {
             auto polygon = std::make_shared<KelPolygon>();
             chainToPolygon(&chain, polygon.get());
             out->push_back(polygon);

@@ -1,6 +1,7 @@
 #include "mesh/MeshSlicer.h"
 
 #include "SlicerTestSolids.h"
+#include "geometry/GeometryEuclidean.h"
 #include "geometry/GeometryShapes.h"
 #include "polygons/KelPolygon.h"
 
@@ -177,6 +178,44 @@ TEST(MeshSlicer, SphereSlicesHaveTheCircleArea)
         EXPECT_TRUE(series[k][0]->isClosed());
         const double expected = std::numbers::pi * (400.0 - z * z);
         EXPECT_NEAR(outlineArea(*series[k][0]), expected, 0.005 * expected) << z;
+    }
+}
+
+TEST(MeshSlicer, OutlinesRunThroughEveryCutSegmentOnce)
+{
+    // Planes through a fine sphere pass close to many corners, where several short
+    // segments meet within the linking tolerance; the outline must still be one loop
+    // whose length is the sum of the cut segments.
+    const auto sphere = slicersolids::octaSphere(20.0, 79);
+    const BMMesh mesh = slicersolids::toMesh(sphere);
+    MeshSlicer slicer;
+    slicer.setMesh(mesh);
+    for (int k = 0; k < 100; ++k) {
+        const double z = -19.8 + 0.396 * k;
+        SCOPED_TRACE(z);
+        double segments = 0.0;
+        for (const auto& f : sphere) {
+            double t[9], p[9];
+            for (int c = 0; c < 3; ++c)
+                std::copy(f[c].begin(), f[c].end(), t + 3 * c);
+            int count = 0;
+            GeometryEuclidean::plane_imp_triangle_int_3d(0, 0, 1, -(z + 0.00153879), t, &count, p);
+            if (count == 2)
+                segments += std::hypot(p[0] - p[3], p[1] - p[4], p[2] - p[5]);
+        }
+        MeshSlicer::Polygons out;
+        slicer.sliceOrtho(1.0, z, 1, &out);
+        ASSERT_EQ(out.size(), 1u);
+        double length = 0.0;
+        double previous[3];
+        for (int32_t i = 0; i < out[0]->size(); ++i) {
+            double p[3];
+            out[0]->getControlPoint(i, p);
+            if (i > 0)
+                length += std::hypot(p[0] - previous[0], p[1] - previous[1], p[2] - previous[2]);
+            std::copy(p, p + 3, previous);
+        }
+        EXPECT_NEAR(length, segments, 1e-6 * segments);
     }
 }
 
