@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -200,7 +200,15 @@ private:
     std::vector<char> alive;
     std::size_t remaining;
     int64_t last;
-    std::map<Cell, std::vector<int32_t>> grid;
+    struct CellHash {
+        std::size_t operator()(const Cell& c) const
+        {
+            const auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+            return static_cast<std::size_t>(u(c[0]) * 73856093u ^ u(c[1]) * 19349663u ^
+                                            u(c[2]) * 83492791u);
+        }
+    };
+    std::unordered_map<Cell, std::vector<int32_t>, CellHash> grid;
 };
 
 } // namespace
