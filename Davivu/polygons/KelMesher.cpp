@@ -23,8 +23,11 @@ void KelMesher::mesh(std::vector<PointTuple>* points, std::vector<TriangleTuple>
     m_edgeIndex.clear();
     m_triangleIndex.clear();
     m_pointIndex.clear();
-    // The manifold meshing is not built here; every pair is meshed on its own.
-    meshSimple();
+    if (m_manifold) {
+        meshManifold();
+    } else {
+        meshSimple();
+    }
     *points = m_points;
     *triangles = m_triangles;
 }

@@ -27,7 +27,19 @@ protected:
     using Ring = std::vector<std::pair<int32_t, int32_t>>;    // (point index, tag)
     using Segments = std::vector<std::pair<int32_t, int32_t>>; // (point index, point index)
 
+    using Chains = std::vector<std::vector<int32_t>>; // ring point, new points, ring point
+
     void meshSimple();
+    // Meshes the pairs (0, 1), (2, 3) ... and then (1, 2), (3, 4) ..., inserting the points
+    // each meshing added on a ring into that ring and splitting the triangles of the
+    // other side along them, so that no T-junction is left.
+    void meshManifold();
+    static std::set<int32_t> findNewPoints(const Ring& ring, const Segments& refined);
+    static void addNewNeighbours(int32_t point, int32_t neighbour,
+                                 std::map<int32_t, std::pair<int32_t, int32_t>>* map);
+    static Chains findNewSegments(const std::set<int32_t>& newPoints, const Segments& refined);
+    static Ring addNewPoints(const Ring& ring, const Chains& chains);
+    void manifoldTriangles(Chains chains);
     int32_t addPoint(const PointTuple& point);
     void addTriangle(const TriangleTuple& triangle);
     void addTriangleToEdgeIndex(const TriangleTuple& triangle, int32_t index);
