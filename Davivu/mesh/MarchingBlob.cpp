@@ -1,6 +1,5 @@
 #include "mesh/MarchingBlob.h"
 
-#include "mesh/MarchingModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +68,6 @@ void MarchingBlob::makeMesh(double cellSize, BMMesh* mesh)
         !std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(z0))
         return;
     cell = cellSize;
-    MarchingModel model(0, 0, false);
     std::set<MarchingBlock> blocks;
     // Every block is valued by the union (the smallest sphere value), so overlapping
     // spheres leave no inner walls; the fill starts from each sphere's top, which
@@ -88,11 +86,5 @@ void MarchingBlob::makeMesh(double cellSize, BMMesh* mesh)
             blob.getBlocks(cell, x0, y0, z0, &blocks);
     }
     blob.fillInside(cell, x0, y0, z0, &blocks);
-    size_t n = 0;
-    for (const MarchingBlock& b : blocks) {
-        setProgressFraction(static_cast<double>(++n) / static_cast<double>(blocks.size()));
-        model.addBlock(b.i, b.j, b.k, b.x, b.y, b.z, b.value);
-    }
-    model.setProgressPtr(*this);
-    model.makeMesh(0.0, false, mesh);
+    MarchingObject::meshBlocks(blocks, *this, mesh);
 }

@@ -1,5 +1,7 @@
 #include "mesh/MarchingObject.h"
 
+#include "mesh/MarchingModel.h"
+
 #include <cmath>
 #include <vector>
 
@@ -117,6 +119,19 @@ void MarchingObject::fillInside(double cell, double x0, double y0, double z0,
                         pending.push_back(n);
                 }
     }
+}
+
+void MarchingObject::meshBlocks(const std::set<MarchingBlock>& blocks, KelProgress& progress,
+                                BMMesh* mesh)
+{
+    MarchingModel model(0, 0, false);
+    size_t n = 0;
+    for (const MarchingBlock& b : blocks) {
+        progress.setProgressFraction(static_cast<double>(++n) / static_cast<double>(blocks.size()));
+        model.addBlock(b.i, b.j, b.k, b.x, b.y, b.z, b.value);
+    }
+    model.setProgressPtr(progress);
+    model.makeMesh(0.0, false, mesh);
 }
 
 void MarchingObject::findIsopoint(const double start[3], const double direction[3], double length,

@@ -5,6 +5,8 @@
 #include <set>
 #include <tuple>
 
+class BMMesh;
+
 // A node of the lattice of an implicit object: nodes sit at origin + (index - 1) * cell.
 struct MarchingBlock {
     double x = 0.0;
@@ -57,6 +59,10 @@ public:
     // node as outside, so a node inside needs all its neighbours present.
     void fillInside(double cell, double x0, double y0, double z0,
                     std::set<MarchingBlock>* blocks) const;
+    // Meshes the zero surface of the blocks through marching cubes (cut-off 0, the
+    // side below it), progress through the given record; appends to mesh.
+    static void meshBlocks(const std::set<MarchingBlock>& blocks, KelProgress& progress,
+                           BMMesh* mesh);
     // Bisection from start (inside) along direction over [0, 100 * length] for the
     // first change of sign.
     void findIsopoint(const double start[3], const double direction[3], double length, double* x,

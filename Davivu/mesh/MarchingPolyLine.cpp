@@ -2,7 +2,6 @@
 
 #include "geometry/GeometryEuclidean.h"
 #include "geometry/GeometryShapes.h"
-#include "mesh/MarchingModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,16 +299,9 @@ void MarchingPolyLine::makeMesh(double cell, double tubeRadius, BMMesh* mesh)
         !std::isfinite(tubeRadius) || mains.empty() || !std::isfinite(x0) ||
         !std::isfinite(y0) || !std::isfinite(z0))
         return;
-    MarchingModel model(0, 0, false);
     createGuides();
     std::set<MarchingBlock> blocks;
     getBlocks(cell, x0, y0, z0, &blocks);
     fillInside(cell, x0, y0, z0, &blocks);
-    size_t n = 0;
-    for (const MarchingBlock& b : blocks) {
-        setProgressFraction(static_cast<double>(++n) / static_cast<double>(blocks.size()));
-        model.addBlock(b.i, b.j, b.k, b.x, b.y, b.z, b.value);
-    }
-    model.setProgressPtr(*this);
-    model.makeMesh(0.0, false, mesh);
+    meshBlocks(blocks, *this, mesh);
 }
