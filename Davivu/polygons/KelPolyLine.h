@@ -118,7 +118,92 @@ public:
     std::unique_ptr<KelPolygon> createPolygon() const;
     void createPolygon(KelPolygon* target) const;
 
+    // Tag upkeep. Positive tags are tie points, expected distinct and monotonic along
+    // the line (cyclically when closed).
+    void clearTags(int32_t tag);
+    void clearTags();
+    void moveTags(int32_t from, int32_t delta);
+    // Points with a positive tag; minTag 99999999 when none, maxTag at least 0.
+    int32_t countTags(int32_t* minTag, int32_t* maxTag) const;
+    // Largest tag of points 1 ... count - 1, at least 0.
+    int32_t getMaxTag() const;
+    int32_t getTagIndex(int32_t tag) const;
+    // Nearest positive tags before and after point i (0 when none), before <= after.
+    void getNeighbourTags(int32_t i, int32_t* before, int32_t* after, bool closed) const;
+    bool checkTags(bool closed, int32_t* maxTag) const;
+
+    // Automatic tags: 10, 20, 30 at the start, the middle (a third) and the end (two
+    // thirds).
+    void autoTags(bool closed);
+    // Gives other this line's tags at the best corresponding points; false when a tag
+    // found no free point.
+    bool autoTags(KelPolyLine* other);
+    // The untagged point of other that best corresponds to point index of this line;
+    // -1 when none.
+    int32_t findBestMatch(const KelPolyLine& other, int32_t index) const;
+
+    // This line is a tie line: the nearest point of other gets tag when it lies closer
+    // than maxDistance (other points with that tag lose it).
+    bool tagsWithPolyline(KelPolyLine* other, int32_t tag, double maxDistance);
+    bool tagsWithPolyline(std::vector<KelPolyLine*>* others, int32_t tag, double maxDistance);
+    // As above with a tag chosen from the tags near the tie line.
+    bool tagsWithPolyline(std::vector<KelPolyLine*>* others, const std::vector<bool>& closedFlags,
+                          double maxDistance);
+
+    // Meshing between polylines: two outputs of equal count, pair k a rung of a ladder.
+    static void linearMesh(const KelPolyLine& line1, const KelPolyLine& line2, KelPolyLine* out1,
+                           KelPolyLine* out2);
+    static void optimalMesh(const KelPolyLine& line1, const KelPolyLine& line2, KelPolyLine* out1,
+                            KelPolyLine* out2);
+    // Cuts this line and others at shared tags and meshes the pieces with equal end
+    // tags; true when every piece of this line found a partner.
+    bool complexMesh(bool closed, const std::vector<KelPolyLine*>& others,
+                     const std::vector<bool>& othersClosed, KelPolyLine* out1,
+                     KelPolyLine* out2) const;
+
+    // A shape feature: a vertex farthest from (maximum) or nearest to the chord locally.
+    struct POS {
+        int32_t index = 0;
+        bool maximum = false;
+        double distance = 0.0;
+    };
+
+protected:
+    int32_t getPointAt(int32_t start, double distance) const;
+    // Fractions of arc length of every vertex of this line; out gets their images on
+    // other, index-aligned with the fractions.
+    std::vector<double> simpleMerge(const KelPolyLine& other, KelPolyLine* out) const;
+    // Start-weighted mean distance of paired points.
+    static double evalMesh(const KelPolyLine& line1, const KelPolyLine& line2);
+    static double metric1(const double& x1, const double& y1, const double& z1, const double& x2,
+                          const double& y2, const double& z2, const double& x, const double& y,
+                          const double& z);
+    static double metric2(const double a1[3], const double b1[3], const double p1[3],
+                          const double a2[3], const double b2[3], const double p2[3],
+                          bool maximum1, bool maximum2);
+    static double maxMetric(const KelPolyLine& line1, const KelPolyLine& line2,
+                            const std::vector<POS>& list1, const std::vector<POS>& list2);
+    static void addToMax(int32_t index, double distance, bool maximum, std::vector<POS>* list,
+                         size_t capacity);
+    static void split(const std::vector<POS>& list, size_t k, std::vector<POS>* first,
+                      std::vector<POS>* second);
+    static void optimalSplit(const KelPolyLine& line1, const KelPolyLine& line2,
+                             std::vector<POS> list1, std::vector<POS> list2,
+                             std::vector<POS>* out1, std::vector<POS>* out2);
+    static std::vector<POS> featureCandidates(const KelPolyLine& line);
+    std::vector<std::unique_ptr<KelPolyLine>> splitByTag(bool closed,
+                                                         const std::set<int32_t>* allowed) const;
+    void taggedMesh(std::vector<std::unique_ptr<KelPolyLine>>* pieces1,
+                    const std::vector<std::unique_ptr<KelPolyLine>>& pieces2,
+                    std::vector<std::unique_ptr<KelPolyLine>>* meshes1,
+                    std::vector<std::unique_ptr<KelPolyLine>>* meshes2) const;
+
 private:
+    double findCloserPoint(KelPolyLine* other, int32_t* index) const;
+    void findCloserTag(std::vector<KelPolyLine*>* others, const std::vector<bool>& closedFlags,
+                       int32_t* lowTag, int32_t* nearTag, int32_t* highTag,
+                       double maxDistance) const;
+
     void pointAt(int32_t i, double p[3]) const;
     KelStream* copyOfPrototype() const;
     static KelStream* copyOf(const KelStream& record);

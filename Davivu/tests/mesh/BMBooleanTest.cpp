@@ -1,6 +1,6 @@
 #include "mesh/BMBoolean.h"
 
-#include "MeshShapes.h"
+#include "TestSolids.h"
 #include "MeshTestTools.h"
 #include "mesh/BMTriangleSplitter.h"
 

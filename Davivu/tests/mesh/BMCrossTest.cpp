@@ -1,6 +1,6 @@
 #include "mesh/BMCross.h"
 
-#include "MeshShapes.h"
+#include "TestSolids.h"
 #include "objects/KelBlocksGrid.h"
 
 #include <gtest/gtest.h>

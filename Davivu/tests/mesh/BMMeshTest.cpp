@@ -1,6 +1,6 @@
 #include "mesh/BMMesh.h"
 
-#include "MeshShapes.h"
+#include "TestSolids.h"
 
 #include <gtest/gtest.h>
 
