@@ -1,0 +1,544 @@
+#include "sets/SectionSet.h"
+
+#include "constants/DomainConstants.h"
+#include "constants/TextHelpers.h"
+#include "objects/KelDeque.h"
+#include "objects/ScriptObject.h"
+#include "sql/SqlDatabase.h"
+#include "sql/SqlQuery.h"
+#include "sql/SqlResult.h"
+#include "util/Util.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constinit SectionSet* s_sectionMaster = nullptr;
+
+// The text before the first ':' of the name, trimmed; empty when it has no ':'.
+std::string sectionPathFromColon(const std::string& name)
+{
+    if (name.find(':') == std::string::npos)
+        return "";
+    std::vector<std::string> pieces;
+    splitByDelimiter(name, &pieces, ":", true);
+    return pieces.empty() ? std::string() : pieces.front();
+}
+
+} // namespace
+
+long SectionSet::unnamed = 1;
+
+SectionSet::SectionSet()
+{
+    type = 117;
+    m_tableName = ZRM_SET_SECTIONS;
+    m_elements = new KelDeque(static_cast<KelStream*>(new KelSection()));
+    if (!s_sectionMaster)
+        s_sectionMaster = this;
+}
+
+SectionSet::~SectionSet()
+{
+    if (s_sectionMaster == this)
+        s_sectionMaster = nullptr;
+}
+
+SectionSet* SectionSet::getMaster(SectionSet* set)
+{
+    if (set)
+        s_sectionMaster = set;
+    return s_sectionMaster;
+}
+
+KelStream* SectionSet::createInstance() const
+{
+    return new SectionSet();
+}
+
+void SectionSet::serialize(std::iostream*, bool, bool) {}
+
+void SectionSet::reset()
+{
+    m_visible3DBox = true;
+    m_jumpMode = false;
+    m_selected = false;
+    m_rotationResetPending = true;
+}
+
+void SectionSet::loadFromDB(SqlDatabase* db)
+{
+    setDb(db);
+    if (!db || !tableExist(m_tableName))
+        return;
+    clear();
+
+    SectionSetInfo prototype;
+    std::vector<std::string> names;
+    prototype.getNames(&names, 0);
+    std::vector<KelValue> defaults;
+    prototype.getValues(&defaults);
+    verifyIntegrity(names, defaults, ZRM_SET_SECTIONS);
+
+    SqlQuery query(db);
+    SqlResult countResult;
+    query(std::string("SELECT COUNT(*) FROM ") + ZRM_SET_SECTIONS, &countResult);
+    const double count = countResult.fetchDouble();
+
+    std::string sql = "SELECT ";
+    for (const std::string& name : names)
+        sql += name + ",";
+    sql.back() = ' ';
+    sql += std::string("FROM ") + ZRM_SET_SECTIONS + ";";
+    auto result = std::make_unique<SqlResult>();
+    try {
+        SqlQuery rows(db);
+        rows(sql, result.get());
+    } catch (const std::exception&) {
+        result = std::make_unique<SqlResult>();
+    }
+
+    int32_t counter = 0;
+    while (!result->empty()) {
+        auto* row = new SectionSetInfo();
+        std::vector<KelValue> types;
+        row->getValues(&types);
+        std::vector<KelValue> fetched;
+        for (const KelValue& t : types) {
+            if (t.isDouble())
+                fetched.emplace_back(result->fetchDouble());
+            else if (t.isLong())
+                fetched.emplace_back(static_cast<int32_t>(result->fetchLong()));
+            else if (t.isString())
+                fetched.emplace_back(result->fetch());
+            else
+                fetched.emplace_back(result->fetchLong() != 0);
+        }
+        row->setValues(fetched);
+        if (!m_elements)
+            m_elements = new KelDeque(static_cast<KelStream*>(new KelSection()));
+        m_elements->add(new KelSection());
+        addInfo(row);
+        if (count > 0)
+            setProgressValue(static_cast<int32_t>(counter / count * 1000.0));
+        ++counter;
+    }
+    cleanImageTable();
+    reMapInfo();
+}
+
+int32_t SectionSet::findName(std::string name)
+{
+    return KelSet::findName(getRealName(std::move(name)));
+}
+
+std::string SectionSet::getNameByIndex(int32_t index)
+{
+    if (index < 0 || index >= size())
+        return "";
+    auto* section = static_cast<KelSection*>(getElement(index));
+    if (!section)
+        return "";
+    const std::string path = getSectionInfo(index)->m_path;
+    return path.empty() ? section->getName() : path + "/" + section->getName();
+}
+
+KelElement* SectionSet::getElement(int32_t index)
+{
+    if (index < 0 || index >= sizeInfo() || !m_elements || index >= m_elements->size())
+        return nullptr;
+    auto* section = static_cast<KelSection*>(m_elements->getElementAt(index));
+    auto* row = getSectionInfo(index);
+    if (section)
+        section->setKey(getKeyByIndex(index));
+    if (!row->m_loaded && getDb()) {
+        std::stringstream stream;
+        getDb()->stdReadBlob(&stream, row->m_key, m_tableName, "Key", "Value");
+        if (stream.str().empty()) {
+            delete row;
+            m_infoRows.erase(m_infoRows.begin() + index);
+            delete m_elements->remove(index);
+            reMapInfo();
+            return nullptr;
+        }
+        stream.seekg(0);
+        section->setSerialMode(1);
+        section->serialize(&stream, true, true);
+        row->setLoaded(true);
+        section->setModification(false);
+    }
+    if (row->m_loaded && row->m_name.empty() && section) {
+        std::string name = section->getName();
+        const size_t slash = name.rfind('/');
+        if (slash != std::string::npos)
+            name = name.substr(slash + 1);
+        if (name.empty())
+            name = "Unnamed_" + std::to_string(unnamed++);
+        section->setName(name);
+        row->m_name = name;
+        // Make the new name findable at once.
+        std::string lower = name;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        m_nameIndex[lower] = index;
+    }
+    return section;
+}
+
+bool SectionSet::isTempElement(int32_t index)
+{
+    if (index < 0 || index >= sizeInfo())
+        return true;
+    return getSectionInfo(index)->m_path == "Temp";
+}
+
+void SectionSet::setTransparency(int32_t index, int32_t value)
+{
+    if (auto* section = static_cast<KelSection*>(getElement(index)))
+        section->setTransparency(value);
+}
+
+bool SectionSet::isUsingLayer()
+{
+    return false;
+}
+
+KelSchema SectionSet::getSchema()
+{
+    return SectionSetInfo();
+}
+
+void SectionSet::reMapInfo()
+{
+    KelSet::reMapInfo();
+}
+
+void SectionSet::resetInfoIterator()
+{
+    m_infoCursor = 0;
+}
+
+bool SectionSet::getNextInfo(std::string* name, std::string* comment, std::string* date, std::string* path)
+{
+    const bool read = m_infoCursor < sizeInfo();
+    if (read)
+        getInfoFromIndex(m_infoCursor, name, comment, date, path);
+    ++m_infoCursor;
+    return read;
+}
+
+void SectionSet::getInfoFromIndex(int32_t index, std::string* name, std::string* comment, std::string* date,
+                                  std::string* path)
+{
+    if (index < 0 || index >= sizeInfo())
+        return;
+    auto* section = static_cast<KelSection*>(getElement(index));
+    if (!section)
+        return;
+    const SectionSetInfo* row = getSectionInfo(index);
+    *name = section->getName();
+    *comment = row->m_comment;
+    *date = getDate(index);
+    *path = row->m_path;
+}
+
+std::string SectionSet::getInfoPath(int32_t index)
+{
+    if (index < 0 || index >= sizeInfo())
+        return "";
+    return getSectionInfo(index)->m_path;
+}
+
+int32_t SectionSet::getNbSections()
+{
+    return size();
+}
+
+bool SectionSet::isBlockModelSection(const std::string& name)
+{
+    if (name.size() < 6)
+        return false;
+    for (const char* mark : {"BMX : ", "BMY : ", "BMZ : "})
+        if (name.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+int32_t SectionSet::getNbSectionsNotTemp(bool countBlockModelSections)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < size(); ++i) {
+        if (isTempElement(i))
+            continue;
+        auto* section = static_cast<KelSection*>(getElement(i));
+        if (!section) {
+            --i;
+            continue;
+        }
+        if (countBlockModelSections || !isBlockModelSection(section->getName()))
+            ++count;
+    }
+    return count;
+}
+
+std::vector<KelSection> SectionSet::getSectionWithoutBm()
+{
+    std::vector<KelSection> out;
+    for (int32_t i = 0; i < size(); ++i)
+        if (auto* section = getSectionPtr(i); section && !isBlockModelSection(section->getName()))
+            out.push_back(*section);
+    return out;
+}
+
+std::vector<KelSection> SectionSet::getSectionBm()
+{
+    std::vector<KelSection> out;
+    for (int32_t i = 0; i < size(); ++i)
+        if (auto* section = getSectionPtr(i); section && isBlockModelSection(section->getName()))
+            out.push_back(*section);
+    return out;
+}
+
+KelSection SectionSet::getSection(int32_t index)
+{
+    if (auto* section = getSectionPtr(index))
+        return *section;
+    return m_currentSection;
+}
+
+KelSection* SectionSet::getSectionPtr(int32_t index)
+{
+    if (index < 0 || index >= size())
+        return nullptr;
+    return static_cast<KelSection*>(getElement(index));
+}
+
+int32_t SectionSet::findSectionIndexByName(std::string name)
+{
+    return findName(std::move(name));
+}
+
+int32_t SectionSet::findSectionIndexByDisplayKey(int32_t key)
+{
+    for (int32_t i = 0; i < size(); ++i)
+        if (auto* section = getSectionPtr(i); section && section->getDisplayKey() == key)
+            return i;
+    return -1;
+}
+
+void SectionSet::getSortedNames(bool withPath, std::vector<std::string>* names)
+{
+    std::vector<std::string> all;
+    for (int32_t i = 0; i < size(); ++i) {
+        std::string name = getNameByIndex(i);
+        if (!withPath) {
+            const size_t slash = name.rfind('/');
+            if (slash != std::string::npos)
+                name = name.substr(slash + 1);
+        }
+        all.push_back(name);
+    }
+    std::stable_sort(all.begin(), all.end(),
+                     [](const std::string& a, const std::string& b) { return Util::greatherThan(a, b) < 0; });
+    if (names)
+        *names = std::move(all);
+}
+
+void SectionSet::splitSectionPath(std::string& name, std::string& path)
+{
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos)
+        return;
+    if (path.empty() && slash != 0)
+        path = name.substr(0, slash);
+    name = name.substr(slash + 1);
+}
+
+bool SectionSet::addSection(KelSection section, bool visible, std::string comment, std::string path)
+{
+    std::string name = section.getName();
+    std::string splitPath;
+    splitSectionPath(name, splitPath);
+    section.setName(name);
+    if (name.empty() || findName(name) >= 0)
+        return false;
+    if (!m_elements)
+        m_elements = new KelDeque(static_cast<KelStream*>(new KelSection()));
+    auto* row = new SectionSetInfo();
+    row->m_timeStamp = static_cast<long long>(std::time(nullptr));
+    row->m_path = splitPath.empty() ? sectionPathFromColon(name) : splitPath;
+    row->m_name = name;
+    row->m_key = makekey(*row);
+    row->m_show = visible ? SHOW_VISIBLE : SHOW_INVISIBLE;
+    row->m_comment = std::move(comment);
+    if (!path.empty())
+        row->m_path = std::move(path);
+    row->setLoaded(true);
+    m_elements->add(new KelSection(section));
+    addInfo(row);
+    return true;
+}
+
+void SectionSet::addSection(KelSection* section, bool visible, std::string comment, std::string path)
+{
+    const std::string base = section->getName();
+    for (long counter = 1; !addSection(*section, visible, comment, path); ++counter)
+        section->setName(base + "_" + std::to_string(counter));
+    reMapInfo();
+}
+
+void SectionSet::createSection(KelSection section)
+{
+    if (findName(section.getName()) < 0) {
+        setUndo(section, 2, "Create " + section.getName());
+        if (!section.getName().empty())
+            addSection(section, true, "", "");
+        return;
+    }
+    const std::string first = section.getName();
+    for (int n = 1; n <= 999; ++n) {
+        const std::string candidate = first + " " + std::to_string(n);
+        section.setName(candidate);
+        if (findName(candidate) < 0) {
+            setUndo(section, 2, "Create " + candidate);
+            addSection(section, true, "", "");
+            return;
+        }
+    }
+}
+
+void SectionSet::setSection(int32_t index, KelSection section)
+{
+    if (index < 0 || index >= size())
+        return;
+    std::string name = section.getName();
+    std::string dropped;
+    splitSectionPath(name, dropped);
+    section.setName(name);
+    setElement(index, new KelSection(section));
+    reMapInfo();
+}
+
+void SectionSet::update(KelSection* section)
+{
+    const int32_t index = findName(section->getName());
+    if (index < 0)
+        return;
+    KelSection copy(*section);
+    if (auto* stored = getSectionPtr(index)) {
+        KelSection::Rect rect;
+        stored->getImageRect(&rect);
+        copy.setImageRect(rect);
+    }
+    setElement(index, new KelSection(copy));
+}
+
+void SectionSet::deleteSection(int32_t index)
+{
+    if (index < 0 || index >= size())
+        return;
+    KelSection* section = getSectionPtr(index);
+    if (!section)
+        return;
+    const std::string name = section->getName();
+    setUndo(*section, 3, "Delete " + name);
+    if (name == m_currentSection.getName()) {
+        if (index > 0) {
+            if (auto* previous = getSectionPtr(index - 1))
+                m_currentSection = *previous;
+        } else if (auto* next = getSectionPtr(index + 1)) {
+            m_currentSection = *next;
+        }
+    }
+    KelSet::remove(getNameByIndex(index));
+    m_currentIndex = m_currentSection.getName().empty() ? -1 : findName(m_currentSection.getName());
+}
+
+bool SectionSet::rename(std::string name, std::string* newName, std::string* message)
+{
+    name = getRealName(name);
+    const std::string newPath = getPath(*newName);
+    const std::string bare = getRealName(*newName);
+    const int32_t index = findName(name);
+    if (index < 0)
+        return false;
+    if (bare != name && findName(bare) >= 0) {
+        if (message) {
+            *message = "Section name already exist";
+        } else {
+            ScriptObject box;
+            box.messageBox("Already exist", "Section name already exist.", 15, 100, "");
+        }
+        return false;
+    }
+    if (bare.empty())
+        return false;
+    KelSection* section = getSectionPtr(index);
+    if (!section)
+        return false;
+    section->setName(bare);
+    SectionSetInfo* row = getSectionInfo(index);
+    row->m_name = bare;
+    row->m_path = newPath.empty() && bare.find(':') != std::string::npos ? sectionPathFromColon(bare) : newPath;
+    if (m_currentSection.getName() == name)
+        m_currentSection.setName(bare);
+    reMapInfo();
+    setUndo(*section, 4, "Rename " + name + " -> " + bare);
+    return true;
+}
+
+void SectionSet::divide(std::string text, std::string* first, std::string* second)
+{
+    first->clear();
+    second->clear();
+    std::vector<std::string> pieces;
+    splitByDelimiter(text, &pieces, ":", true);
+    if (pieces.size() >= 2) {
+        *first = pieces[0];
+        *second = pieces[1];
+    } else if (pieces.size() == 1) {
+        *second = pieces[0];
+    }
+}
+
+void SectionSet::clearSections()
+{
+    unnamed = 1;
+    m_viewUndoList.clear();
+    m_viewRedoList.clear();
+    clear();
+    m_currentStack.clear();
+    reset();
+}
+
+void SectionSet::appendLimited(std::deque<KelSection>& list, KelSection section)
+{
+    if (m_undoDepth > 0 && static_cast<int32_t>(list.size()) >= m_undoDepth)
+        list.pop_front();
+    list.push_back(std::move(section));
+}
+
+void SectionSet::setUndo(KelSection section, int type, std::string message)
+{
+    section.setUndoType(type, std::move(message));
+    appendLimited(m_undoList, std::move(section));
+}
+
+void SectionSet::setPrevious(KelSection section)
+{
+    if (section.getName().empty())
+        return;
+    if (!m_viewUndoList.empty() && m_viewUndoList.back().getName() == section.getName())
+        return;
+    section.setUndoType(0, "");
+    appendLimited(m_viewUndoList, std::move(section));
+}
+
+SectionSetInfo* SectionSet::getSectionInfo(int32_t index)
+{
+    return static_cast<SectionSetInfo*>(getInfoPtr(index));
+}
