@@ -542,3 +542,216 @@ SectionSetInfo* SectionSet::getSectionInfo(int32_t index)
 {
     return static_cast<SectionSetInfo*>(getInfoPtr(index));
 }
+
+void SectionSet::seatCurrentSection()
+{
+    if (!m_currentSection.getName().empty() || size() == 0)
+        return;
+    if (auto* first = getSectionPtr(0))
+        m_currentSection = *first;
+}
+
+KelSection SectionSet::getCurrentSection()
+{
+    seatCurrentSection();
+    return m_currentSection;
+}
+
+std::string SectionSet::getCurrentSectionName()
+{
+    seatCurrentSection();
+    return m_currentSection.getName();
+}
+
+KelSection* SectionSet::getCurrentSectionPtr()
+{
+    seatCurrentSection();
+    return &m_currentSection;
+}
+
+void SectionSet::setCurrentSection(std::string name)
+{
+    if (name.empty())
+        return;
+    m_rotationResetPending = true;
+    const int32_t index = findSectionIndexByName(name);
+    if (index < 0)
+        return;
+    KelSection* stored = getSectionPtr(index);
+    if (!stored)
+        return;
+    setPrevious(m_currentSection);
+    m_currentSection = *stored;
+    m_currentIndex = index;
+}
+
+void SectionSet::setCurrentSection(KelSection section)
+{
+    m_currentSection = std::move(section);
+}
+
+KelSection SectionSet::getUnmodifiedCurrentSection()
+{
+    if (m_currentIndex >= 0 && m_currentIndex < size())
+        if (auto* stored = getSectionPtr(m_currentIndex))
+            return *stored;
+    if (size() > 0)
+        if (auto* first = getSectionPtr(0))
+            return *first;
+    return KelSection();
+}
+
+KelSection SectionSet::getUnmodifiedCurrentSectionWithTempCorridor()
+{
+    KelSection section = getUnmodifiedCurrentSection();
+    double front = 0.0, back = 0.0;
+    getCurrentSectionPtr()->getTempCorridor(&front, &back);
+    section.setCorridor(front, back);
+    return section;
+}
+
+void SectionSet::pushCurrentSection()
+{
+    m_currentStack.push_back(m_currentSection);
+}
+
+void SectionSet::popCurrentSection()
+{
+    if (m_currentStack.empty())
+        return;
+    m_currentSection = std::move(m_currentStack.back());
+    m_currentStack.pop_back();
+}
+
+void SectionSet::setSelection(KelSection section)
+{
+    m_selection = std::move(section);
+    m_selected = true;
+}
+
+bool SectionSet::getSelection(KelSection* section)
+{
+    *section = m_selection;
+    return m_selected;
+}
+
+bool SectionSet::isSelected()
+{
+    return m_selected;
+}
+
+bool SectionSet::isEmptyUndo()
+{
+    return m_undoList.empty();
+}
+
+bool SectionSet::isEmptyRedo()
+{
+    return m_redoList.empty();
+}
+
+bool SectionSet::isEmptyUndoView()
+{
+    return m_viewUndoList.size() < 2;
+}
+
+bool SectionSet::isEmptyRedoView()
+{
+    return m_viewRedoList.empty();
+}
+
+namespace {
+
+std::vector<std::string> undoMessagesOf(const std::deque<KelSection>& list)
+{
+    std::vector<std::string> out;
+    for (const KelSection& entry : list)
+        out.push_back(entry.getUndoMessage());
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> SectionSet::getUndoList()
+{
+    return undoMessagesOf(m_undoList);
+}
+
+std::vector<std::string> SectionSet::getRedoList()
+{
+    return undoMessagesOf(m_redoList);
+}
+
+void SectionSet::playBack(std::deque<KelSection>& from, std::deque<KelSection>& to, bool undoing)
+{
+    if (from.empty())
+        return;
+    KelSection entry = from.back();
+    from.pop_back();
+    const int type = entry.getUndoType();
+    const std::string message = entry.getUndoMessage();
+    const int32_t index = findSectionIndexByName(entry.getName());
+    KelSection* stored = index >= 0 ? getSectionPtr(index) : nullptr;
+    // Type 2 removed on undo and re-added on redo; type 3 the other way round.
+    const int removing = undoing ? 2 : 3;
+    const int adding = undoing ? 3 : 2;
+    if (type == 1 && stored) {
+        stored->setUndoType(1, message);
+        appendLimited(to, *stored);
+    } else if (type == removing && stored) {
+        update(&entry);
+        if (KelSection* replaced = getSectionPtr(index)) {
+            replaced->setUndoType(removing, message);
+            appendLimited(to, *replaced);
+        }
+        KelSet::remove(entry.getName());
+    } else if (type == adding && !stored) {
+        addSection(entry, true, "", "");
+        appendLimited(to, entry);
+    } else if (type == 4 && stored) {
+        stored->setUndoType(4, message);
+        const std::string earlier = entry.getOldName();
+        stored->setName(earlier);
+        getSectionInfo(index)->m_name = earlier;
+        appendLimited(to, *stored);
+        entry.setName(earlier);
+        setElement(index, new KelSection(entry));
+    }
+    reMapInfo();
+    update(&entry);
+    reMapInfo();
+}
+
+void SectionSet::undo()
+{
+    playBack(m_undoList, m_redoList, true);
+}
+
+void SectionSet::redo()
+{
+    playBack(m_redoList, m_undoList, false);
+}
+
+void SectionSet::undoView()
+{
+    if (m_viewUndoList.size() < 2)
+        return;
+    m_viewUndoList.pop_back();
+    while (findName(m_viewUndoList.back().getName()) < 0 && m_viewUndoList.size() > 1)
+        m_viewUndoList.pop_back();
+    appendLimited(m_viewRedoList, m_currentSection);
+    m_currentSection = m_viewUndoList.back();
+}
+
+void SectionSet::redoView()
+{
+    if (m_viewRedoList.empty())
+        return;
+    KelSection candidate = m_viewRedoList.back();
+    m_viewRedoList.pop_back();
+    while (findName(candidate.getName()) < 0 && !m_viewRedoList.empty()) {
+        candidate = m_viewRedoList.back();
+        m_viewRedoList.pop_back();
+    }
+    m_currentSection = std::move(candidate);
+}

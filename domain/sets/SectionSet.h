@@ -75,12 +75,35 @@ public:
     void divide(std::string text, std::string* first, std::string* second);
     void clearSections();
 
-    // ---- Shared state ---------------------------------------------------------------------
-    KelSection getCurrentSection() const { return m_currentSection; }
-    int32_t getCurrentIndex() const { return m_currentIndex; }
-    const std::deque<KelSection>& getUndoList() const { return m_undoList; }
-    const std::deque<KelSection>& getViewUndoList() const { return m_viewUndoList; }
-    void setUndoDepth(int32_t depth) { m_undoDepth = depth; }
+    // ---- Current section and selection ------------------------------------------------------
+    // Each first seats an unnamed current section on the first stored section.
+    KelSection getCurrentSection();
+    std::string getCurrentSectionName();
+    KelSection* getCurrentSectionPtr();
+    // Makes the stored section of that name current, recording the previous one in the
+    // view history.
+    void setCurrentSection(std::string name);
+    void setCurrentSection(KelSection section);
+    KelSection getUnmodifiedCurrentSection();
+    KelSection getUnmodifiedCurrentSectionWithTempCorridor();
+    void pushCurrentSection();
+    void popCurrentSection();
+    void setSelection(KelSection section);
+    bool getSelection(KelSection* section);
+    bool isSelected();
+
+    // ---- Undo and redo --------------------------------------------------------------------
+    bool isEmptyUndo();
+    bool isEmptyRedo();
+    bool isEmptyUndoView();
+    bool isEmptyRedoView();
+    // The messages of the entries, oldest first.
+    std::vector<std::string> getUndoList();
+    std::vector<std::string> getRedoList();
+    void undo();
+    void redo();
+    void undoView();
+    void redoView();
 
     static long unnamed;
 
@@ -91,6 +114,10 @@ protected:
     SectionSetInfo* getSectionInfo(int32_t index);
     // Drops the oldest entry of a full list, then appends.
     void appendLimited(std::deque<KelSection>& list, KelSection section);
+    // One step of undo or redo: the newest entry of from is played back, its opposite
+    // goes to to.
+    void playBack(std::deque<KelSection>& from, std::deque<KelSection>& to, bool undoing);
+    void seatCurrentSection();
 
     bool m_visible3DBox = true;
     bool m_jumpMode = false;

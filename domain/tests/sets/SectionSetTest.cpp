@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ public:
     using SectionSet::setUndo;
     SectionSetInfo* row(int32_t index) { return getSectionInfo(index); }
     void makeCurrent(const KelSection& section) { m_currentSection = section; }
+    const std::deque<KelSection>& undoEntries() const { return m_undoList; }
+    const std::deque<KelSection>& viewEntries() const { return m_viewUndoList; }
+    int32_t currentIndex() const { return m_currentIndex; }
+    bool rotationResetPending() const { return m_rotationResetPending; }
+    void clearRotationReset() { m_rotationResetPending = false; }
 };
 
 KelSection sectionNamed(const std::string& name, double azimuth = 0.0)
@@ -211,11 +217,11 @@ TEST(SectionSet, CreateUnderTakenNameAddsNumberedAndRecordsUndo)
     set.createSection(sectionNamed("Plan"));
     ASSERT_EQ(set.sizeInfo(), 2);
     EXPECT_GE(set.findName("Plan 1"), 0);
-    ASSERT_EQ(set.getUndoList().size(), 2u);
-    EXPECT_EQ(set.getUndoList()[0].getUndoMessage(), "Create Plan");
-    EXPECT_EQ(set.getUndoList()[1].getUndoMessage(), "Create Plan 1");
-    EXPECT_EQ(set.getUndoList()[1].getUndoType(), 2);
-    EXPECT_EQ(set.getUndoList()[1].getName(), "Plan 1");
+    ASSERT_EQ(set.undoEntries().size(), 2u);
+    EXPECT_EQ(set.undoEntries()[0].getUndoMessage(), "Create Plan");
+    EXPECT_EQ(set.undoEntries()[1].getUndoMessage(), "Create Plan 1");
+    EXPECT_EQ(set.undoEntries()[1].getUndoType(), 2);
+    EXPECT_EQ(set.undoEntries()[1].getName(), "Plan 1");
 }
 
 TEST(SectionSet, RenameRules)
@@ -243,9 +249,9 @@ TEST(SectionSet, RenameRules)
     EXPECT_EQ(set.getInfoPath(index), "Folder");
     EXPECT_EQ(set.getNameByIndex(index), "Folder/S3");
     EXPECT_EQ(set.getCurrentSection().getName(), "S3");
-    EXPECT_EQ(set.getUndoList().back().getUndoMessage(), "Rename S1 -> S3");
-    EXPECT_EQ(set.getUndoList().back().getUndoType(), 4);
-    EXPECT_EQ(set.getUndoList().back().getOldName(), "S1");
+    EXPECT_EQ(set.undoEntries().back().getUndoMessage(), "Rename S1 -> S3");
+    EXPECT_EQ(set.undoEntries().back().getUndoType(), 4);
+    EXPECT_EQ(set.undoEntries().back().getOldName(), "S1");
 
     std::string colon = "L2:S4";
     ASSERT_TRUE(set.rename("S3", &colon, nullptr));
@@ -305,9 +311,9 @@ TEST(SectionSet, DeletingTheCurrentSectionMovesCurrent)
     set.makeCurrent(sectionNamed("A"));
     set.deleteSection(0);
     EXPECT_EQ(set.getCurrentSection().getName(), "B");
-    EXPECT_EQ(set.getCurrentIndex(), 0);
-    EXPECT_EQ(set.getUndoList().back().getUndoMessage(), "Delete A");
-    EXPECT_EQ(set.getUndoList().back().getUndoType(), 3);
+    EXPECT_EQ(set.currentIndex(), 0);
+    EXPECT_EQ(set.undoEntries().back().getUndoMessage(), "Delete A");
+    EXPECT_EQ(set.undoEntries().back().getUndoType(), 3);
     set.makeCurrent(sectionNamed("C"));
     set.deleteSection(1);
     EXPECT_EQ(set.getCurrentSection().getName(), "B");
@@ -320,7 +326,7 @@ TEST(SectionSet, DeletingTheCurrentSectionMovesCurrent)
     single.makeCurrent(sectionNamed("Only"));
     single.deleteSection(0);
     EXPECT_EQ(single.getCurrentSection().getName(), "Only");
-    EXPECT_EQ(single.getCurrentIndex(), -1);
+    EXPECT_EQ(single.currentIndex(), -1);
 }
 
 TEST(SectionSet, UndoListDropsTheOldestBeyondItsDepth)
@@ -328,10 +334,10 @@ TEST(SectionSet, UndoListDropsTheOldestBeyondItsDepth)
     OpenSectionSet set;
     for (int i = 0; i < 1001; ++i)
         set.setUndo(sectionNamed("S" + std::to_string(i)), 1, "Format");
-    ASSERT_EQ(set.getUndoList().size(), 1000u);
-    EXPECT_EQ(set.getUndoList().front().getName(), "S1");
-    EXPECT_EQ(set.getUndoList().back().getName(), "S1000");
-    EXPECT_EQ(set.getUndoList().back().getUndoType(), 1);
+    ASSERT_EQ(set.undoEntries().size(), 1000u);
+    EXPECT_EQ(set.undoEntries().front().getName(), "S1");
+    EXPECT_EQ(set.undoEntries().back().getName(), "S1000");
+    EXPECT_EQ(set.undoEntries().back().getUndoType(), 1);
 }
 
 TEST(SectionSet, ViewHistorySkipsEmptyAndRepeatedNames)
@@ -343,7 +349,7 @@ TEST(SectionSet, ViewHistorySkipsEmptyAndRepeatedNames)
     set.setPrevious(sectionNamed("B"));
     set.setPrevious(sectionNamed("A"));
     std::vector<std::string> names;
-    for (const KelSection& s : set.getViewUndoList())
+    for (const KelSection& s : set.viewEntries())
         names.push_back(s.getName());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "A"}));
 }
@@ -385,6 +391,154 @@ TEST(SectionSet, FirstInstanceIsTheMaster)
         EXPECT_EQ(SectionSet::getMaster(nullptr), &other);
     EXPECT_EQ(SectionSet::getMaster(&other), &other);
     EXPECT_EQ(SectionSet::getMaster(nullptr), &other);
+}
+
+} // namespace
+
+namespace {
+
+double azimuthOf(const KelSection& section)
+{
+    double azimuth = 0.0, dip = 0.0;
+    section.getAngles(&azimuth, &dip);
+    return azimuth;
+}
+
+TEST(SectionSetCurrent, EmptySetGivesDefaultsAndFirstQuerySeatsOnFirstSection)
+{
+    OpenSectionSet set;
+    EXPECT_EQ(set.getCurrentSection().getName(), "");
+    EXPECT_EQ(set.getUnmodifiedCurrentSection().getName(), "");
+    KelSection selected;
+    selected.setName("stale");
+    EXPECT_FALSE(set.getSelection(&selected));
+    EXPECT_EQ(selected.getName(), "");
+
+    set.addSection(sectionNamed("First", 15.0), true, "", "");
+    set.addSection(sectionNamed("Second", 25.0), true, "", "");
+    EXPECT_EQ(set.getCurrentSectionName(), "First");
+    set.setSelection(sectionNamed("Second"));
+    EXPECT_TRUE(set.getSelection(&selected));
+    EXPECT_TRUE(set.isSelected());
+    EXPECT_EQ(selected.getName(), "Second");
+}
+
+TEST(SectionSetCurrent, SetByNameRecordsHistoryAndUnmodifiedStaysStored)
+{
+    OpenSectionSet set;
+    set.addSection(sectionNamed("A", 10.0), true, "", "");
+    set.addSection(sectionNamed("B", 20.0), true, "", "");
+    set.clearRotationReset();
+    set.setCurrentSection(std::string());
+    EXPECT_FALSE(set.rotationResetPending());
+    set.setCurrentSection(std::string("Missing"));
+    EXPECT_TRUE(set.rotationResetPending());
+    EXPECT_EQ(set.viewEntries().size(), 0u);
+
+    set.setCurrentSection(std::string("b"));
+    EXPECT_EQ(set.currentIndex(), 1);
+    set.getCurrentSectionPtr()->setAngles(99.0, 0.0);
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getCurrentSection()), 99.0);
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getUnmodifiedCurrentSection()), 20.0);
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getSection(1)), 20.0);
+
+    set.pushCurrentSection();
+    set.getCurrentSectionPtr()->setAngles(5.0, 0.0);
+    set.popCurrentSection();
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getCurrentSection()), 99.0);
+    set.popCurrentSection();
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getCurrentSection()), 99.0);
+}
+
+TEST(SectionSetUndo, CreateDeleteAndRenameUndoAndRedo)
+{
+    OpenSectionSet set;
+    set.createSection(sectionNamed("A"));
+    set.undo();
+    EXPECT_EQ(set.findSectionIndexByName("A"), -1);
+    EXPECT_EQ(set.getRedoList(), (std::vector<std::string>{"Create A"}));
+    EXPECT_TRUE(set.isEmptyUndo());
+    set.redo();
+    ASSERT_GE(set.findSectionIndexByName("A"), 0);
+    EXPECT_EQ(set.getInfoPath(set.findSectionIndexByName("A")), "");
+    EXPECT_TRUE(set.isEmptyRedo());
+    EXPECT_EQ(set.getUndoList(), (std::vector<std::string>{"Create A"}));
+
+    set.addSection(sectionNamed("B", 33.0), true, "remark", "Folder");
+    const std::string oldKey = set.row(set.findSectionIndexByName("B"))->m_key;
+    set.deleteSection(set.findSectionIndexByName("B"));
+    EXPECT_EQ(set.findSectionIndexByName("B"), -1);
+    set.undo();
+    const int32_t b = set.findSectionIndexByName("B");
+    ASSERT_GE(b, 0);
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getSection(b)), 33.0);
+    EXPECT_EQ(set.getInfoPath(b), "");
+    EXPECT_EQ(set.row(b)->m_comment, "");
+    EXPECT_NE(set.row(b)->m_key, oldKey);
+    EXPECT_EQ(set.getRedoList(), (std::vector<std::string>{"Delete B"}));
+    set.redo();
+    EXPECT_EQ(set.findSectionIndexByName("B"), -1);
+
+    set.addSection(sectionNamed("S1", 44.0), true, "", "");
+    std::string newName = "S3";
+    ASSERT_TRUE(set.rename("S1", &newName, nullptr));
+    set.undo();
+    EXPECT_GE(set.findSectionIndexByName("S1"), 0);
+    EXPECT_EQ(set.findSectionIndexByName("S3"), -1);
+    EXPECT_EQ(set.getSection(set.findSectionIndexByName("S1")).getName(), "S1");
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getSection(set.findSectionIndexByName("S1"))), 44.0);
+    set.redo();
+    EXPECT_GE(set.findSectionIndexByName("S3"), 0);
+    EXPECT_EQ(set.findSectionIndexByName("S1"), -1);
+    EXPECT_EQ(set.getSection(set.findSectionIndexByName("S3")).getName(), "S3");
+}
+
+TEST(SectionSetUndo, FormatEntryRestoresEarlierSettings)
+{
+    OpenSectionSet set;
+    set.addSection(sectionNamed("C", 12.0), true, "", "");
+    set.setUndo(set.getSection(0), 1, "Copy Format C");
+    set.getSectionPtr(0)->setAngles(80.0, 0.0);
+    set.undo();
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getSection(0)), 12.0);
+    EXPECT_EQ(set.getRedoList(), (std::vector<std::string>{"Copy Format C"}));
+    set.redo();
+    EXPECT_DOUBLE_EQ(azimuthOf(set.getSection(0)), 80.0);
+}
+
+TEST(SectionSetUndo, ThousandAndFirstCreationDropsTheOldest)
+{
+    OpenSectionSet set;
+    for (int i = 0; i < 1001; ++i)
+        set.createSection(sectionNamed("P" + std::to_string(i)));
+    const auto messages = set.getUndoList();
+    ASSERT_EQ(messages.size(), 1000u);
+    EXPECT_EQ(messages.front(), "Create P1");
+    EXPECT_EQ(messages.back(), "Create P1000");
+}
+
+TEST(SectionSetUndo, ViewHistoryBackAndForth)
+{
+    OpenSectionSet set;
+    for (const char* name : {"A", "B", "C"})
+        set.addSection(sectionNamed(name), true, "", "");
+    set.setCurrentSection(std::string("A"));
+    set.undoView();
+    EXPECT_EQ(set.getCurrentSectionName(), "A");
+    set.setCurrentSection(std::string("B"));
+    set.setCurrentSection(std::string("B"));
+    set.setCurrentSection(std::string("C"));
+    EXPECT_EQ(set.viewEntries().size(), 2u);
+    EXPECT_FALSE(set.isEmptyUndoView());
+    set.undoView();
+    EXPECT_EQ(set.getCurrentSectionName(), "A");
+    EXPECT_FALSE(set.isEmptyRedoView());
+    set.redoView();
+    EXPECT_EQ(set.getCurrentSectionName(), "C");
+    ASSERT_EQ(set.viewEntries().size(), 1u);
+    EXPECT_EQ(set.viewEntries().front().getName(), "A");
+    EXPECT_TRUE(set.isEmptyUndoView());
+    EXPECT_TRUE(set.isEmptyRedoView());
 }
 
 } // namespace
