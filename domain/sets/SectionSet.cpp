@@ -755,3 +755,81 @@ void SectionSet::redoView()
     }
     m_currentSection = std::move(candidate);
 }
+
+SectionSetInfo* SectionSet::rowInRange(int32_t index)
+{
+    if (index < 0 || index >= size() || index >= sizeInfo())
+        return nullptr;
+    return getSectionInfo(index);
+}
+
+void SectionSet::setImage(int32_t index, const std::string& path)
+{
+    SectionSetInfo* row = rowInRange(index);
+    if (!row)
+        return;
+    const size_t dot = path.find_last_of('.');
+    const std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
+    std::string bytes = getImageDataFromPath(path);
+    if (bytes.empty())
+        return;
+    const int32_t id = saveImageToDB(bytes, extension, row->m_imageKey);
+    if (id >= 0)
+        row->m_imageKey = id;
+}
+
+void SectionSet::removeImage(int32_t index)
+{
+    if (SectionSetInfo* row = rowInRange(index))
+        row->m_imageKey = -1;
+}
+
+void SectionSet::getImage(int32_t index, std::string* bytes)
+{
+    SectionSetInfo* row = rowInRange(index);
+    if (row && row->m_imageKey >= 0)
+        getImageFromDB(row->m_imageKey, bytes);
+}
+
+int32_t SectionSet::getImageKey(int32_t index)
+{
+    SectionSetInfo* row = rowInRange(index);
+    return row ? row->m_imageKey : -1;
+}
+
+bool SectionSet::isImageVisible(int32_t index)
+{
+    SectionSetInfo* row = rowInRange(index);
+    return row ? row->m_imageVisible : true;
+}
+
+void SectionSet::setImageVisible(int32_t index, bool value)
+{
+    if (SectionSetInfo* row = rowInRange(index))
+        row->m_imageVisible = value;
+}
+
+bool SectionSet::isSectionBorderVisible(int32_t index)
+{
+    SectionSetInfo* row = rowInRange(index);
+    return row ? row->m_sectionBorderVisible : false;
+}
+
+void SectionSet::setSectionBorderVisible(int32_t index, bool value)
+{
+    if (SectionSetInfo* row = rowInRange(index))
+        row->m_sectionBorderVisible = value;
+}
+
+bool SectionSet::resetRotation()
+{
+    const bool pending = m_rotationResetPending;
+    m_rotationResetPending = false;
+    return pending;
+}
+
+void SectionSet::setModelExtends(double xMin, double yMin, double zMin, double xMax, double yMax, double zMax)
+{
+    const double values[6] = {xMin, yMin, zMin, xMax, yMax, zMax};
+    std::copy(values, values + 6, m_modelExtents);
+}

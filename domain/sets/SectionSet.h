@@ -92,6 +92,25 @@ public:
     bool getSelection(KelSection* section);
     bool isSelected();
 
+    // ---- Images and view flags ------------------------------------------------------------
+    // Stores the file's bytes as the section's image; a file that cannot be read or is
+    // empty leaves the stored picture and its key as they were.
+    void setImage(int32_t index, const std::string& path);
+    void removeImage(int32_t index);
+    void getImage(int32_t index, std::string* bytes);
+    int32_t getImageKey(int32_t index);
+    bool isImageVisible(int32_t index);
+    void setImageVisible(int32_t index, bool value);
+    bool isSectionBorderVisible(int32_t index);
+    void setSectionBorderVisible(int32_t index, bool value);
+    bool isInJumpMode() const { return m_jumpMode; }
+    void setJumpMode(bool value) { m_jumpMode = value; }
+    bool isVisible3DBox() const { return m_visible3DBox; }
+    void setVisibility3DBox(bool value) { m_visible3DBox = value; }
+    // The pending rotation reset, cleared: each request is seen once.
+    bool resetRotation();
+    void setModelExtends(double xMin, double yMin, double zMin, double xMax, double yMax, double zMax);
+
     // ---- Undo and redo --------------------------------------------------------------------
     bool isEmptyUndo();
     bool isEmptyRedo();
@@ -112,6 +131,8 @@ protected:
     void setPrevious(KelSection section);
     static void splitSectionPath(std::string& name, std::string& path);
     SectionSetInfo* getSectionInfo(int32_t index);
+    // The row at an index of 0..size()-1, else null.
+    SectionSetInfo* rowInRange(int32_t index);
     // Drops the oldest entry of a full list, then appends.
     void appendLimited(std::deque<KelSection>& list, KelSection section);
     // One step of undo or redo: the newest entry of from is played back, its opposite

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -539,6 +541,93 @@ TEST(SectionSetUndo, ViewHistoryBackAndForth)
     EXPECT_EQ(set.viewEntries().front().getName(), "A");
     EXPECT_TRUE(set.isEmptyUndoView());
     EXPECT_TRUE(set.isEmptyRedoView());
+}
+
+} // namespace
+
+namespace {
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+}
+
+TEST(SectionSetImages, OutOfRangeReadersAndWritersAreHarmless)
+{
+    OpenSectionSet set;
+    set.addSection(sectionNamed("A"), true, "", "");
+    for (int32_t index : {-1, 1}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(set.getImageKey(index), -1);
+        EXPECT_TRUE(set.isImageVisible(index));
+        EXPECT_FALSE(set.isSectionBorderVisible(index));
+        set.setImageVisible(index, false);
+        set.setSectionBorderVisible(index, true);
+        set.removeImage(index);
+        std::string bytes = "kept";
+        set.getImage(index, &bytes);
+        EXPECT_EQ(bytes, "kept");
+    }
+    EXPECT_TRUE(set.isImageVisible(0));
+    EXPECT_FALSE(set.isSectionBorderVisible(0));
+    set.setImageVisible(0, false);
+    set.setSectionBorderVisible(0, true);
+    EXPECT_FALSE(set.isImageVisible(0));
+    EXPECT_TRUE(set.isSectionBorderVisible(0));
+}
+
+TEST(SectionSetImages, SecondImageReplacesFirstUnderOneKeyAndBadFilesKeepIt)
+{
+    TempProject project;
+    OpenSectionSet set;
+    set.addSection(sectionNamed("A"), true, "", "");
+    set.saveToDB(project.db());
+    const std::string first = kel::sets::test::uniqueTestPath("kel_section_image", ".png");
+    const std::string second = kel::sets::test::uniqueTestPath("kel_section_image", ".jpg");
+    const std::string empty = kel::sets::test::uniqueTestPath("kel_section_image", ".png");
+    writeBytes(first, std::string("PNG\0one", 7));
+    writeBytes(second, "JPG two");
+    writeBytes(empty, "");
+
+    set.setImage(0, first);
+    const int32_t key = set.getImageKey(0);
+    ASSERT_GE(key, 0);
+    std::string bytes;
+    set.getImage(0, &bytes);
+    EXPECT_EQ(bytes, std::string("PNG\0one", 7));
+    set.setImage(0, second);
+    EXPECT_EQ(set.getImageKey(0), key);
+    set.getImage(0, &bytes);
+    EXPECT_EQ(bytes, "JPG two");
+
+    for (const std::string& bad : {empty, first + ".missing"}) {
+        set.setImage(0, bad);
+        EXPECT_EQ(set.getImageKey(0), key) << bad;
+        set.getImage(0, &bytes);
+        EXPECT_EQ(bytes, "JPG two") << bad;
+    }
+    set.removeImage(0);
+    EXPECT_EQ(set.getImageKey(0), -1);
+    for (const std::string& path : {first, second, empty})
+        std::filesystem::remove(path);
+}
+
+TEST(SectionSetFlags, RotationResetIsSeenOnceAndResetRestoresFlags)
+{
+    OpenSectionSet set;
+    EXPECT_TRUE(set.resetRotation());
+    EXPECT_FALSE(set.resetRotation());
+    EXPECT_TRUE(set.isVisible3DBox());
+    EXPECT_FALSE(set.isInJumpMode());
+    set.setVisibility3DBox(false);
+    set.setJumpMode(true);
+    set.setSelection(sectionNamed("Sel"));
+    set.reset();
+    EXPECT_TRUE(set.isVisible3DBox());
+    EXPECT_FALSE(set.isInJumpMode());
+    EXPECT_FALSE(set.isSelected());
+    EXPECT_TRUE(set.resetRotation());
 }
 
 } // namespace
