@@ -10,6 +10,7 @@
 #include "util/Util.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -832,4 +833,116 @@ void SectionSet::setModelExtends(double xMin, double yMin, double zMin, double x
 {
     const double values[6] = {xMin, yMin, zMin, xMax, yMax, zMax};
     std::copy(values, values + 6, m_modelExtents);
+}
+
+void SectionSet::clearBenchs()
+{
+    std::vector<int32_t> benches;
+    for (int32_t i = 0; i < size(); ++i) {
+        auto* section = static_cast<KelSection*>(getElement(i));
+        if (!section) {
+            --i;  // the unreadable section was dropped; the next one moved here
+            continue;
+        }
+        const std::string name = section->getName();
+        if (name.size() >= 6
+            && (name.rfind("BMX : ", 0) == 0 || name.rfind("BMY : ", 0) == 0 || name.rfind("BMZ : ", 0) == 0))
+            benches.push_back(i);
+    }
+    for (auto it = benches.rbegin(); it != benches.rend(); ++it) {
+        delete m_infoRows[static_cast<size_t>(*it)];
+        m_infoRows.erase(m_infoRows.begin() + *it);
+        delete m_elements->remove(*it);
+    }
+    reMapInfo();
+}
+
+namespace {
+
+double sectionSetSmallToZero(double value)
+{
+    return std::abs(value) < 1e-5 ? 0.0 : value;
+}
+
+} // namespace
+
+void SectionSet::addBenchs(KelBlocksGrid grid, KelTransformation transformation)
+{
+    struct Axis {
+        int32_t first, last, mid, span;
+    };
+    const auto axisOf = [](int32_t a, int32_t b) {
+        Axis axis;
+        axis.first = std::min(a, b) + 1;
+        axis.last = std::max(a, b) + 1;
+        axis.span = axis.last - axis.first;
+        axis.mid = axis.span / 2;
+        return axis;
+    };
+    const Axis ax = axisOf(grid.getXMinGridIndex(), grid.getXMaxGridIndex());
+    const Axis ay = axisOf(grid.getYMinGridIndex(), grid.getYMaxGridIndex());
+    const Axis az = axisOf(grid.getZMinGridIndex(), grid.getZMaxGridIndex());
+    KelSection working;
+    int64_t count = 0;
+    const int64_t total = static_cast<int64_t>(ax.span) + ay.span + az.span;
+    setProgressTitle("Generation Bm grid Section");
+    const double ex = std::abs(grid.getXMaxGridExtent() - grid.getXMinGridExtent());
+    const double ey = std::abs(grid.getYMaxGridExtent() - grid.getYMinGridExtent());
+    const double ez = std::abs(grid.getZMaxGridExtent() - grid.getZMinGridExtent());
+    double rot = 0.0, pitch = 0.0, roll = 0.0, yaw2 = 0.0;
+    transformation.getObjectRotation(&rot, &pitch, &roll, &yaw2);
+    grid.setTransformation(transformation);
+
+    const auto makeBenches = [&](const char* prefix, int32_t from, int32_t to, auto centreIndex) {
+        for (int32_t n = from; n <= to; ++n) {
+            if (getProgressStop())
+                return;
+            working.setName(prefix + std::to_string(n));
+            int32_t i = 0, j = 0, k = 0;
+            centreIndex(n, &i, &j, &k);
+            double x = 0.0, y = 0.0, z = 0.0;
+            grid.getBlockCenter(i, j, k, &x, &y, &z);
+            working.setAnchorPoint(x, y, z);
+            working.setCameraPosition(x, y, z);
+            working.setPreferedCamera(false);
+            addSection(working, false, "", "");
+            ++count;
+            const int64_t value = total > 0 ? count * 1000 / total : 1000;
+            setProgressValue(static_cast<int32_t>(std::min<int64_t>(value, 1000)));
+        }
+    };
+
+    working.setAngles(0.0, -90.0);
+    working.setCameraWindow(ex, ey);
+    double half = std::abs(grid.getZBlockSize() * 0.5);
+    working.setCorridor(half, half);
+    makeBenches("BMZ : ", az.first, az.last, [&](int32_t n, int32_t* i, int32_t* j, int32_t* k) {
+        *i = ax.mid;
+        *j = ay.mid;
+        *k = n;
+    });
+    if (getProgressStop())
+        return;
+
+    working.setAngles(sectionSetSmallToZero(rot + 270.0), 0.0);
+    working.setCameraWindow(ex, ez);
+    half = std::abs(grid.getXBlockSize() * 0.5);
+    working.setCorridor(half, half);
+    makeBenches("BMX : ", ax.first, ax.last, [&](int32_t n, int32_t* i, int32_t* j, int32_t* k) {
+        *i = n;
+        *j = ay.mid;
+        *k = az.mid;
+    });
+    if (getProgressStop())
+        return;
+
+    working.setAngles(sectionSetSmallToZero(rot), 0.0);
+    working.setCameraWindow(ey, ez);
+    half = std::abs(grid.getYBlockSize() * 0.5);
+    working.setCorridor(half, half);
+    makeBenches("BMY : ", ay.first, ay.last, [&](int32_t n, int32_t* i, int32_t* j, int32_t* k) {
+        *i = ax.mid;
+        *j = n;
+        *k = az.mid;
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "objects/KelBlocksGrid.h"
 #include "objects/KelSection.h"
+#include "objects/KelTransformation.h"
 #include "sets/KelSet.h"
 #include "sets/SectionSetInfo.h"
 
@@ -110,6 +112,13 @@ public:
     // The pending rotation reset, cleared: each request is seen once.
     bool resetRotation();
     void setModelExtends(double xMin, double yMin, double zMin, double xMax, double yMax, double zMax);
+
+    // ---- Bench sections -----------------------------------------------------------------------
+    // Removes, in memory, every section whose name begins with "BMX : ", "BMY : " or "BMZ : ".
+    void clearBenchs();
+    // Adds hidden bench sections: "BMZ : k" per block level, then "BMX : i" and "BMY : j"
+    // per block column and row (1-based indexes); the progress stop flag ends it early.
+    void addBenchs(KelBlocksGrid grid, KelTransformation transformation);
 
     // ---- Undo and redo --------------------------------------------------------------------
     bool isEmptyUndo();

@@ -631,3 +631,88 @@ TEST(SectionSetFlags, RotationResetIsSeenOnceAndResetRestoresFlags)
 }
 
 } // namespace
+
+namespace {
+
+KelBlocksGrid benchGrid()
+{
+    KelBlocksGrid grid;
+    // Blocks of 10 x 20 x 5 from the origin (100, 200, 0): 4 columns, 3 rows, 10 levels.
+    grid.setGridA(10.0, 20.0, 5.0, 100.0, 200.0, 0.0, 0, 0, 0, 3, 2, 9);
+    return grid;
+}
+
+std::vector<std::string> namesInOrder(SectionSet& set)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < set.size(); ++i)
+        names.push_back(set.getSection(i).getName());
+    return names;
+}
+
+TEST(SectionSetBenches, GridMakesLevelsThenColumnsThenRowsHidden)
+{
+    OpenSectionSet set;
+    set.addSection(sectionNamed("Mine"), true, "", "");
+    set.addBenchs(benchGrid(), KelTransformation());
+    std::vector<std::string> expected = {"Mine"};
+    for (int k = 1; k <= 10; ++k)
+        expected.push_back("BMZ : " + std::to_string(k));
+    for (int i = 1; i <= 4; ++i)
+        expected.push_back("BMX : " + std::to_string(i));
+    for (int j = 1; j <= 3; ++j)
+        expected.push_back("BMY : " + std::to_string(j));
+    EXPECT_EQ(namesInOrder(set), expected);
+    const int32_t level = set.findName("BMZ : 3");
+    ASSERT_GE(level, 0);
+    EXPECT_EQ(set.row(level)->m_show, KelSet::SHOW_INVISIBLE);
+    EXPECT_EQ(set.getInfoPath(level), "BMZ");
+    KelSection bench = set.getSection(level);
+    double azimuth = 0, dip = 0;
+    bench.getAngles(&azimuth, &dip);
+    EXPECT_DOUBLE_EQ(dip, -90.0);
+    double front = 0, back = 0;
+    bench.getCorridor(&front, &back);
+    EXPECT_DOUBLE_EQ(front, 2.5);
+    EXPECT_DOUBLE_EQ(back, 2.5);
+    double width = 0, height = 0;
+    bench.getCameraWindow(&width, &height);
+    const KelBlocksGrid extents = benchGrid();
+    EXPECT_DOUBLE_EQ(width, extents.getXMaxGridExtent() - extents.getXMinGridExtent());
+    EXPECT_DOUBLE_EQ(height, extents.getYMaxGridExtent() - extents.getYMinGridExtent());
+    EXPECT_GT(width, 0.0);
+    // The anchor is the centre of the grid's block at the bench's level index.
+    double x = 0, y = 0, z = 0, cx = 0, cy = 0, cz = 0;
+    bench.getAnchorPoint(&x, &y, &z);
+    KelBlocksGrid grid = benchGrid();
+    grid.getBlockCenter(1, 1, 3, &cx, &cy, &cz);
+    EXPECT_DOUBLE_EQ(z, cz);
+    EXPECT_DOUBLE_EQ(x, cx);
+}
+
+TEST(SectionSetBenches, ClearKeepsLookAlikesAndRebuildLeavesNewBenchesLast)
+{
+    OpenSectionSet set;
+    for (const char* name : {"BMZ :", "Plan BMZ : 4", "BMY : 7", "BMX : 2", "Keep"})
+        ASSERT_TRUE(set.addSection(sectionNamed(name), true, "", "")) << name;
+    set.clearBenchs();
+    EXPECT_EQ(namesInOrder(set), (std::vector<std::string>{"BMZ :", "Plan BMZ : 4", "Keep"}));
+    set.addBenchs(benchGrid(), KelTransformation());
+    set.clearBenchs();
+    KelBlocksGrid small;
+    small.setGridA(1.0, 1.0, 1.0, 0.0, 0.0, 0.0, 0, 0, 0, 0, 0, 1);
+    set.addBenchs(small, KelTransformation());
+    EXPECT_EQ(namesInOrder(set), (std::vector<std::string>{"BMZ :", "Plan BMZ : 4", "Keep", "BMZ : 1", "BMZ : 2",
+                                                           "BMX : 1", "BMY : 1"}));
+}
+
+TEST(SectionSetBenches, StopFlagStopsGeneration)
+{
+    OpenSectionSet set;
+    set.setProgressStop(true);
+    set.addBenchs(benchGrid(), KelTransformation());
+    EXPECT_EQ(set.size(), 0);
+    set.setProgressStop(false);
+}
+
+} // namespace
