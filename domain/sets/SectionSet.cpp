@@ -5,6 +5,8 @@
 #include "objects/KelDeque.h"
 #include "objects/ScriptObject.h"
 #include "sql/SqlDatabase.h"
+#include "templates/KelUserFlatFile.h"
+#include "templates/UserFlatFileFunctions.h"
 #include "sql/SqlQuery.h"
 #include "sql/SqlResult.h"
 #include "util/Util.h"
@@ -945,4 +947,88 @@ void SectionSet::addBenchs(KelBlocksGrid grid, KelTransformation transformation)
         *j = n;
         *k = az.mid;
     });
+}
+
+namespace {
+
+// The fifteen fields of a sections file, declared on a new template.
+KelUserFlatFile* newSectionsTemplate()
+{
+    static const std::string names[15] = {"Name",    "Azimuth", "Dip",     "CorridorBack", "CorridorFront",
+                                          "X",       "Y",       "Z",       "Width",        "Height",
+                                          "CameraX", "CameraY", "CameraZ", "Description",  "Path"};
+    static const int32_t types[15] = {1, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 1, 1};
+    static const double defaults[15] = {-1, -1, -1, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0, -1, -1};
+    auto* kuff = new KelUserFlatFile();
+    UserFlatFileFactoryEx(kuff, names, types, defaults, 15);
+    return kuff;
+}
+
+} // namespace
+
+void SectionSet::exportSelectedSections(std::vector<int32_t> indexes)
+{
+    KelUserFlatFile* kuff = newSectionsTemplate();
+    std::string path = kuff->getFullPath();
+    const size_t separator = path.find_last_of('\\');
+    path = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+    kuff->setFullPath(path + "sections.csv");
+    if (UserFlatFileExport(&kuff, "csv", "Sections File") && kuff->openForWriting()) {
+        for (const int32_t index : indexes) {
+            auto* stored = static_cast<KelSection*>(getElement(index));
+            if (!stored)
+                continue;
+            const KelSection section = *stored;
+            double azimuth = 0, dip = 0, front = 0, back = 0, x = 0, y = 0, z = 0, width = 0, height = 0;
+            double camera[3] = {};
+            section.getAngles(&azimuth, &dip);
+            section.getCorridor(&front, &back);
+            section.getAnchorPoint(&x, &y, &z);
+            section.getCameraWindow(&width, &height);
+            section.getCameraPosition(camera);
+            kuff->putString(section.getName().c_str());
+            for (const double value : {azimuth, dip, back, front, x, y, z, width, height})
+                kuff->putDouble(value);
+            for (const double value : camera)
+                kuff->putDouble(std::abs(value) < 1e-5 ? 0.0 : value);
+            kuff->putString(getInfo(index).m_comment.c_str());
+            kuff->putString(getSectionInfo(index)->m_path.c_str());
+            kuff->writeLine();
+        }
+    }
+    kuff->close();
+    delete kuff;
+}
+
+bool SectionSet::importSections(std::string currentPath)
+{
+    KelUserFlatFile* kuff = newSectionsTemplate();
+    kuff->setFileType(2);
+    bool result = true;
+    if (UserFlatFileImport(&kuff, "csv", "Sections File")) {
+        if (!kuff->openForReading()) {
+            result = false;
+        } else {
+            while (kuff->readLine()) {
+                KelSection section;
+                section.setName(getUniqueName(kuff->getStringValue()));
+                double v[12];
+                for (double& value : v)
+                    value = kuff->getDouble(-999);
+                section.setAnchorPoint(v[4], v[5], v[6]);
+                section.setCorridor(v[3], v[2]);
+                section.setAngles(v[0], v[1]);
+                section.setCameraWindow(v[7], v[8]);
+                section.setCameraPosition(v[9], v[10], v[11]);
+                const std::string description = kuff->getStringValue();
+                std::string path = kuff->getStringValue();
+                if (path.empty())
+                    path = currentPath;
+                addSection(section, true, description, path);
+            }
+        }
+    }
+    kuff->close();
+    delete kuff;
+    return result;
 }

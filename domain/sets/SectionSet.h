@@ -113,6 +113,13 @@ public:
     bool resetRotation();
     void setModelExtends(double xMin, double yMin, double zMin, double xMax, double yMax, double zMax);
 
+    // ---- Sections files -----------------------------------------------------------------------
+    // Writes the sections at the indexes, in that order, to a file the user chooses.
+    void exportSelectedSections(std::vector<int32_t> indexes);
+    // Adds the sections of a file the user chooses; currentPath is the folder of records
+    // without one. False when the chosen file cannot be opened; true also when cancelled.
+    bool importSections(std::string currentPath);
+
     // ---- Bench sections -----------------------------------------------------------------------
     // Removes, in memory, every section whose name begins with "BMX : ", "BMY : " or "BMZ : ".
     void clearBenchs();

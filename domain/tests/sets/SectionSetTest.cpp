@@ -716,3 +716,124 @@ TEST(SectionSetBenches, StopFlagStopsGeneration)
 }
 
 } // namespace
+
+#include "kelui/CWnd.h"
+#include "kelui/HtmlView.h"
+#include "kelui/MessageBoxCodes.h"
+#include "kelui/WindowTesting.h"
+
+namespace {
+
+using kel::ui::FileChoice;
+using kel::ui::HtmlView;
+using kel::ui::test::ScriptedWindows;
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void answerSectionsImport(ScriptedWindows& windows, const std::string& path)
+{
+    windows->expectFile(FileChoice{path, 2});
+    windows->expectModal([](CWnd& window) {
+        EXPECT_EQ(window.GetWindowText(), "Select columns to import");
+        HtmlView& view = HtmlView::of(window);
+        view.click(view.root().selectById("Ok"));
+    });
+}
+
+TEST(SectionSetFiles, ExportWritesChosenOrderAndImportGivesSectionsBack)
+{
+    ScriptedWindows windows;
+    const std::string path = kel::sets::test::uniqueTestPath("kel_sections", ".csv");
+    OpenSectionSet source;
+    KelSection first = sectionNamed("First", 30.0);
+    first.setCorridor(4.0, 6.0);
+    first.setAnchorPoint(10.0, 20.0, 30.0);
+    first.setCameraWindow(50.0, 40.0);
+    source.addSection(first, true, "one", "Folder");
+    KelSection second = sectionNamed("Second", 120.0);
+    second.setAnchorPoint(1.5, 2.5, 3.5);
+    source.addSection(second, true, "two, with comma", "");
+
+    windows->expectFile(FileChoice{path, 2});
+    windows->expectModal([&windows](CWnd& window) {
+        EXPECT_EQ(window.GetWindowText(), "Select columns to export");
+        windows->clickButton(window, IDOK);
+    });
+    source.exportSelectedSections({1, 0});
+    const std::string text = readAll(path);
+    ASSERT_FALSE(text.empty());
+    EXPECT_LT(text.find("Second"), text.find("First"));
+
+    OpenSectionSet target;
+    answerSectionsImport(windows, path);
+    ASSERT_TRUE(target.importSections("Tree"));
+    ASSERT_EQ(target.size(), 2);
+    const int32_t a = target.findName("First");
+    const int32_t b = target.findName("Second");
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(target.row(a)->m_comment, "one");
+    EXPECT_EQ(target.getInfoPath(a), "Folder");
+    EXPECT_EQ(target.row(b)->m_comment, "two, with comma");
+    EXPECT_EQ(target.getInfoPath(b), "Tree");
+    KelSection back = target.getSection(a);
+    double azimuth = 0, dip = 0, front = 0, rear = 0, x = 0, y = 0, z = 0, width = 0, height = 0;
+    back.getAngles(&azimuth, &dip);
+    back.getCorridor(&front, &rear);
+    back.getAnchorPoint(&x, &y, &z);
+    back.getCameraWindow(&width, &height);
+    EXPECT_DOUBLE_EQ(azimuth, 30.0);
+    EXPECT_DOUBLE_EQ(front, 4.0);
+    EXPECT_DOUBLE_EQ(rear, 6.0);
+    EXPECT_DOUBLE_EQ(x, 10.0);
+    EXPECT_DOUBLE_EQ(z, 30.0);
+    EXPECT_DOUBLE_EQ(width, 50.0);
+    EXPECT_DOUBLE_EQ(height, 40.0);
+
+    // A second import makes the taken names unique.
+    answerSectionsImport(windows, path);
+    ASSERT_TRUE(target.importSections(""));
+    EXPECT_EQ(target.size(), 4);
+    std::filesystem::remove(path);
+}
+
+TEST(SectionSetFiles, EmptyAndNegativeFieldsTakeTheirDefaults)
+{
+    ScriptedWindows windows;
+    const std::string path = kel::sets::test::uniqueTestPath("kel_sections_in", ".csv");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "Name,Azimuth,Dip,CorridorBack,CorridorFront,X,Y,Z,Width,Height,CameraX,CameraY,CameraZ,"
+                "Description,Path\r\n"
+             << "Bare,45,0,2,-5,,,,,,0,0,0,note,\r\n";
+    }
+    OpenSectionSet set;
+    answerSectionsImport(windows, path);
+    ASSERT_TRUE(set.importSections("Here"));
+    ASSERT_EQ(set.size(), 1);
+    KelSection s = set.getSection(0);
+    double front = 0, back = 0, x = 0, y = 0, z = 0, width = 0, height = 0;
+    s.getCorridor(&front, &back);
+    s.getAnchorPoint(&x, &y, &z);
+    s.getCameraWindow(&width, &height);
+    EXPECT_DOUBLE_EQ(front, 5.0);
+    EXPECT_DOUBLE_EQ(back, 2.0);
+    EXPECT_DOUBLE_EQ(x, -1.0);
+    EXPECT_DOUBLE_EQ(y, -1.0);
+    EXPECT_DOUBLE_EQ(z, -1.0);
+    EXPECT_DOUBLE_EQ(width, 100.0);
+    EXPECT_DOUBLE_EQ(height, 100.0);
+    EXPECT_EQ(set.getInfoPath(0), "Here");
+    EXPECT_EQ(set.row(0)->m_comment, "note");
+
+    windows->expectFile(std::nullopt);
+    EXPECT_TRUE(set.importSections(""));
+    EXPECT_EQ(set.size(), 1);
+    std::filesystem::remove(path);
+}
+
+} // namespace
