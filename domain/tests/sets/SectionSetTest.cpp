@@ -717,6 +717,7 @@ TEST(SectionSetBenches, StopFlagStopsGeneration)
 
 } // namespace
 
+#include "../../../Davivu/tests/DistributionPython.h"
 #include "kelui/CWnd.h"
 #include "kelui/HtmlView.h"
 #include "kelui/MessageBoxCodes.h"
@@ -767,6 +768,14 @@ TEST(SectionSetFiles, ExportWritesChosenOrderAndImportGivesSectionsBack)
     const std::string text = readAll(path);
     ASSERT_FALSE(text.empty());
     EXPECT_LT(text.find("Second"), text.find("First"));
+    // An outside reader sees the header and one record per section, in the chosen order.
+    std::string output, errors;
+    const std::string script = "import csv,sys\n"
+                               "rows=list(csv.reader(open(sys.argv[1],newline='')))\n"
+                               "print(len(rows[0]));print(rows[1][0]);print(rows[2][0]);"
+                               "print(float(rows[2][1]));print(rows[1][13]);print(rows[2][14])\n";
+    ASSERT_TRUE(kel::test::runPythonScript("-c", {script, path}, output, errors)) << errors;
+    EXPECT_EQ(output, "15\nSecond\nFirst\n30.0\ntwo, with comma\nFolder\n");
 
     OpenSectionSet target;
     answerSectionsImport(windows, path);
