@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -843,6 +844,71 @@ TEST(SectionSetFiles, EmptyAndNegativeFieldsTakeTheirDefaults)
     EXPECT_TRUE(set.importSections(""));
     EXPECT_EQ(set.size(), 1);
     std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SectionSetRows, StoredSwitchValuesIteratorAndLookups)
+{
+    TempProject project;
+    {
+        OpenSectionSet writer;
+        writer.addSection(sectionNamed("R1"), true, "c1", "P1");
+        writer.addSection(sectionNamed("R2"), true, "c2", "");
+        writer.saveToDB(project.db());
+    }
+    project.run("UPDATE ZRM_SET_SECTIONS SET sectionBorderVisible = 5 WHERE Comment = 'c1'");
+    project.run("UPDATE ZRM_SET_SECTIONS SET sectionBorderVisible = 0, imageVisible = '' WHERE Comment = 'c2'");
+    OpenSectionSet set;
+    set.loadFromDB(project.db());
+    const int32_t r1 = set.row(0)->m_comment == "c1" ? 0 : 1;
+    EXPECT_TRUE(set.isSectionBorderVisible(r1));
+    EXPECT_FALSE(set.isSectionBorderVisible(1 - r1));
+    EXPECT_FALSE(set.isImageVisible(1 - r1));
+    EXPECT_FALSE(set.isUsingLayer());
+
+    set.resetInfoIterator();
+    std::vector<std::string> seen;
+    std::string name, comment, date, path;
+    while (set.getNextInfo(&name, &comment, &date, &path))
+        seen.push_back(name + "|" + comment + "|" + path + "|" + (date.empty() ? "no date" : "dated"));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"R1|c1|P1|dated", "R2|c2||dated"}));
+    EXPECT_FALSE(set.getNextInfo(&name, &comment, &date, &path));
+    name = "untouched";
+    set.getInfoFromIndex(2, &name, &comment, &date, &path);
+    EXPECT_EQ(name, "untouched");
+
+    set.getSectionPtr(1)->setDisplayKey(77);
+    EXPECT_EQ(set.findSectionIndexByDisplayKey(77), 1);
+    EXPECT_EQ(set.findSectionIndexByDisplayKey(78), -1);
+    set.setTransparency(1, 40);
+    EXPECT_EQ(set.getSection(1).getTransparency(), 40);
+    EXPECT_TRUE(set.getSection(1).isTransparencyModified());
+    set.setTransparency(9, 40);
+    EXPECT_EQ(set.getNbSections(), 2);
+}
+
+TEST(SectionSetRows, UnmodifiedCurrentWithTemporaryCorridor)
+{
+    OpenSectionSet set;
+    KelSection stored = sectionNamed("W");
+    stored.setCorridor(3.0, 4.0);
+    set.addSection(stored, true, "", "");
+    set.setCurrentSection(std::string("W"));
+    set.getCurrentSectionPtr()->setTempCorridor(8.0, 9.0);
+    double front = 0, back = 0;
+    set.getUnmodifiedCurrentSection().getCorridor(&front, &back);
+    EXPECT_DOUBLE_EQ(front, 3.0);
+    EXPECT_DOUBLE_EQ(back, 4.0);
+    double tempFront = 0, tempBack = 0;
+    set.getCurrentSectionPtr()->getTempCorridor(&tempFront, &tempBack);
+    set.getUnmodifiedCurrentSectionWithTempCorridor().getCorridor(&front, &back);
+    EXPECT_DOUBLE_EQ(front, tempFront);
+    EXPECT_DOUBLE_EQ(back, tempBack);
+    EXPECT_NE(front, 3.0);
 }
 
 } // namespace
