@@ -132,6 +132,7 @@ KelBlocksModel::KelBlocksModel(SqlDatabase* db, KelBlocksGrid& newGrid, KelSchem
     if (tableName)
         *tableName = m_tableName;
     estimation->setGrid(grid);
+    ramCursor = ramBlocks.end();
     createStringTable();
 }
 
@@ -463,6 +464,8 @@ bool KelBlocksModel::refillRows()
 
 bool KelBlocksModel::getNext(long long* superIndex)
 {
+    if (inRam)
+        return getNextBlockRam(superIndex);
     if (rowBuffer.empty() || rowBufferPos >= static_cast<int32_t>(rowBuffer.size()) ||
         currentSuperIndex == 0) {
         if (!refillRows()) {
@@ -495,6 +498,8 @@ bool KelBlocksModel::getNext(int32_t* ix, int32_t* iy, int32_t* iz, long long* s
 
 bool KelBlocksModel::getBlock(const long long& superIndex)
 {
+    if (inRam)
+        return getBlockRam(superIndex);
     // An SQL error passes to the caller as it stands: no compaction and no retry,
     // which would fail inside a transaction and rewrite the file.
     SqlQuery query(m_db);
@@ -523,6 +528,8 @@ bool KelBlocksModel::getBlock(const int32_t& ix, const int32_t& iy, const int32_
 
 bool KelBlocksModel::blockExist(const int32_t& ix, const int32_t& iy, const int32_t& iz)
 {
+    if (inRam)
+        return ramBlocks.count(grid.getKeyIndex(ix, iy, iz)) > 0;
     try {
         SqlQuery query(m_db);
         SqlResult result;
@@ -539,7 +546,20 @@ KelValue KelBlocksModel::getValue(int32_t field, bool)
 {
     if (field < 0 || field >= m_schema.size())
         return KelValue();
-    const std::string name = m_schema.getName(field);
+    if (inRam)
+        return KelValue(getValueRam(field));
+    const KelSchema::field f = m_schema.getField(field);
+    if (f.isCalculated) {
+        std::vector<KelValue> stored(rowValues.begin(), rowValues.end());
+        stored.resize(columnNames.size());
+        const std::vector<double> calculated = computeValue(stored);
+        int32_t n = 0;
+        for (int32_t i = 0; i < field; ++i)
+            n += m_schema.getField(i).isCalculated ? 1 : 0;
+        return static_cast<size_t>(n) < calculated.size() ? KelValue(calculated[static_cast<size_t>(n)])
+                                                         : KelValue();
+    }
+    const std::string name = f.name;
     for (size_t j = 0; j < columnNames.size() && j < rowValues.size(); ++j)
         if (columnNames[j] == name)
             return rowValues[j];
@@ -548,6 +568,8 @@ KelValue KelBlocksModel::getValue(int32_t field, bool)
 
 double KelBlocksModel::getValue(const long long& superIndex, const int32_t& field)
 {
+    if (inRam)
+        return getValueRam(superIndex, field);
     if (!getBlock(superIndex))
         return -1.0;
     return getValue(field, true).getNumber();
@@ -658,6 +680,11 @@ bool KelBlocksModel::putBlockFromAnotherTable(std::string otherTable, std::vecto
 
 void KelBlocksModel::deleteBlock(long long superIndex)
 {
+    if (inRam) {
+        if (ramCursor != ramBlocks.end() && ramCursor->first == superIndex)
+            ramCursor = ramBlocks.end();
+        ramBlocks.erase(superIndex);
+    }
     runStatement("DELETE from " + m_tableName + " WHERE " + columnNames[0] + "=" +
                  std::to_string(superIndex));
 }

@@ -126,6 +126,28 @@ public:
     // Select text of one schema field: empty for a calculated field, else "[name]".
     std::string getSqlField(int32_t field) const;
 
+    // Updates of existing blocks. A value of no type is written as the field's
+    // missing value. In memory mode setValue by index writes the cache only.
+    void setValue(const int32_t& field, const KelValue& value);
+    void setValue(long long superIndex, const std::string& name, const KelValue& value);
+    void setValues(const std::vector<std::string>& names, const std::vector<KelValue>& values);
+    void setValueToAll(const int32_t& field, const KelValue& value);
+    void clearValues();
+    // One number per schema field for a block at that place, stored or not: defaults,
+    // the key first, calculated fields evaluated on them.
+    std::vector<double> computeValueByPosition(int32_t ix, int32_t iy, int32_t iz);
+    std::vector<double> computeValueByPosition(long long superIndex);
+
+    // Memory cache of the numeric stored fields. Text fields stay in the table.
+    // False when the blocks could not be read; the model then stays in table mode.
+    bool loadToRam(bool forClassification);
+    void clearRam();
+    // Writes the cache back in one transaction; the number of blocks that failed.
+    int32_t saveToDisk();
+    bool isInRam() const { return inRam; }
+    const KelSchema& getRamSchema() const { return ramSchema; }
+    double getValueRam(const long long& superIndex, const int32_t& field);
+
     const std::vector<std::string>& getColumnNames() const { return columnNames; }
     BmEstimation* getEstimation() const { return estimation; }
     BmInfos* getInfos() const { return infos; }
@@ -139,6 +161,12 @@ private:
     // Literal of column j for value v; the column's missing value for a value of no type.
     std::string columnLiteral(const KelValue& value, size_t column) const;
     void runStatement(const std::string& sql);
+    std::string fieldLiteral(const KelValue& value, int32_t field) const;
+    // Position of a schema field's name in the cache schema, -1 when not cached.
+    int32_t ramIndexOf(int32_t field) const;
+    bool getNextBlockRam(long long* superIndex);
+    bool getBlockRam(const long long& superIndex);
+    double getValueRam(int32_t field);
 
     BmEstimation* estimation = nullptr;
     BmInfos* infos = nullptr;
@@ -153,5 +181,9 @@ private:
     std::vector<KelValue> rowValues;
     size_t rowValuesFront = 0;
     KelTransformation transformation;
+    bool inRam = false;
+    std::map<long long, std::vector<double>> ramBlocks;
+    std::map<long long, std::vector<double>>::iterator ramCursor;
+    KelSchema ramSchema;
     int64_t pageQueries = 0;
 };
