@@ -259,8 +259,8 @@ int32_t KelBlocksModel::addToStringTable(const std::string& key, const std::stri
     SqlQuery query(m_db);
     {
         SqlResult result;
-        query(std::string("SELECT Type FROM ") + STRING_TABLE + " WHERE Key =" + keyText +
-                  " AND Name =" + nameText,
+        query(std::string("SELECT Type from ") + STRING_TABLE + " Where Key = " + keyText +
+                  " AND Name = " + nameText + ";",
               &result);
         if (!result.empty())
             return result.fetchInteger();
@@ -268,10 +268,10 @@ int32_t KelBlocksModel::addToStringTable(const std::string& key, const std::stri
     int32_t code = 0;
     {
         SqlResult result;
-        query(std::string("SELECT MAX(Type) FROM ") + STRING_TABLE, &result);
-        code = (result.empty() ? -1 : result.fetchInteger()) + 1;
+        query(std::string("SELECT MAX(Type) from ") + STRING_TABLE, &result);
+        code = (result.empty() ? 0 : result.fetchInteger()) + 1;
     }
-    runStatement(std::string("INSERT INTO ") + STRING_TABLE + "(Type,Key,Name) VALUES (" +
+    runStatement(std::string("INSERT INTO ") + STRING_TABLE + "(Type, Key, Name) VALUES(" +
                  std::to_string(code) + "," + keyText + "," + nameText + ");");
     return code;
 }
@@ -280,17 +280,13 @@ void KelBlocksModel::getElementFromStringTable(int32_t code, std::string* key, s
 {
     *key = "Unknown";
     *name = "Unknown";
-    try {
-        SqlQuery query(m_db);
-        SqlResult result;
-        query(std::string("SELECT Key, Name FROM ") + STRING_TABLE + " WHERE Type = " +
-                  std::to_string(code),
-              &result);
-        if (!result.empty()) {
-            *key = result.fetchString();
-            *name = result.fetchString();
-        }
-    } catch (const std::exception&) {
+    SqlQuery query(m_db);
+    SqlResult result;
+    query(std::string("SELECT Key, Name FROM ") + STRING_TABLE + " WHERE type = " + std::to_string(code),
+          &result);
+    if (!result.empty()) {
+        *key = result.fetchString();
+        *name = result.fetchString();
     }
 }
 
@@ -298,14 +294,11 @@ int32_t KelBlocksModel::getTypeByName(const std::string& name)
 {
     std::string nameText;
     blockSqlLiteral(KelValue(name), &nameText);
-    try {
-        SqlQuery query(m_db);
-        SqlResult result;
-        query(std::string("SELECT Type from ") + STRING_TABLE + " WHERE Name =" + nameText, &result);
-        if (!result.empty())
-            return result.fetchInteger();
-    } catch (const std::exception&) {
-    }
+    SqlQuery query(m_db);
+    SqlResult result;
+    query(std::string("SELECT Type from ") + STRING_TABLE + " WHERE Name =" + nameText, &result);
+    if (!result.empty())
+        return result.fetchInteger();
     return -1;
 }
 
@@ -475,6 +468,7 @@ bool KelBlocksModel::getNext(long long* superIndex)
         }
     }
     rowValues = rowBuffer[static_cast<size_t>(rowBufferPos)];
+    singleValues.clear();
     rowValuesFront = 0;
     long long s = 0;
     rowValues[0].getValue(&s);
@@ -512,6 +506,7 @@ bool KelBlocksModel::getBlock(const long long& superIndex)
         readRow(result, &row);
         rowValues = std::move(row);
         rowValuesFront = 0;
+        singleValues.clear();
         // The walk continues after this block: the next page starts behind it.
         rowBuffer.clear();
         rowBufferPos = 0;
@@ -540,30 +535,6 @@ bool KelBlocksModel::blockExist(const int32_t& ix, const int32_t& iy, const int3
     } catch (const std::exception&) {
         return false;
     }
-}
-
-KelValue KelBlocksModel::getValue(int32_t field, bool)
-{
-    if (field < 0 || field >= m_schema.size())
-        return KelValue();
-    if (inRam)
-        return KelValue(getValueRam(field));
-    const KelSchema::field f = m_schema.getField(field);
-    if (f.isCalculated) {
-        std::vector<KelValue> stored(rowValues.begin(), rowValues.end());
-        stored.resize(columnNames.size());
-        const std::vector<double> calculated = computeValue(stored);
-        int32_t n = 0;
-        for (int32_t i = 0; i < field; ++i)
-            n += m_schema.getField(i).isCalculated ? 1 : 0;
-        return static_cast<size_t>(n) < calculated.size() ? KelValue(calculated[static_cast<size_t>(n)])
-                                                         : KelValue();
-    }
-    const std::string name = f.name;
-    for (size_t j = 0; j < columnNames.size() && j < rowValues.size(); ++j)
-        if (columnNames[j] == name)
-            return rowValues[j];
-    return KelValue();
 }
 
 double KelBlocksModel::getValue(const long long& superIndex, const int32_t& field)
@@ -625,6 +596,7 @@ bool KelBlocksModel::putBlock(const long long& superIndex, const bool& useMissin
     }
     currentSuperIndex = superIndex;
     pushedValues.clear();
+    singleValues.clear();
     return exists;
 }
 
@@ -730,8 +702,16 @@ std::vector<long long> KelBlocksModel::findBlocks(std::string condition)
     return keys;
 }
 
-void KelBlocksModel::addToLog(const std::string& text)
+void KelBlocksModel::addToLog(const std::string& text, bool clear)
 {
+    if (clear)
+        infos->setLog("");
+    infos->addToLog(text);
+}
+
+void KelBlocksModel::setLog(const std::string& text)
+{
+    infos->setLog("");
     infos->addToLog(text);
 }
 

@@ -90,6 +90,35 @@ public:
     // calculated field.
     KelValue getValue(int32_t field, bool flag);
     bool popValue(KelValue* out);
+    // Every schema value of the current block (or the default row), calculated
+    // fields computed when asked.
+    void getValues(std::vector<KelValue>* values, bool useDefaults, bool computeCalculated);
+    void getValuesFast(std::vector<KelValue>* values);
+    void getFixValues(std::vector<KelValue>* values) override;
+    // The Name of the current block's type code.
+    std::string getBlockType();
+    // Azimuth, Dip, Spin and Azimuth2 of the current block; azimuth2 on entry is the
+    // default of all four. True when the four fields exist.
+    bool getAngles(double* azimuth, double* dip, double* spin, double* azimuth2);
+
+    // Display boxes: eight corners (x, y, z) in a fixed order.
+    static void getDisplayBlock(double x, double y, double z, double dx, double dy, double dz,
+                                double box[24]);
+    void getDisplayBlock(const int32_t& ix, const int32_t& iy, const int32_t& iz, const double& ratio,
+                         const bool& proportional, double box[24], double* cx = nullptr,
+                         double* cy = nullptr, double* cz = nullptr) const;
+    static void transformDisplayBlock(KelTransformation& t, double box[24], double* cx = nullptr,
+                                      double* cy = nullptr, double* cz = nullptr);
+    void transformDisplayBlock(double box[24], double* cx = nullptr, double* cy = nullptr,
+                               double* cz = nullptr);
+    void indexToCenter(const int32_t& ix, const int32_t& iy, const int32_t& iz, double* x, double* y,
+                       double* z) const;
+    void indexToCorners(const int32_t& ix, const int32_t& iy, const int32_t& iz,
+                        double corners[8][3]) const;
+    bool isTransformed() const { return transformation.isActive(); }
+    KelBlocksGrid getOrthogonalGrid() const { return grid; }
+    // Adds a fraction field named after the envelope; its schema index, -1 when refused.
+    int32_t addFractionField(KelSchema* schema, const std::string& envelopeName);
 
     // Writing. A value of no type is written as the column's missing value.
     void pushValue(const KelValue& value) { pushedValues.push_back(value); }
@@ -151,7 +180,8 @@ public:
     const std::vector<std::string>& getColumnNames() const { return columnNames; }
     BmEstimation* getEstimation() const { return estimation; }
     BmInfos* getInfos() const { return infos; }
-    void addToLog(const std::string& text);
+    void addToLog(const std::string& text, bool clear = false);
+    void setLog(const std::string& text);
     std::string getLog() const;
 
 private:
@@ -186,4 +216,8 @@ private:
     std::map<long long, std::vector<double>>::iterator ramCursor;
     KelSchema ramSchema;
     int64_t pageQueries = 0;
+    // Last values built for single-value reads, with the block and flag they belong to.
+    std::vector<KelValue> singleValues;
+    long long singleValuesKey = 0;
+    bool singleValuesComputed = false;
 };

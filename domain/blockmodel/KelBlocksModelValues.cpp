@@ -21,6 +21,7 @@ std::string KelBlocksModel::fieldLiteral(const KelValue& value, int32_t field) c
 
 void KelBlocksModel::setValue(const int32_t& field, const KelValue& value)
 {
+    singleValues.clear();
     if (inRam) {
         const int32_t p = ramIndexOf(field);
         if (p > 0 && ramCursor != ramBlocks.end())
@@ -34,6 +35,7 @@ void KelBlocksModel::setValue(const int32_t& field, const KelValue& value)
 
 void KelBlocksModel::setValue(long long superIndex, const std::string& name, const KelValue& value)
 {
+    singleValues.clear();
     runStatement("UPDATE " + m_tableName + " SET [" + name + "] =" +
                  fieldLiteral(value, m_schema.getIndex(name, true)) + " WHERE " + columnNames[0] + "=" +
                  std::to_string(superIndex));
@@ -41,6 +43,7 @@ void KelBlocksModel::setValue(long long superIndex, const std::string& name, con
 
 void KelBlocksModel::setValues(const std::vector<std::string>& names, const std::vector<KelValue>& values)
 {
+    singleValues.clear();
     if (names.empty() || values.size() < names.size())
         return;
     std::string sql = "UPDATE " + m_tableName + " SET ";
@@ -54,6 +57,7 @@ void KelBlocksModel::setValues(const std::vector<std::string>& names, const std:
 
 void KelBlocksModel::setValueToAll(const int32_t& field, const KelValue& value)
 {
+    singleValues.clear();
     runStatement("UPDATE " + m_tableName + " SET [" + m_schema.getName(field) + "]=" +
                  fieldLiteral(value, field));
 }
