@@ -192,6 +192,7 @@ private:
     std::string columnLiteral(const KelValue& value, size_t column) const;
     void runStatement(const std::string& sql);
     std::string fieldLiteral(const KelValue& value, int32_t field) const;
+    void keepCurrentRow(const std::string& name, const KelValue& value);
     // Position of a schema field's name in the cache schema, -1 when not cached.
     int32_t ramIndexOf(int32_t field) const;
     bool getNextBlockRam(long long* superIndex);

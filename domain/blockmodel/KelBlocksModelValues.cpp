@@ -6,6 +6,7 @@
 #include "sql/SqlQuery.h"
 #include "sql/SqlResult.h"
 
+#include <cmath>
 #include <exception>
 
 using kel::blockmodel::blockSqlLiteral;
@@ -31,6 +32,21 @@ void KelBlocksModel::setValue(const int32_t& field, const KelValue& value)
     runStatement("UPDATE " + m_tableName + " SET [" + m_schema.getName(field) + "] =" +
                  fieldLiteral(value, field) + " WHERE " + columnNames[0] + "=" +
                  std::to_string(currentSuperIndex));
+    keepCurrentRow(m_schema.getName(field), value);
+}
+
+void KelBlocksModel::keepCurrentRow(const std::string& name, const KelValue& value)
+{
+    // The current block's read values follow the write.
+    for (size_t j = 1; j < columnNames.size() && j < rowValues.size(); ++j)
+        if (columnNames[j] == name) {
+            KelValue stored = value;
+            if (value.getType() == 0)
+                stored = missingValues[j];
+            else if (value.isDouble() && std::isnan(value.getNumber()))
+                stored = KelValue(-1.0);
+            rowValues[j] = stored;
+        }
 }
 
 void KelBlocksModel::setValue(long long superIndex, const std::string& name, const KelValue& value)
@@ -53,6 +69,8 @@ void KelBlocksModel::setValues(const std::vector<std::string>& names, const std:
         sql += "[" + names[i] + "] = " + fieldLiteral(values[i], m_schema.getIndex(names[i], true));
     }
     runStatement(sql + " WHERE " + columnNames[0] + "=" + std::to_string(currentSuperIndex));
+    for (size_t i = 0; i < names.size(); ++i)
+        keepCurrentRow(names[i], values[i]);
 }
 
 void KelBlocksModel::setValueToAll(const int32_t& field, const KelValue& value)
