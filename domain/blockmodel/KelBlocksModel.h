@@ -129,6 +129,8 @@ public:
     bool putBlockFast(long long superIndex, const std::vector<KelValue>* row, bool useMissing);
     bool putBlockFast(int32_t ix, int32_t iy, int32_t iz, const std::vector<KelValue>* row,
                       bool useMissing);
+    // Inserts one row: pushed value j for stored field j (the key first), else its default.
+    void insertValue();
     bool putBlockFromAnotherTable(std::string otherTable, std::vector<long long> keys);
 
     void deleteBlock(long long superIndex);

@@ -141,16 +141,28 @@ std::string KelBlocksModel::getQueryConvertSuperIndex(bool fields, bool coordina
     return sql + " FROM " + m_tableName;
 }
 
+namespace {
+
+std::string blockIndexRangeQuery(const KelBlocksGrid& grid, const std::string& k, const std::string& table,
+                                 const std::string& fn, const std::string& label)
+{
+    const BlockQueryNumbers n = blockQueryNumbers(grid);
+    return "SELECT " + fn + "((" + k + "/" + n.sxy + ") + " + n.iz0 + ") as " + label + "IZ," + fn + "((" + k +
+           "- (" + k + "/" + n.sxy + ") * " + n.sxy + ") /" + n.sx + " + " + n.iy0 + ") as " + label + "IY," +
+           fn + "((" + k + "- (" + k + "/" + n.sxy + ")*" + n.sxy + ") - (((" + k + "-((" + k + "/" + n.sxy +
+           ")*" + n.sxy + "))/" + n.sx + " )*" + n.sx + ")  + " + n.ix0 + ") as " + label + "IX FROM " + table;
+}
+
+} // namespace
+
 std::string KelBlocksModel::getQueryMinConvertSuperIndex() const
 {
-    return "SELECT MIN(iz), MIN(iy), MIN(ix) FROM (" + getQueryConvertSuperIndex(false, false, "") +
-           ")";
+    return blockIndexRangeQuery(grid, columnNames[0], m_tableName, "min", "min");
 }
 
 std::string KelBlocksModel::getQueryMaxConvertSuperIndex() const
 {
-    return "SELECT MAX(iz), MAX(iy), MAX(ix) FROM (" + getQueryConvertSuperIndex(false, false, "") +
-           ")";
+    return blockIndexRangeQuery(grid, columnNames[0], m_tableName, "max", "max");
 }
 
 std::string KelBlocksModel::replaceQueryIndexCoord(std::string text) const

@@ -291,3 +291,18 @@ double KelBlocksModel::getValueRam(const long long& superIndex, const int32_t& f
         return -1.0;
     return p == 0 ? static_cast<double>(superIndex) : found->second[static_cast<size_t>(p - 1)];
 }
+
+void KelBlocksModel::insertValue()
+{
+    std::string sql = sqlInsertInto(nullptr, "", true);
+    for (size_t j = 0; j < columnNames.size(); ++j) {
+        if (j)
+            sql += ",";
+        sql += columnLiteral(j < pushedValues.size() ? pushedValues[j] : defaultValues[j], j);
+    }
+    try {
+        runStatement(sql + ");");
+    } catch (const std::exception&) {
+    }
+    pushedValues.clear();
+}

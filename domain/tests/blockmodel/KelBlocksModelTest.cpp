@@ -109,6 +109,12 @@ TEST_F(BlockModelTest, SuperIndexOfKnownBlocks)
     EXPECT_EQ(other.getKeyIndex(3, 2, 4), 289);
     ASSERT_FALSE(other.putBlockFast(289, nullptr, false));
     EXPECT_EQ(row(other.getQueryMinConvertSuperIndex()), (std::vector<std::string>{"4", "2", "3"}));
+    EXPECT_EQ(row(other.getQueryMaxConvertSuperIndex()), (std::vector<std::string>{"4", "2", "3"}));
+    EXPECT_EQ(other.getQueryMinConvertSuperIndex(),
+              "SELECT min((SuperIndex/66) + 0) as minIZ,min((SuperIndex- (SuperIndex/66) * 66) /11 + 0) as minIY,"
+              "min((SuperIndex- (SuperIndex/66)*66) - (((SuperIndex-((SuperIndex/66)*66))/11 )*11)  + 0) as minIX"
+              " FROM " + other.getTableName());
+    EXPECT_EQ(other.getQueryMaxConvertSuperIndex().substr(0, 31), "SELECT max((SuperIndex/66) + 0)");
 }
 
 TEST_F(BlockModelTest, ConvertKeyIndexInvertsEveryBlock)
@@ -322,6 +328,21 @@ TEST_F(BlockModelTest, DeleteClearDropAndCounts)
     EXPECT_TRUE(model.isEmpty());
     model.dropTable();
     EXPECT_EQ(model.size(), 0);
+}
+
+TEST_F(BlockModelTest, InsertValueTakesPushedThenDefaults)
+{
+    KelBlocksModel model(project.db.get(), grid, schemaWithGrades(), nullptr, true);
+    model.pushValue(KelValue(77LL));
+    model.pushValue(KelValue(3.25));
+    model.insertValue();
+    EXPECT_EQ(row("SELECT SuperIndex, FixedDensity, Classification, Type, Au, Rock, Cu FROM " + model.getTableName()),
+              (std::vector<std::string>{"77", "3.25", "0", "-1", "0.5", "none", "1.5"}));
+    // A second insert of the same key is refused quietly and the pushed values dropped.
+    model.pushValue(KelValue(77LL));
+    model.insertValue();
+    model.insertValue();  // key -1 from the defaults
+    EXPECT_EQ(model.size(), 2);
 }
 
 TEST_F(BlockModelTest, CopyFromAnotherTable)
