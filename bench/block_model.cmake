@@ -1,0 +1,2 @@
+find_package(SQLite3 REQUIRED)
+target_link_libraries(${KEL_BENCH_TARGET} PRIVATE QuarvexZRMPx64 SQLite::SQLite3)
