@@ -9,8 +9,12 @@
 #include "sql/SqlDatabase.h"
 #include "sql/SqlQuery.h"
 #include "sql/SqlResult.h"
+#include "sql/Sqlite3Context.h"
+
+#include <sqlite3.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -138,6 +142,7 @@ KelBlocksModel::KelBlocksModel(SqlDatabase* db, KelBlocksGrid& newGrid, KelSchem
 
 KelBlocksModel::~KelBlocksModel()
 {
+    releaseFastInsert();
     delete estimation;
     delete infos;
 }
@@ -190,6 +195,7 @@ void KelBlocksModel::rebuildColumns()
 
 void KelBlocksModel::setDb(SqlDatabase* db)
 {
+    releaseFastInsert();
     m_db = db;
     if (infos)
         infos->setDb(db);
@@ -436,23 +442,63 @@ bool KelBlocksModel::refillRows()
     rowBuffer.clear();
     rowBufferPos = 0;
     ++pageQueries;
+    const long long start = currentSuperIndex;
     try {
         SqlQuery query(m_db);
         SqlResult result;
         query(sqlSelectAll("") + " WHERE " + columnNames[0] + ">" +
                   std::to_string(currentSuperIndex) + " ORDER BY " + columnNames[0] + ";",
               &result);
-        const long long start = currentSuperIndex;
-        while (rowBuffer.size() < static_cast<size_t>(ROWS_PER_PAGE) && !result.empty()) {
-            std::vector<KelValue> row;
-            readRow(result, &row);
-            rowBuffer.push_back(std::move(row));
+        // On SQLite the cells are taken in their own types, without a text detour.
+        sqlite3_stmt* statement = dynamic_cast<Sqlite3Context*>(m_db)
+                                      ? static_cast<sqlite3_stmt*>(result.getInfo())
+                                      : nullptr;
+        if (statement) {
+            while (rowBuffer.size() < static_cast<size_t>(ROWS_PER_PAGE)) {
+                const int rc = sqlite3_step(statement);
+                if (rc == SQLITE_DONE)
+                    break;
+                if (rc != SQLITE_ROW)
+                    throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(statement)));
+                std::vector<KelValue> row;
+                readSqliteRow(statement, &row);
+                rowBuffer.push_back(std::move(row));
+            }
+        } else {
+            while (rowBuffer.size() < static_cast<size_t>(ROWS_PER_PAGE) && !result.empty()) {
+                std::vector<KelValue> row;
+                readRow(result, &row);
+                rowBuffer.push_back(std::move(row));
+            }
         }
-        currentSuperIndex = start;
     } catch (const std::exception&) {
         rowBuffer.clear();
     }
+    currentSuperIndex = start;
     return !rowBuffer.empty();
+}
+
+void KelBlocksModel::readSqliteRow(sqlite3_stmt* statement, std::vector<KelValue>* row) const
+{
+    row->clear();
+    row->reserve(defaultValues.size());
+    row->push_back(KelValue(static_cast<long long>(sqlite3_column_int64(statement, 0))));
+    for (size_t j = 1; j < defaultValues.size(); ++j) {
+        const int c = static_cast<int>(j);
+        switch (defaultValues[j].getType()) {
+        case 1: row->push_back(KelValue(sqlite3_column_int64(statement, c) != 0)); break;
+        case 2: row->push_back(KelValue(static_cast<int32_t>(sqlite3_column_int64(statement, c)))); break;
+        case 3: row->push_back(KelValue(sqlite3_column_double(statement, c))); break;
+        case 4: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            row->push_back(KelValue(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, c)))
+                                         : std::string("<NULL>")));
+            break;
+        }
+        case 5: row->push_back(KelValue(static_cast<long long>(sqlite3_column_int64(statement, c)))); break;
+        default: row->push_back(KelValue()); break;
+        }
+    }
 }
 
 bool KelBlocksModel::getNext(long long* superIndex)
@@ -467,7 +513,7 @@ bool KelBlocksModel::getNext(long long* superIndex)
             return false;
         }
     }
-    rowValues = rowBuffer[static_cast<size_t>(rowBufferPos)];
+    rowValues = std::move(rowBuffer[static_cast<size_t>(rowBufferPos)]);
     singleValues.clear();
     rowValuesFront = 0;
     long long s = 0;
@@ -609,6 +655,9 @@ bool KelBlocksModel::putBlock(const int32_t& ix, const int32_t& iy, const int32_
 bool KelBlocksModel::putBlockFast(long long superIndex, const std::vector<KelValue>* row,
                                   bool useMissing)
 {
+    currentSuperIndex = superIndex;
+    if (sqlite3_stmt* insert = fastInsertStatement())
+        return !bindAndInsert(insert, superIndex, row, useMissing);
     std::string sql = sqlInsertInto(nullptr, "", true) + std::to_string(superIndex);
     for (size_t j = 1; j < columnNames.size(); ++j) {
         const KelValue& v = row && j < row->size()
@@ -617,13 +666,91 @@ bool KelBlocksModel::putBlockFast(long long superIndex, const std::vector<KelVal
         sql += "," + columnLiteral(v, j);
     }
     sql += ");";
-    currentSuperIndex = superIndex;
     try {
         runStatement(sql);
         return false;
     } catch (const std::exception&) {
         return true;
     }
+}
+
+sqlite3_stmt* KelBlocksModel::fastInsertStatement()
+{
+    if (fastInsert && fastInsertTable == m_tableName)
+        return fastInsert;
+    releaseFastInsert();
+    if (!dynamic_cast<Sqlite3Context*>(m_db))
+        return nullptr;
+    try {
+        // The connection behind the lent database, reached through a compiled statement.
+        SqlQuery query(m_db);
+        SqlResult probe;
+        query("SELECT 1", &probe);
+        auto* compiled = static_cast<sqlite3_stmt*>(probe.getInfo());
+        if (!compiled)
+            return nullptr;
+        sqlite3* connection = sqlite3_db_handle(compiled);
+        std::string sql = sqlInsertInto(nullptr, "", true);
+        for (size_t j = 0; j < columnNames.size(); ++j)
+            sql += j ? ",?" : "?";
+        sql += ")";
+        if (sqlite3_prepare_v2(connection, sql.c_str(), -1, &fastInsert, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(fastInsert);
+            fastInsert = nullptr;
+            return nullptr;
+        }
+        fastInsertTable = m_tableName;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return fastInsert;
+}
+
+void KelBlocksModel::releaseFastInsert()
+{
+    if (fastInsert)
+        sqlite3_finalize(fastInsert);
+    fastInsert = nullptr;
+    fastInsertTable.clear();
+}
+
+bool KelBlocksModel::bindAndInsert(sqlite3_stmt* insert, long long superIndex,
+                                   const std::vector<KelValue>* row, bool useMissing)
+{
+    sqlite3_bind_int64(insert, 1, superIndex);
+    for (size_t j = 1; j < columnNames.size(); ++j) {
+        const KelValue* v = row && j < row->size()
+                                ? &(*row)[j]
+                                : (!useMissing || j == 1 ? &defaultValues[j] : &missingValues[j]);
+        if (v->getType() == 0)
+            v = &missingValues[j];
+        const int c = static_cast<int>(j) + 1;
+        switch (v->getType()) {
+        case 1: sqlite3_bind_int(insert, c, v->getBool() ? 1 : 0); break;
+        case 2: sqlite3_bind_int(insert, c, v->getLong()); break;
+        case 3: {
+            double d = 0.0;
+            v->getValue(&d);
+            sqlite3_bind_double(insert, c, std::isnan(d) ? -1.0 : d);
+            break;
+        }
+        case 4: {
+            const std::string text = v->getStringValue();
+            sqlite3_bind_text(insert, c, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            long long n = 0;
+            v->getValue(&n);
+            sqlite3_bind_int64(insert, c, n);
+            break;
+        }
+        }
+    }
+    const int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
+    return rc == SQLITE_DONE;
 }
 
 bool KelBlocksModel::putBlockFast(int32_t ix, int32_t iy, int32_t iz,
@@ -684,6 +811,7 @@ void KelBlocksModel::clear()
 
 void KelBlocksModel::dropTable()
 {
+    releaseFastInsert();
     runStatement("drop table " + m_tableName);
 }
 

@@ -16,6 +16,8 @@ class BmEstimation;
 class BmInfos;
 class SqlDatabase;
 class SqlResult;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // A regular grid of blocks whose blocks are the rows of one table of the project
 // database, keyed by the super index
@@ -190,6 +192,13 @@ private:
     void rebuildColumns();
     void readRow(SqlResult& result, std::vector<KelValue>* row);
     bool refillRows();
+    // A prepared insert of every column, kept for bulk filling on SQLite; null
+    // elsewhere. Released when the table or the database changes.
+    sqlite3_stmt* fastInsertStatement();
+    void releaseFastInsert();
+    bool bindAndInsert(sqlite3_stmt* insert, long long superIndex, const std::vector<KelValue>* row,
+                       bool useMissing);
+    void readSqliteRow(sqlite3_stmt* statement, std::vector<KelValue>* row) const;
     // Literal of column j for value v; the column's missing value for a value of no type.
     std::string columnLiteral(const KelValue& value, size_t column) const;
     void runStatement(const std::string& sql);
@@ -219,6 +228,8 @@ private:
     std::map<long long, std::vector<double>>::iterator ramCursor;
     KelSchema ramSchema;
     int64_t pageQueries = 0;
+    sqlite3_stmt* fastInsert = nullptr;
+    std::string fastInsertTable;
     // Last values built for single-value reads, with the block and flag they belong to.
     std::vector<KelValue> singleValues;
     long long singleValuesKey = 0;
