@@ -181,6 +181,12 @@ public:
     const KelSchema& getRamSchema() const { return ramSchema; }
     double getValueRam(const long long& superIndex, const int32_t& field);
 
+    // Renumbers the blocks of a table written with keys of the rule of versions below
+    // 3 (kz * nx * ny + ky * nx + kx). All or nothing: a failure rolls back and passes
+    // the error on. Blocks that decode outside the grid are dropped and counted in the
+    // log; the result is their number.
+    int32_t correctSuperIndex(double storedVersion);
+
     const std::vector<std::string>& getColumnNames() const { return columnNames; }
     BmEstimation* getEstimation() const { return estimation; }
     BmInfos* getInfos() const { return infos; }
