@@ -2,7 +2,7 @@
 // transaction, walk, random block reads, one field set everywhere, memory load and
 // write-back, hash; beside the same table filled and walked by plain prepared
 // statements. RSS is reported after each run.
-#include "blockmodel/KelBlocksModel.h"
+#include "BlockModelTestSupport.h"
 
 #include "sql/Sqlite3Context.h"
 
@@ -41,16 +41,10 @@ std::string benchPath(const std::string& tag)
 
 KelSchema benchSchema()
 {
-    KelSchema schema = KelBlocksModel::basicSchema();
-    for (const char* name : {"Au", "Cu", "Ag"}) {
-        KelSchema::field f;
-        f.name = name;
-        f.defaultValue = KelValue(0.0);
-        f.missingValue = -99.0;
-        f.isRemovable = true;
-        schema.addField(f);
-    }
-    return schema;
+    using kel::blockmodel::test::userBlockField;
+    return kel::blockmodel::test::basicSchemaWith({userBlockField("Au", KelValue(0.0), -99.0),
+                                                   userBlockField("Cu", KelValue(0.0), -99.0),
+                                                   userBlockField("Ag", KelValue(0.0), -99.0)});
 }
 
 KelBlocksGrid benchGrid()

@@ -215,6 +215,8 @@ private:
     bool getNextBlockRam(long long* superIndex);
     bool getBlockRam(const long long& superIndex);
     double getValueRam(int32_t field);
+    // One value read from the table while in memory mode; the current block stays.
+    double tableValueInRam(long long superIndex, int32_t field);
 
     BmEstimation* estimation = nullptr;
     BmInfos* infos = nullptr;

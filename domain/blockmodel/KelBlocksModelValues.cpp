@@ -256,36 +256,30 @@ double KelBlocksModel::getValueRam(int32_t field)
         return static_cast<double>(currentSuperIndex);
     // Not cached: the block's row from the table.
     const long long key = ramCursor == ramBlocks.end() ? currentSuperIndex : ramCursor->first;
+    return tableValueInRam(key, field);
+}
+
+double KelBlocksModel::tableValueInRam(long long superIndex, int32_t field)
+{
+    const long long keep = currentSuperIndex;
     inRam = false;
     double value = -1.0;
     try {
-        value = getValue(key, field);
+        value = getValue(superIndex, field);
     } catch (...) {
         inRam = true;
         throw;
     }
-    currentSuperIndex = key;
     inRam = true;
+    currentSuperIndex = keep;
     return value;
 }
 
 double KelBlocksModel::getValueRam(const long long& superIndex, const int32_t& field)
 {
     const int32_t p = ramIndexOf(field);
-    if (p < 0) {
-        const long long keep = currentSuperIndex;
-        inRam = false;
-        double value = -1.0;
-        try {
-            value = getValue(superIndex, field);
-        } catch (...) {
-            inRam = true;
-            throw;
-        }
-        inRam = true;
-        currentSuperIndex = keep;
-        return value;
-    }
+    if (p < 0)
+        return tableValueInRam(superIndex, field);
     const auto found = ramBlocks.find(superIndex);
     if (found == ramBlocks.end())
         return -1.0;

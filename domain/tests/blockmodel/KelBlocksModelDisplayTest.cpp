@@ -1,4 +1,4 @@
-#include "blockmodel/KelBlocksModel.h"
+#include "BlockModelTestSupport.h"
 
 #include "sql/ProjectDatabase.h"
 
@@ -20,19 +20,12 @@ KelBlocksGrid displayTestGrid()
 
 KelSchema angleSchema(bool withSecondAzimuth)
 {
-    KelSchema schema = KelBlocksModel::basicSchema();
-    std::vector<std::string> names = {"Azimuth", "Dip", "Spin"};
-    if (withSecondAzimuth)
-        names.push_back("Azimuth2");
-    for (const std::string& n : names) {
-        KelSchema::field f;
-        f.name = n;
-        f.defaultValue = KelValue(0.0);
-        f.missingValue = -999.0;
-        f.isRemovable = true;
-        schema.addField(f);
-    }
-    return schema;
+    using kel::blockmodel::test::userBlockField;
+    std::vector<KelSchema::field> fields;
+    for (const char* n : {"Azimuth", "Dip", "Spin", "Azimuth2"})
+        if (withSecondAzimuth || std::string(n) != "Azimuth2")
+            fields.push_back(userBlockField(n, KelValue(0.0), -999.0));
+    return kel::blockmodel::test::basicSchemaWith(fields);
 }
 
 TEST(BlockDisplay, BoxCornersInFixedOrder)

@@ -1,4 +1,4 @@
-#include "blockmodel/KelBlocksModel.h"
+#include "BlockModelTestSupport.h"
 
 #include "sql/ProjectDatabase.h"
 #include "sql/SqlQuery.h"
@@ -28,26 +28,10 @@ KelBlocksGrid makeBlockGrid(int32_t i0, int32_t j0, int32_t k0, int32_t i1, int3
 
 KelSchema schemaWithGrades()
 {
-    KelSchema schema = KelBlocksModel::basicSchema();
-    KelSchema::field au;
-    au.name = "Au";
-    au.defaultValue = KelValue(0.5);
-    au.missingValue = -99.0;
-    au.isRemovable = true;
-    schema.addField(au);
-    KelSchema::field rock;
-    rock.name = "Rock";
-    rock.defaultValue = KelValue(std::string("none"));
-    rock.missingValue = -5.0;
-    rock.isRemovable = true;
-    schema.addField(rock);
-    KelSchema::field cu;
-    cu.name = "Cu";
-    cu.defaultValue = KelValue(1.5);
-    cu.missingValue = -999.0;
-    cu.isRemovable = true;
-    schema.addField(cu);
-    return schema;
+    using kel::blockmodel::test::userBlockField;
+    return kel::blockmodel::test::basicSchemaWith({userBlockField("Au", KelValue(0.5), -99.0),
+                                                   userBlockField("Rock", KelValue(std::string("none")), -5.0),
+                                                   userBlockField("Cu", KelValue(1.5), -999.0)});
 }
 
 class BlockModelTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "blockmodel/KelBlocksModel.h"
+#include "BlockModelTestSupport.h"
 
 #include "sql/ProjectDatabase.h"
 #include "sql/SqlQuery.h"
@@ -18,25 +18,10 @@ namespace {
 
 KelSchema valuesTestSchema(bool withCalculated)
 {
-    KelSchema schema = KelBlocksModel::basicSchema();
-    KelSchema::field au;
-    au.name = "Au";
-    au.defaultValue = KelValue(0.5);
-    au.missingValue = -99.0;
-    au.isRemovable = true;
-    schema.addField(au);
-    KelSchema::field rock;
-    rock.name = "Rock";
-    rock.defaultValue = KelValue(std::string("none"));
-    rock.missingValue = -5.0;
-    rock.isRemovable = true;
-    schema.addField(rock);
-    KelSchema::field n;
-    n.name = "Count";
-    n.defaultValue = KelValue(int32_t{3});
-    n.missingValue = -7.0;
-    n.isRemovable = true;
-    schema.addField(n);
+    using kel::blockmodel::test::userBlockField;
+    KelSchema schema = kel::blockmodel::test::basicSchemaWith(
+        {userBlockField("Au", KelValue(0.5), -99.0), userBlockField("Rock", KelValue(std::string("none")), -5.0),
+         userBlockField("Count", KelValue(int32_t{3}), -7.0)});
     if (withCalculated)
         schema.addField("AuX2", 0.0, false, true, true, "Au*2", -99.0, 2, 6, false, 1.0);
     return schema;
