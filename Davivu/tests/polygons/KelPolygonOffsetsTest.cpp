@@ -1,3 +1,4 @@
+#include "objects/KelDeque.h"
 #include "polygons/KelPolygon.h"
 
 #include "DistributionPython.h"
