@@ -115,6 +115,31 @@ public:
     std::string getLastSampleNumber();
     std::vector<std::string> getHoleNames();
 
+    // ---- Writing -----------------------------------------------------------------------
+    void clear() override;
+    bool addValue(int64_t key, std::vector<KelValue> row) override;
+    // Fields absent from the given schema get their missing value.
+    bool addLine(const std::vector<KelValue>& values, const KelSchema& schema);
+    bool addLine(std::string hole);
+    // Nothing for a column the schema lacks (exact name); driver failures propagate.
+    void setValue(int32_t idx, std::string column, const KelValue& value);
+    // A full list; calculated and blob fields are skipped.
+    bool setValues(int32_t idx, const std::vector<KelValue>& values);
+    // Rows of a hole (and interval or depth, -1 meaning not given), else of a sample
+    // number, else every row; depths compare within 1e-6.
+    bool setValues(const std::vector<KelValue>& values, const std::vector<std::string>& columns, std::string hole,
+                   double from, double to, double depth, std::string sample);
+    // The rows matching the condition before the update; a numeric column takes the
+    // value as a number when it reads as one, else as a text literal.
+    int32_t setVariableValue(std::string column, std::string value, std::string* error, std::string condition);
+    void removeElement(int32_t idx);
+    void removeElement(std::string column, const KelValue& value);
+    void clearColumn(std::string column);
+
+    // True when a caller's SQL fragment holds a single statement: no ";" and no comment
+    // outside quoted texts and names.
+    static bool isSingleFragment(const std::string& fragment);
+
     // ---- Calculated fields -----------------------------------------------------------
     // One calculated field of a stored row ("length" is 0).
     double computeValue(int32_t idx, std::string field);

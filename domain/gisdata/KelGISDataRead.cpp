@@ -23,6 +23,8 @@ bool gisHasLevelKey(const KelSchema& schema)
 
 void KelGISData::resetIterator(std::string holes, std::string ordering, bool ascending, std::string condition)
 {
+    if (!isSingleFragment(condition) || !isSingleFragment(ordering))
+        return;
     std::string sql = sqlSelectAll("idx");
     if (!holes.empty()) {
         sql += " WHERE HoleName IN (";
@@ -272,6 +274,8 @@ bool KelGISData::getValues(const std::vector<std::string>& columns, std::vector<
                            std::string condition, std::string ordering)
 {
     rows->clear();
+    if (!isSingleFragment(condition) || !isSingleFragment(ordering))
+        return false;
     std::string sql = "SELECT ";
     std::vector<bool> numeric;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -302,6 +306,8 @@ bool KelGISData::getValues(const std::vector<std::string>& columns, std::vector<
 
 void KelGISData::getLimit(std::string column, double* smallest, double* greatest, std::string condition)
 {
+    if (!isSingleFragment(condition))
+        return;
     std::string sql = "SELECT MIN(" + column + "), MAX(" + column + ") FROM " + m_tableName;
     if (!condition.empty())
         sql += " WHERE " + condition;
@@ -314,6 +320,8 @@ void KelGISData::getLimit(std::string column, double* smallest, double* greatest
 
 int32_t KelGISData::size(std::string condition)
 {
+    if (!isSingleFragment(condition))
+        return 0;
     std::string sql = "SELECT COUNT(idx) FROM " + m_tableName;
     if (!condition.empty())
         sql += " WHERE " + condition;
