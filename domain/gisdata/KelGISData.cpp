@@ -74,7 +74,7 @@ KelGISData::KelGISData(SqlDatabase* db, std::string name, std::shared_ptr<KelSql
     if (driver)
         m_sqlDriver = std::move(driver);
     m_tableName = std::move(name);
-    readSchemaFromTable();
+    updateSchema();
     createIndex(false);
 }
 
@@ -174,7 +174,7 @@ void KelGISData::setTableName(std::string name, bool reloadSchema)
     m_tableName = std::move(name);
     createIndex(false);
     if (reloadSchema)
-        readSchemaFromTable();
+        updateSchema();
 }
 
 void KelGISData::deleteTable()
@@ -322,7 +322,7 @@ bool gisUsableDefault(const std::string& declared, bool text)
 
 } // namespace
 
-void KelGISData::readSchemaFromTable()
+void KelGISData::updateSchema()
 {
     KelSchema previous = m_schema;
     std::vector<std::string> types, defaults;
@@ -448,12 +448,57 @@ void KelGISData::readSchemaFromTable()
         modified = true;
 }
 
+void KelGISData::updateSchema(const KelSchema& schema)
+{
+    KelSchema next = schema;
+    if (next.getStream() == m_schema.getStream())
+        return;
+    bool added = false;
+    for (int32_t i = 0; i < next.size(); ++i) {
+        if (next.getIsCalculated(i))
+            continue;
+        const int32_t old = m_schema.getIndex(next.getName(i), true);
+        if (old < 0 || m_schema.getIsCalculated(old)) {
+            m_sqlDriver->alterTableAdd(m_tableName, next.getField(i));
+            added = true;
+        }
+    }
+    bool rebuild = false;
+    for (int32_t i = 0; i < m_schema.size() && !rebuild; ++i) {
+        const int32_t now = next.getIndex(m_schema.getName(i), true);
+        rebuild = now < 0 || (!m_schema.getIsCalculated(i) && next.getIsCalculated(now));
+    }
+    const KelSchema previous = m_schema;
+    m_schema = next;
+    if (rebuild) {
+        if (!removeColumn(isVariableExist("idx"))) {
+            m_schema = previous; // the old table is still in place
+            if (added)
+                modified = true;
+            return;
+        }
+        createIndex(false);
+    }
+    if (added || rebuild)
+        modified = true;
+}
+
+void KelGISData::createCustomIndex(std::string column)
+{
+    try {
+        m_sqlDriver->execute("CREATE INDEX IF NOT EXISTS 'INDEX_" + m_tableName + "_" + column + "' ON " +
+                             m_tableName + "(" + column + " ASC);");
+    } catch (const std::exception&) {
+    }
+}
+
 void KelGISData::createIndex(bool rebuild)
 {
     if (m_tableName.empty() || !m_sqlDriver)
         return;
     auto make = [&](const std::string& suffix, const std::string& column, bool unique) {
-        m_sqlDriver->createIndex("INDEX_" + m_tableName + "_" + suffix, column + " ASC", m_tableName, unique);
+        // The driver takes plain column names; an index is ascending by default.
+        m_sqlDriver->createIndex("INDEX_" + m_tableName + "_" + suffix, column, m_tableName, unique);
     };
     if (gisHasExactField(m_schema, "FromDepth"))
         make("FromDepth", "FromDepth", false);

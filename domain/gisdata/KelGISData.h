@@ -54,6 +54,15 @@ public:
     // In memory only; picks the last numeric user column as size variable when the
     // current one is not a field.
     void setSchema(const KelSchema& schema);
+    // Adds the columns of new stored fields and rebuilds the table when a stored field
+    // goes; a failed rebuild puts the former schema back. ALTER failures propagate.
+    void updateSchema(const KelSchema& schema);
+    // Rebuilds the schema from the table's columns, keeping what the former schema knew
+    // and its calculated fields that still validate; a failed read keeps the schema.
+    void updateSchema();
+    // Indexes on the fixed columns; uniqueHole makes the HoleName index unique.
+    void createIndex(bool uniqueHole);
+    void createCustomIndex(std::string column);
     void setSqlDriver(std::shared_ptr<KelSqlDriver> driver);
     // Binds to another table of the same database (name unchanged), makes its indexes
     // and, with reloadSchema, reads the schema from its columns.
@@ -163,9 +172,6 @@ protected:
     bool readRow(KelSqlResult* cursor, int32_t* idx, std::string* hole, double* from, double* to,
                  int32_t* level, std::string* sample, std::vector<KelValue>* values);
     std::vector<KelValue> getResultFromSchema(KelSqlResult* cursor);
-    // Reads the schema from the table's columns and makes the indexes.
-    virtual void readSchemaFromTable();
-    virtual void createIndex(bool rebuild);
 
     std::string sizeVarName;
     bool variableSize = false;
