@@ -62,6 +62,28 @@ public:
     const std::vector<KelDrillHoleSurvey>& getInterpolated() const { return interpolated; }
     const std::vector<bool>& getComputed() const { return computed; }
 
+    // ---- Queries on a built trace ------------------------------------------------------
+    bool findPosition(double depth, double* x, double* y, double* z, double* azimuth, double* dip);
+    // The depth of the trace nearest to a point, by bisection to the tolerance.
+    double findPosition(double x, double y, double z, double* azimuth, double* dip, double tolerance);
+    void createBenchs();
+    static double computeDepthByBench(double dip1, double z1, double dip2, double z2, double segmentLength,
+                                      double z);
+    static bool computeSurveyByBench(const KelDrillHoleSurvey& lower, const KelDrillHoleSurvey& upper, double z,
+                                     KelDrillHoleSurvey* out, bool oldMethod);
+    bool findPositionByBench(double z, double* depth, double* x, double* y, double* outZ, double* azimuth,
+                             double* dip);
+    std::vector<double> getSurveysDepth(double from, double to, bool interpolatedList) const;
+    void reset() { cursor = 0; }
+    bool getNext(KelDrillHoleSurvey* point, bool* isComputed);
+    bool getCurrent(KelDrillHoleSurvey* point, bool* isComputed) const;
+    bool getPrevious(KelDrillHoleSurvey* point, bool* isComputed) const;
+    bool getLast(KelDrillHoleSurvey* point, bool* isComputed) const;
+    // False when the mean deviation rate from the collar exceeds maxRate somewhere.
+    bool isValid(double maxRate, double* rate, double* depth) const;
+    bool traceCrossBox(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax);
+    void addExtend(double* xmin, double* xmax, double* ymin, double* ymax, double* zmin, double* zmax) const;
+
     static void computeTracePoint(double azimuth1, double dip1, double azimuth2, double dip2, double segmentLength,
                                   double distance, double* x, double* y, double* z, bool oldMethod);
     static bool computeSurvey(const KelDrillHoleSurvey& from, const KelDrillHoleSurvey& to, double depth,
@@ -73,6 +95,12 @@ public:
 private:
     void preInterpolate();
     int32_t interpolate(double step, const KelDrillHoleSurvey& from, const KelDrillHoleSurvey& to, double tolerance);
+    bool findSurvey(double depth, KelDrillHoleSurvey* before, KelDrillHoleSurvey* after);
+    bool findSurveyByBench(double z, KelDrillHoleSurvey* lower, KelDrillHoleSurvey* upper) const;
+    bool pointInBox(double x, double y, double z) const;
+    bool flagAt(size_t index) const { return index < computed.size() ? computed[index] : true; }
+    static double pointSegmentDist(const double* a, const double* b, const double* p);
+    static double euclideanDist(const double* a, const double* b);
     void appendPoint(const KelDrillHoleSurvey& point, bool isComputed);
 
     static void computeTracePointInternal(double azimuth1, double dip1, double azimuth2, double dip2, double D,
