@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -156,4 +160,95 @@ TEST_F(RecoveryTest, AFailedBinDeleteUndoesThePutBack)
     project.exec("DROP TRIGGER keep;");
     EXPECT_EQ(recover({"1"}), "Recovered data DH-01: 1.0 - 2.0 to table 'Litho'.\n");
     EXPECT_EQ(count("SELECT count(*) FROM Litho"), 1);
+}
+
+namespace {
+
+struct LithologyInterval {
+    std::string hole;
+    double from = 0.0;
+    double to = 0.0;
+    std::string rock;
+    std::string code;
+    std::string rockClass;
+};
+
+// The intervals of the first ten holes of the sample lithology file.
+std::vector<LithologyInterval> readTenHoles()
+{
+    std::ifstream in(std::string(KEL_PROJECT_TESTDATA_DIR) + "/drillholes/copper_creek/lithology.csv");
+    std::string line;
+    std::getline(in, line);
+    std::vector<LithologyInterval> rows;
+    std::vector<std::string> holes;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> cells;
+        std::stringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, ',');)
+            cells.push_back(cell);
+        if (cells.size() < 6)
+            continue;
+        if (std::find(holes.begin(), holes.end(), cells[0]) == holes.end()) {
+            if (holes.size() == 10)
+                break;
+            holes.push_back(cells[0]);
+        }
+        rows.push_back({cells[0], std::stod(cells[1]), std::stod(cells[2]), cells[3], cells[4], cells[5]});
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(RecoveryTest, RealLithologyIntervalsComeBackByTheirHoleBoxes)
+{
+    const std::vector<LithologyInterval> rows = readTenHoles();
+    ASSERT_GT(rows.size(), 20u);
+    project.exec("CREATE TABLE Lith (HoleName TEXT, FromDepth REAL, ToDepth REAL, Rock TEXT, Code TEXT,"
+                 " RockClass TEXT);");
+    const KelSchema schema = loggingSchema({"HoleName", "FromDepth", "ToDepth", "Rock", "Code", "RockClass"});
+    std::vector<std::string> ticked;
+    {
+        KelRecycleBin bin(driver, "RecycleBin");
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            ASSERT_TRUE(bin.add({KelValue(it->hole), KelValue(it->from), KelValue(it->to), KelValue(it->rock),
+                                 KelValue(it->code), KelValue(it->rockClass)},
+                                schema, "Lith", "geo"));
+    }
+    for (const LithologyInterval& row : rows)
+        if (std::find(ticked.begin(), ticked.end(), "h_" + row.hole) == ticked.end())
+            ticked.push_back("h_" + row.hole);
+    ASSERT_EQ(ticked.size(), 10u);
+    recover(ticked, {"Lith"});
+    EXPECT_EQ(count("SELECT count(*) FROM RecycleBin"), 0);
+    ASSERT_EQ(count("SELECT count(*) FROM Lith"), static_cast<int>(rows.size()));
+    auto stored = driver->query("SELECT HoleName, FromDepth, ToDepth, Rock, Code, RockClass FROM Lith;");
+    std::vector<LithologyInterval> back;
+    while (stored->getNext()) {
+        LithologyInterval row;
+        row.hole = stored->fetchString();
+        row.from = stored->fetchDouble();
+        row.to = stored->fetchDouble();
+        row.rock = stored->fetchString();
+        row.code = stored->fetchString();
+        row.rockClass = stored->fetchString();
+        back.push_back(row);
+    }
+    ASSERT_EQ(back.size(), rows.size());
+    const auto key = [](const LithologyInterval& a, const LithologyInterval& b) {
+        return std::tie(a.hole, a.from, a.to) < std::tie(b.hole, b.from, b.to);
+    };
+    std::vector<LithologyInterval> expected = rows;
+    std::sort(expected.begin(), expected.end(), key);
+    std::sort(back.begin(), back.end(), key);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(back[i].hole, expected[i].hole);
+        EXPECT_EQ(back[i].from, expected[i].from) << back[i].hole;
+        EXPECT_EQ(back[i].to, expected[i].to) << back[i].hole;
+        EXPECT_EQ(back[i].rock, expected[i].rock);
+        EXPECT_EQ(back[i].code, expected[i].code);
+        EXPECT_EQ(back[i].rockClass, expected[i].rockClass);
+    }
 }
