@@ -1,5 +1,7 @@
 #include "sets/ScriptMacro.h"
 
+#include "tests/host/ScriptFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -165,4 +167,82 @@ TEST_F(ScriptMacroTest, ReplayReadsTheHandedOverObject)
     empty.setScriptCall(true);
     EXPECT_FALSE(empty.retrieveMacro(&names, nullptr));
     EXPECT_TRUE(names.empty());
+}
+
+namespace {
+
+using namespace AngelScript;
+
+// What the replay functions of the test hand to a fresh editor.
+std::vector<std::string> g_replaySelection;
+std::vector<std::string> g_replayedSelection;
+std::vector<std::string> g_replayedNames;
+std::string g_replayedCommand;
+
+void replayClearSelection()
+{
+    g_replaySelection.clear();
+}
+
+void replayAddToSelection(const std::string& name)
+{
+    g_replaySelection.push_back(name);
+}
+
+void replaySendEnvCommandEx(const std::string& command, ScriptObject* object)
+{
+    TestEditor editor("envelope", "SendEnvCommand", 0);
+    editor.setRecording(false);
+    editor.selection = g_replaySelection;
+    editor.handOver(*object);
+    editor.setScriptCall(true);
+    g_replayedCommand = command;
+    g_replayedSelection = editor.getSelectedEx();
+    editor.retrieveMacro(&g_replayedNames, nullptr);
+    object->release();
+}
+
+class ScriptMacroReplay : public ScriptFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptFixture::SetUp();
+        TestEditor("x", "X", 0).clearMacro();
+        engine->RegisterGlobalFunction("void ClearSelection()", asFUNCTION(replayClearSelection),
+                                       AngelScript::asCALL_CDECL);
+        engine->RegisterGlobalFunction("void AddToSelection(const string &in)", asFUNCTION(replayAddToSelection),
+                                       AngelScript::asCALL_CDECL);
+        engine->RegisterGlobalFunction("void SendEnvCommandEx(const string &in, Object@)",
+                                       asFUNCTION(replaySendEnvCommandEx), AngelScript::asCALL_CDECL);
+    }
+    void TearDown() override
+    {
+        TestEditor("x", "X", 0).clearMacro();
+        ScriptFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptMacroReplay, RecordedNamesWithQuotesAndBackslashesReplayUnchanged)
+{
+    const std::vector<std::string> selection = {"Pit \\server\\a", "say \"hi\"", "C:\\x\\\"y\""};
+    const std::vector<std::string> names = {"back\\slash", "q\"uote", "plain"};
+    TestEditor editor("envelope", "SendEnvCommand", 0);
+    editor.selection = selection;
+    const bool printProperties = ScriptObject::getPrintMacro();
+    for (bool print : {true, false}) {
+        if (ScriptObject::getPrintMacro() != print)
+            ScriptObject::swapPrintMacro();
+        editor.clearMacro();
+        ASSERT_TRUE(editor.recordMacro(names, "Merge \"all\"", true, nullptr));
+        g_replayedNames.clear();
+        g_replayedSelection.clear();
+        run("void main() {\nObject object;\n" + editor.getMacro() + "}\n");
+        EXPECT_EQ(g_replayedCommand, "Merge \"all\"") << editor.getMacro();
+        EXPECT_EQ(g_replayedSelection, selection) << editor.getMacro();
+        EXPECT_EQ(g_replayedNames, names) << editor.getMacro();
+    }
+    if (ScriptObject::getPrintMacro() != printProperties)
+        ScriptObject::swapPrintMacro();
 }
