@@ -1,5 +1,6 @@
 #include "sets/ScriptMacro.h"
 
+#include "objects/KelStream.h"
 #include "objects/MacroText.h"
 
 using kel::script::scriptLiteral;
@@ -148,6 +149,14 @@ bool ScriptMacro::recordMacro(double value, std::string propertyName, std::strin
     ScriptObject object;
     object.addProperty(propertyName, propertyName, value, "", true, true);
     return recordText(objectCommand(object.getMacro(), command, selection), out);
+}
+
+bool ScriptMacro::recordMacro(KelStream& object, std::string prefix, std::string command, bool selection,
+                              std::string* out)
+{
+    ScriptObject stamp;
+    object.getStamp(&stamp, prefix);
+    return recordText(objectCommand(stamp.getMacro(), command, selection), out);
 }
 
 bool ScriptMacro::recordMacroRename(std::string oldName, std::string newName)

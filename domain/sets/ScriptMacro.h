@@ -8,6 +8,8 @@
 // The recording of a set editor's commands as script statements, and the replay side
 // that hands a script's parameters back to the editor. Every text put between double
 // quotes in a statement is written as a script literal, so a replay receives it exactly.
+class KelStream;
+
 class ScriptMacro {
 public:
     ScriptMacro() = default;
@@ -54,6 +56,9 @@ protected:
     bool recordMacro(std::string value, std::string propertyName, std::string command, bool selection,
                      std::string* out);
     bool recordMacro(double value, std::string propertyName, std::string command, bool selection,
+                     std::string* out);
+    // The parameter object holds the stream's fields, named after the prefix.
+    bool recordMacro(KelStream& object, std::string prefix, std::string command, bool selection,
                      std::string* out);
     bool recordMacroRename(std::string oldName, std::string newName);
 

@@ -1,5 +1,6 @@
 #include "sets/ScriptMacro.h"
 
+#include "SetTestSupport.h"
 #include "tests/host/ScriptFixture.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,20 @@ TEST_F(ScriptMacroTest, NamesWithQuotesAndBackslashesAreWrittenExactly)
     EXPECT_NE(macro.find("AddToSelection(\"a\\\"b\");\nAddToSelection(\"c\\\\d\");\n"), std::string::npos) << macro;
     EXPECT_NE(macro.find("\"e\\\\f\\\"g\""), std::string::npos) << macro;
     EXPECT_EQ(macro.find('/'), std::string::npos) << macro;
+}
+
+TEST_F(ScriptMacroTest, StreamFormRecordsTheStreamFieldsBeforeTheCommand)
+{
+    TestEditor models("block model", "SendBmCommand", 0);
+    kel::sets::test::TestRow row;
+    row.density = 2.75;
+    ScriptObject expected;
+    row.getStamp(&expected, std::string("row"));
+    ASSERT_GT(expected.getPropertiesCount(), 0);
+    EXPECT_TRUE(models.recordMacro(row, "row", "Copy", false, nullptr));
+    EXPECT_EQ(models.getMacro(), "object.clear();\n" + expected.getMacro() +
+                                     "Print(\"Command 'Copy'\\n\");\nSendBmCommandEx(\"Copy\", object);\n");
+    EXPECT_NE(models.getMacro().find("\"row_name_3\",\"name_3\",\"Density\""), std::string::npos) << models.getMacro();
 }
 
 TEST_F(ScriptMacroTest, ReplayReadsTheHandedOverObject)
