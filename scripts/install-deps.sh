@@ -13,6 +13,8 @@ PACKAGES=(
   libxlsxwriter-dev libminizip-dev
   # kernel libraries
   libsqlite3-dev sqlite3
+  # domain library: the JSON rows of the recycle bin
+  nlohmann-json3-dev
   libboost-regex-dev libboost-graph-dev
   libdlib-dev libarmadillo-dev
   libflann-dev liblz4-dev
