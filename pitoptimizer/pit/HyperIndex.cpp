@@ -2,6 +2,7 @@
 
 #include "kelplat/Paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -64,6 +65,8 @@ void HyperIndex::swapWith(HyperIndex& other) noexcept
     std::swap(lastNewGenerator, other.lastNewGenerator);
     std::swap(lastNewNode, other.lastNewNode);
     std::swap(addMemo, other.addMemo);
+    std::swap(memoRound, other.memoRound);
+    std::swap(memoUsed, other.memoUsed);
     std::swap(chunks, other.chunks);
     std::swap(pending, other.pending);
     std::swap(fd, other.fd);
@@ -121,15 +124,48 @@ int32_t HyperIndex::createNew(int32_t generator)
     return lastNode;
 }
 
+void HyperIndex::clearMemo()
+{
+    memoUsed = 0;
+    if (++memoRound == 0) { // the round numbers wrapped: forget every entry for real
+        std::fill(addMemo.begin(), addMemo.end(), MemoSlot());
+        memoRound = 1;
+    }
+}
+
+HyperIndex::MemoSlot& HyperIndex::memoSlot(int32_t previous)
+{
+    if (2 * (memoUsed + 1) > addMemo.size()) {
+        // Grow to keep the table at most half full; the live entries move over.
+        std::vector<MemoSlot> old(std::max<size_t>(1024, addMemo.size() * 2));
+        old.swap(addMemo);
+        memoUsed = 0;
+        for (const MemoSlot& e : old)
+            if (e.round == memoRound && memoRound != 0) {
+                MemoSlot& to = memoSlot(e.previous);
+                to = e;
+                ++memoUsed;
+            }
+    }
+    const size_t mask = addMemo.size() - 1;
+    size_t at = static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(previous)) *
+                                     0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (addMemo[at].round == memoRound && addMemo[at].previous != previous)
+        at = (at + 1) & mask;
+    return addMemo[at];
+}
+
 int32_t HyperIndex::add(int32_t previous, int32_t generator)
 {
-    if (generator != lastAddGenerator) {
+    if (generator != lastAddGenerator || memoRound == 0) {
         lastAddGenerator = generator;
-        addMemo.clear();
+        clearMemo();
     }
-    auto [it, added] = addMemo.try_emplace(previous, lastNode + 1);
-    if (!added)
-        return it->second;
+    MemoSlot& slot = memoSlot(previous);
+    if (slot.round == memoRound)
+        return slot.node;
+    slot = {memoRound, previous, lastNode + 1};
+    ++memoUsed;
     writeNode(makeNode(generator, previous));
     ++lastNode;
     return lastNode;

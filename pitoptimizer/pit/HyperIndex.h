@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 // Generator lists of the dressed-cone run: for each block, the generators whose cones
@@ -76,7 +75,18 @@ private:
     int32_t lastNode = -1;
     int32_t lastNewGenerator = -1;
     int32_t lastNewNode = -1;
-    std::unordered_map<int32_t, int32_t> addMemo; // previous node -> node written for it
+    // previous node -> node written for it, for lastAddGenerator: open addressing, entries
+    // of older rounds are empty.
+    struct MemoSlot {
+        uint32_t round = 0;
+        int32_t previous = 0;
+        int32_t node = 0;
+    };
+    std::vector<MemoSlot> addMemo;
+    uint32_t memoRound = 0;
+    size_t memoUsed = 0;
+    void clearMemo();
+    MemoSlot& memoSlot(int32_t previous);
     // The nodes while in memory, in chunks so that growing never moves them.
     static constexpr size_t kChunkBits = 20;
     static constexpr size_t kChunkSize = size_t(1) << kChunkBits;

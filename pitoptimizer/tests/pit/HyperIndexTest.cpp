@@ -6,8 +6,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,31 @@ TEST(HyperIndex, NoFileWithoutAMove)
         EXPECT_EQ(index.getSet(1), (std::set<int32_t>{1, 2}));
     }
     EXPECT_TRUE(temp.files().empty());
+}
+
+TEST(HyperIndex, ExtensionSharingHoldsForManyHeads)
+{
+    // Enough distinct heads for one generator that the memo has to grow several times.
+    HyperIndex index;
+    constexpr int32_t kHeads = 5000;
+    std::vector<int32_t> heads;
+    for (int32_t g = 0; g < kHeads; ++g)
+        heads.push_back(index.createNew(g));
+    std::mt19937 random(7);
+    for (int32_t generator : {9000, 9001}) {
+        std::map<int32_t, int32_t> made; // head -> node, numbered in order of first use
+        int32_t next = index.nodeCount();
+        for (int call = 0; call < 3 * kHeads; ++call) {
+            const int32_t head = heads[random() % kHeads];
+            auto [it, added] = made.try_emplace(head, next);
+            if (added)
+                ++next;
+            ASSERT_EQ(index.add(head, generator), it->second) << "call " << call;
+        }
+        EXPECT_EQ(index.nodeCount(), next);
+        for (const auto& [head, node] : made)
+            ASSERT_EQ(index.getSet(node), (std::set<int32_t>{head, generator}));
+    }
 }
 
 TEST(HyperIndex, UnreadableRecordEndsTheWalk)
