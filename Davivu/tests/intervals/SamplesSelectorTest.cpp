@@ -197,8 +197,9 @@ TEST(SamplesSelector, InverseGreedyDrawsOneSamplePerChain)
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_TRUE(coversEveryClass(first[i], selector.getClasses()));
         EXPECT_LE(first[i].size(), 7U);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(first[i - 1].size(), first[i].size());
+        }
     }
 }
 

@@ -381,8 +381,9 @@ TEST_F(DressedCones, MemoryPressureMovesTheIndexAndAsks)
         std::vector<int32_t> out;
         EXPECT_EQ(pit.dressedCone(&out, true), c.result);
         EXPECT_EQ(boxes.shown().size(), c.asked ? 1u : 0u);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(boxes.shown()[0].title, "Out of memory");
+        }
         // 800 generators: batches of 100, 266 and the rest; the reading after the last
         // batch finds the index on file, which is gone after the run.
         ASSERT_GE(memory->filesSeen.size(), 3u);
