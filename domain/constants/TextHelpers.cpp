@@ -177,3 +177,24 @@ int promptFileName(const char* title, const char* defaultExtension, const std::u
         *filterIndex = dialog.m_ofn.nFilterIndex;
     return 1;
 }
+
+void splitByDelimiter(std::string text, std::vector<std::string>* pieces, std::string delimiter, bool trim)
+{
+    if (!pieces)
+        return;
+    pieces->clear();
+    static const std::string blanks = " \t\r\n";
+    if (trim)
+        text = trimString(text, blanks);
+    if (text.empty())
+        return;
+    auto add = [&](std::string piece) { pieces->push_back(trim ? trimString(piece, blanks) : std::move(piece)); };
+    size_t start = 0;
+    if (!delimiter.empty()) {
+        for (size_t found = text.find(delimiter); found != std::string::npos; found = text.find(delimiter, start)) {
+            add(text.substr(start, found - start));
+            start = found + delimiter.size();
+        }
+    }
+    add(text.substr(start));
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Text conversions shared by every domain unit. Narrow text is UTF-8; wide text is
 // UTF-16 in a std::u16string. Every code page number means UTF-8 here. No function
@@ -35,3 +36,9 @@ std::string trimString(const std::string& text, const std::string& characters);
 // filterIndex unchanged.
 int promptFileName(const char* title, const char* defaultExtension, const std::u16string& filter,
                    char* path, int save, int* filterIndex, size_t pathCapacity = 1024);
+
+// Empties pieces, then cuts text at every occurrence of delimiter and appends the pieces
+// in order, the rest after the last delimiter last. With trim, blanks, tabs, carriage
+// returns and line feeds are cut from both ends of the text first and of each piece.
+// An empty text (after trimming) gives no piece; an empty delimiter cuts nothing.
+void splitByDelimiter(std::string text, std::vector<std::string>* pieces, std::string delimiter, bool trim);

@@ -191,3 +191,39 @@ TEST(PromptFileName, LongInitialNameIsCutToTheWindowBuffer)
 }
 
 } // namespace
+
+namespace {
+
+struct SplitCase {
+    const char* text;
+    const char* delimiter;
+    bool trim;
+    std::vector<std::string> pieces;
+};
+
+class SplitByDelimiterCases : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitByDelimiterCases, CutsIntoPiecesInOrder)
+{
+    const SplitCase& c = GetParam();
+    std::vector<std::string> pieces = {"stale"};
+    splitByDelimiter(c.text, &pieces, c.delimiter, c.trim);
+    EXPECT_EQ(pieces, c.pieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SplitByDelimiterCases,
+    ::testing::Values(SplitCase{"", ":", true, {}}, SplitCase{"", ":", false, {}},
+                      SplitCase{" \t\r\n", ":", true, {}}, SplitCase{" \t", ":", false, {" \t"}},
+                      SplitCase{"a:b", ":", true, {"a", "b"}}, SplitCase{"b", ":", true, {"b"}},
+                      SplitCase{"a:b:c", ":", true, {"a", "b", "c"}},
+                      SplitCase{" L1 : N1 ", ":", true, {"L1", "N1"}},
+                      SplitCase{" L1 : N1 ", ":", false, {" L1 ", " N1 "}},
+                      SplitCase{"a::b:", ":", false, {"a", "", "b", ""}},
+                      SplitCase{":", ":", true, {"", ""}},
+                      SplitCase{"BMZ : 10", " : ", false, {"BMZ", "10"}},
+                      SplitCase{"x, y,z", ", ", false, {"x", "y,z"}},
+                      SplitCase{"abc", "", false, {"abc"}},
+                      SplitCase{"\tA\n:\rB\t", ":", true, {"A", "B"}}));
+
+} // namespace
