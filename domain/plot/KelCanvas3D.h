@@ -139,7 +139,8 @@ protected:
     double window[4] = {0, 0, 0, 0};  // uMin, uMax, vMin, vMax
     double centreDepth = 0;
     double paperFrame[4] = {0, 0, 0, 0};  // xMin, xMax, yMin, yMax
-    double cutBox[6] = {0, 0, 0, 0, 0, 0};  // yMin, yMax, sumX, sumY, xMin, xMax
+    // yMin, yMax, sumX, sumY, xMin, xMax; empty (minima above maxima) until a box is cut.
+    double cutBox[6] = {1e60, -1e60, 0, 0, 1e60, -1e60};
     double worldPosition[3] = {0, 0, 0};
     double paperPosition[2] = {0, 0};
     int16_t penColor[3] = {0, 0, 0};
