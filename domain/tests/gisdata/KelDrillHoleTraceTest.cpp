@@ -72,9 +72,11 @@ TEST(KelDrillHoleTrace, QuarterTurnIsACircularArc)
             EXPECT_NEAR(last.y, 0, 1e-6);
         }
         // Minimum curvature: every point lies on the circle centred at (R, 0, 0).
-        if (!oldMethod)
-            for (const auto& p : trace.getInterpolated())
+        if (!oldMethod) {
+            for (const auto& p : trace.getInterpolated()) {
                 EXPECT_NEAR(std::hypot(p.x - radius, p.z), radius, 1e-6) << p.depth;
+            }
+        }
         EXPECT_NEAR(trace.getInterpolated()[1].depth, 3.048, 1e-12);
     }
 }

@@ -161,8 +161,9 @@ TEST_F(KelGISDataReadTest, FindDataByMiddleDepth)
         int32_t idx = -1;
         const bool found = table->findData(c.from, c.to, "A", &idx, nullptr, nullptr, 0);
         EXPECT_EQ(found, c.found) << c.from << " " << c.to;
-        if (found)
+        if (found) {
             EXPECT_DOUBLE_EQ(table->getValue(idx, "FromDepth").getNumber(), c.expectFrom);
+        }
     }
 }
 

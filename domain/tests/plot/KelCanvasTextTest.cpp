@@ -266,12 +266,14 @@ TEST(KelCanvasText, WriteInBoxLineCounts)
         for (size_t i = 0; i < texts.size(); ++i) {
             EXPECT_NEAR(texts[i].x, 3, 1e-12);
             EXPECT_EQ(texts[i].value, KelCanvas3D::ALIGN_BOTTOM);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NEAR(texts[i - 1].y - texts[i].y, 0.25, 1e-12);
+            }
         }
         // Four fitting lines make a block 3 gaps + 4 sizes = 0.875 high, centred in 1.
-        if (c.lines >= 4)
+        if (c.lines >= 4) {
             EXPECT_NEAR(texts[0].y, 11 - 0.125 - (1 - 0.875) / 2, 1e-12);
+        }
     }
     TextRecordingCanvas fresh;
     EXPECT_EQ(fresh.writeInBox({"a", "b"}, 1), 0);
