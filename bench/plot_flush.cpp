@@ -1,6 +1,7 @@
 // Flushing 1,000,000 recorded line segments, half of them crossing the clipping area, by the
 // DXF and PostScript page writers, beside the same segments clipped and written straight to
-// the same format. Reports bytes per second and the peak resident memory of the flush.
+// the same format. Reports bytes per second, the peak resident memory of the process and
+// how far the flush raised it above the memory held before it (the recorded queue included).
 #include "exchange/AutocadUtil.h"
 #include "plot/DxfDriver2D.h"
 #include "plot/PlotFile.h"
@@ -54,14 +55,25 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double peakMegabytes()
+double statusMegabytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string key = field;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
     return 0;
+}
+
+double peakMegabytes()
+{
+    return statusMegabytes("VmHWM:");
+}
+
+double residentMegabytes()
+{
+    return statusMegabytes("VmRSS:");
 }
 
 void record(KelCanvasAbstract& c)
@@ -78,7 +90,7 @@ void flushBench(benchmark::State& state, const char* name)
 {
     const std::string path = benchPath(name);
     segments();
-    double bytes = 0, peak = 0;
+    double bytes = 0, peak = 0, growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -87,10 +99,12 @@ void flushBench(benchmark::State& state, const char* name)
             c.open(path);
             record(c);
             resetPeak();
+            const double before = residentMegabytes();
             state.ResumeTiming();
             c.close();
             state.PauseTiming();
             peak = std::max(peak, peakMegabytes());
+            growth = std::max(growth, peakMegabytes() - before);
         }
         bytes = double(std::filesystem::file_size(path));
         state.ResumeTiming();
@@ -99,6 +113,7 @@ void flushBench(benchmark::State& state, const char* name)
     state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
     state.counters["file_MB"] = bytes / 1e6;
     state.counters["peak_MB"] = peak;
+    state.counters["growth_MB"] = growth;
 }
 
 // Liang-Barsky against the clipping area; false when nothing is inside.
@@ -134,10 +149,11 @@ void straightBench(benchmark::State& state, bool dxf)
 {
     const std::string path = benchPath(dxf ? "straight.dxf" : "straight.ps");
     segments();
-    double bytes = 0, peak = 0;
+    double bytes = 0, peak = 0, growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
         resetPeak();
+        const double before = residentMegabytes();
         state.ResumeTiming();
         {
             std::ofstream file;
@@ -170,6 +186,7 @@ void straightBench(benchmark::State& state, bool dxf)
         }
         state.PauseTiming();
         peak = std::max(peak, peakMegabytes());
+        growth = std::max(growth, peakMegabytes() - before);
         bytes = double(std::filesystem::file_size(path));
         state.ResumeTiming();
     }
@@ -177,6 +194,7 @@ void straightBench(benchmark::State& state, bool dxf)
     state.SetBytesProcessed(int64_t(bytes) * int64_t(state.iterations()));
     state.counters["file_MB"] = bytes / 1e6;
     state.counters["peak_MB"] = peak;
+    state.counters["growth_MB"] = growth;
 }
 
 void BM_DxfDriver2DFlush(benchmark::State& state)

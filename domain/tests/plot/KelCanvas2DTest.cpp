@@ -34,7 +34,7 @@ public:
     }
 };
 
-std::vector<int> codesOf(const std::deque<Op>& ops)
+std::vector<int> streamCodes(const std::deque<Op>& ops)
 {
     std::vector<int> codes;
     for (const Op& op : ops)
@@ -103,7 +103,7 @@ TEST(KelCanvas2D, SectionGeometryAndPaperView)
     // A 3D line reaches the canvas's own 2D pen operations.
     c.moveTo(-50.0, 0.0, -20.0);
     EXPECT_TRUE(c.lineTo(50.0, 0.0, 20.0));
-    ASSERT_EQ(codesOf(c.getOperations()), (std::vector<int>{200, 210}));
+    ASSERT_EQ(streamCodes(c.getOperations()), (std::vector<int>{200, 210}));
     EXPECT_NEAR(c.getOperations()[1].d0, 150 * 0.03937007874015748, 1e-12);
 }
 
@@ -116,7 +116,7 @@ TEST(KelCanvas2D, Draw3DMovesBeforeTestingVisibility)
     behind.addPoint(0.0, 50.0, 0.0, 0);
     behind.addPoint(1.0, 50.0, 0.0, 0);
     EXPECT_FALSE(c.draw3D(behind, false, true, nullptr));
-    EXPECT_EQ(codesOf(c.getOperations()), (std::vector<int>{200}));
+    EXPECT_EQ(streamCodes(c.getOperations()), (std::vector<int>{200}));
 
     KelPolyLine visible;
     visible.addPoint(0.0, 0.0, 0.0, 0);
@@ -126,7 +126,7 @@ TEST(KelCanvas2D, Draw3DMovesBeforeTestingVisibility)
     d.setSectionView(0, 0, 200, 100, 0, 0, 0, 10, 10);
     EXPECT_TRUE(d.draw3D(visible, false, true, nullptr));
     // One move to the first vertex, no second one before the drawing loop.
-    EXPECT_EQ(codesOf(d.getOperations()), (std::vector<int>{200, 210, 210}));
+    EXPECT_EQ(streamCodes(d.getOperations()), (std::vector<int>{200, 210, 210}));
 }
 
 TEST(KelCanvas2D, WriteInBoxKeepsOneSizeBetweenLines)

@@ -41,7 +41,7 @@ public:
     }
 };
 
-std::vector<double> blockCorners(double cx, double cy, double cz, double half)
+std::vector<double> driverBlockCorners(double cx, double cy, double cz, double half)
 {
     // c0, its neighbours c1 (x), c3 (y), c5 (z), face opposites c2, c4, c6, and c7.
     const double signs[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
@@ -227,7 +227,7 @@ TEST(KelCanvasDriver3D, BoxProbeDrawsNothingAndAnswersWhetherItReachesTheCorrido
                           {12, true, true, 26}};  // edges reaching y < 10 show
     for (const Case& k : cases) {
         Recorder3D r;
-        EXPECT_EQ(r.boxTo(blockCorners(0, k.cy, 0, 5), k.draw), k.reached) << k.cy << k.draw;
+        EXPECT_EQ(r.boxTo(driverBlockCorners(0, k.cy, 0, 5), k.draw), k.reached) << k.cy << k.draw;
         EXPECT_EQ(r.lines.size(), k.lines) << k.cy << k.draw;
     }
     Recorder3D r;
