@@ -69,6 +69,27 @@ TEST(CGPlot, NegativePenCodesMoveTheOrigin)
               std::string::npos);
 }
 
+TEST(CGPlot, NewOriginKeepsThePen)
+{
+    TempDir dir;
+    const std::string bytes = plotDxf(dir / "setorigin.dxf", [](CGPlot& p) {
+        p.Plot(1, 1, 3);
+        p.setOrigin(2, 1);
+        p.lineTo(1, 0);  // from where the pen was, now relative to (2, 1)
+        p.circle(0, 0, 1);
+        double x = 9, y = 9;
+        p.getPosition(&x, &y);
+        EXPECT_EQ(x, 1);
+        EXPECT_EQ(y, 0);
+    });
+    EXPECT_NE(bytes.find(vertex("       1.000", "       1.000", "       0.000") +
+                         vertex("       3.000", "       1.000", "       0.000")),
+              std::string::npos);
+    EXPECT_NE(bytes.find("CIRCLE\r\n  8\r\n0\r\n 62\r\n     7\r\n 10\r\n       2.000\r\n"
+                         " 20\r\n       1.000\r\n"),
+              std::string::npos);
+}
+
 TEST(CGPlot, OnlyPenCode999EndsThePlot)
 {
     TempDir dir;

@@ -303,6 +303,30 @@ TEST(DxfDrivers, ColouredRightAlignedTextStartsBeforeItsPoint)
     EXPECT_NE(bytes.find(" 62\n3\n 72\n2\n"), std::string::npos);
 }
 
+TEST(DxfDrivers, TextsOutsideTheTextBoxAreDropped)
+{
+    TempDir dir;
+    const std::string path = dir / "box.dxf";
+    {
+        DxfDriver2D driver;
+        KelCanvasAbstract& k = driver;
+        ASSERT_TRUE(k.open(path));
+        k.setClippingArea(0, 5, 0, 5);
+        k.moveTo(0.0, 0.0);
+        k.lineTo(5.0, 5.0);
+        // Reaches into the area, so the clipping keeps it, but its point lies outside.
+        k.write(-0.2, 1.0, "abc", 0.0, KelCanvas3D::ALIGN_BOTTOM);
+        k.write(1.0, 1.0, "in", 0.0, KelCanvas3D::ALIGN_BOTTOM);
+        k.clearClippingArea();
+        k.write(-0.2, 2.0, "free", 0.0, KelCanvas3D::ALIGN_BOTTOM);
+        k.close();
+    }
+    const std::string bytes = readAll(path);
+    EXPECT_EQ(bytes.find("  1\nabc\n"), std::string::npos);
+    EXPECT_NE(bytes.find("  1\nin\n"), std::string::npos);
+    EXPECT_NE(bytes.find("  1\nfree\n"), std::string::npos);
+}
+
 TEST(DxfDrivers, PagesInOneFileOrOneFileEach)
 {
     TempDir dir;

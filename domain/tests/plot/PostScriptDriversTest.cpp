@@ -211,6 +211,41 @@ TEST(PostScriptDrivers, HiddenPenAndFilledPolygons)
     }
 }
 
+TEST(PostScriptDrivers, ClippingAreasAndDashes)
+{
+    struct Case {
+        int16_t style;
+        const char* dash;
+    };
+    const Case cases[] = {{1, "[] 0 setdash\n"},          {2, "[1 1] 0 setdash\n"},
+                          {3, "[3 3] 0 setdash\n"},       {4, "[3 3 1 3] 0 setdash\n"},
+                          {5, "[3 3 1 3 1 3] 0 setdash\n"}, {6, "[3 3 1 3 1 3 1 3] 0 setdash\n"},
+                          {7, "[6 6] 0 setdash\n"},       {8, "[] 0 setdash\n"},
+                          {9, ""}};
+    TempDir dir;
+    for (const Family& f : kFamilies)
+        for (const Case& k : cases) {
+            const std::string bytes =
+                f.run(dir / "dash.ps", [&](KelCanvasAbstract* a, KelCanvas2D* b) {
+                    ON_CANVAS(a, b, setClippingArea(0, 2, 0, 2));
+                    ON_CANVAS(a, b, setPenStyle(k.style));
+                    ON_CANVAS(a, b, setPenThickness(3));
+                    ON_CANVAS(a, b, moveTo(0.0, 0.0));
+                    ON_CANVAS(a, b, lineTo(2.0, 2.0));
+                    ON_CANVAS(a, b, clearClippingArea());
+                });
+            EXPECT_EQ(bytes, prologue("2.000000", "2.000000") +
+                                 "initclip\n"
+                                 "0.000000 inch 0.000000 inch 2.000000 inch 2.000000 inch rectclip\n" +
+                                 k.dash +
+                                 "3 setlinewidth\n"
+                                 "newpath\n0.000000 inch 0.000000 inch moveto\n"
+                                 "2.000000 inch 2.000000 inch lineto\n"
+                                 "initclip\nstroke\nshowpage\n")
+                << f.name << " " << k.style;
+        }
+}
+
 // --- Rendering with ghostscript ---------------------------------------------------------
 
 bool runGhostscript(const std::vector<std::string>& args, std::string* messages)
