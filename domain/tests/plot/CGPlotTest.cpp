@@ -137,6 +137,16 @@ TEST(CGPlot, TextsNumbersAndAngles)
     }
 }
 
+TEST(CGPlot, LongNumbersAreWrittenWhole)
+{
+    TempDir dir;
+    const std::string bytes = plotDxf(dir / "long.dxf", [](CGPlot& p) {
+        p.Number(0, 0, 0.1, 1.5, 0, 120);
+    });
+    EXPECT_NE(bytes.find("  1\r\n1.5" + std::string(119, '0') + "\r\n 50\r\n"),
+              std::string::npos);
+}
+
 TEST(CGPlot, NearestPaletteColours)
 {
     struct Case {

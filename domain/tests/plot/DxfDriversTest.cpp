@@ -189,6 +189,43 @@ TEST(DxfDrivers, PiecesJoinWithinOneHundredth)
     }
 }
 
+TEST(DxfDrivers, ThreeDimensionalLayerChangeStartsANewPolyline)
+{
+    TempDir dir;
+    const std::string path = dir / "layers3d.dxf";
+    {
+        DxfDriver3D driver;
+        ASSERT_TRUE(driver.open(path));
+        driver.setClass("ore");
+        driver.drawLine(0, 0, 0, 1, 0, 0);
+        driver.setClass("waste");
+        driver.drawLine(1, 0, 0, 2, 0, 0);
+        driver.setLayersBinding(false);
+        driver.setClass("ignored");  // names by object now
+        driver.drawLine(2, 0, 0, 3, 0, 0);
+        driver.close();
+    }
+    const auto entities = entitiesOf(dir, path);
+    ASSERT_EQ(countKind(entities, "POLYLINE"), 2);
+    EXPECT_EQ(fieldsOf(entities[0])[1], "ore");
+    EXPECT_EQ(fieldsOf(entities[1])[1], "waste");
+    EXPECT_EQ(fieldsOf(entities[1])[4], "3");
+    for (const std::string& e : entities)
+        EXPECT_EQ(fieldsOf(e).back(), "1") << e;
+}
+
+TEST(DxfDrivers, OpensUtf8NamesAsTheyAre)
+{
+    TempDir dir;
+    const std::string path = dir / "coupe \xc3\xa9t\xc3\xa9.dxf";
+    {
+        DxfDriver3D driver;
+        ASSERT_TRUE(driver.open(path));
+        driver.close();
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 TEST(DxfDrivers, NumberFormatsOfTheTwoFamilies)
 {
     TempDir dir;
