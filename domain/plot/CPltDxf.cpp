@@ -418,10 +418,16 @@ void CPltDxf::Number(float x, float y, float height, float angle, int16_t decima
     Get_Coord(x, y);
     char probe[1];
     std::string formatted;
-    if (decimals < 0) {
+    if (decimals < 0 && std::fabs(number) < 2147483648.0f) {
         const int n = std::snprintf(probe, 0, "%d", int(number));
         formatted.assign(size_t(n), '\0');
         std::snprintf(formatted.data(), formatted.size() + 1, "%d", int(number));
+    } else if (decimals < 0) {
+        // Beyond the integer range: the truncated value in full.
+        const double whole = std::trunc(double(number));
+        const int n = std::snprintf(probe, 0, "%.0f", whole);
+        formatted.assign(size_t(n), '\0');
+        std::snprintf(formatted.data(), formatted.size() + 1, "%.0f", whole);
     } else {
         const int n = std::snprintf(probe, 0, "%.*f", int(decimals), double(number));
         formatted.assign(size_t(n), '\0');

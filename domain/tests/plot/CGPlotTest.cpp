@@ -119,6 +119,8 @@ TEST(CGPlot, TextsNumbersAndAngles)
          "     0.000"},
         {"number with decimals", [](CGPlot& p) { p.Number(0, 0, 0.1, 12.7, 0, 2); }, "12.70",
          "     0.000"},
+        {"number beyond 32 bits", [](CGPlot& p) { p.Number(0, 0, 0.1, 1e10, 0, -1); },
+         "10000000000", "     0.000"},
         {"angle below zero", [](CGPlot& p) { p.Symbol(0, 0, 0.1, "Fe", 0, -90, 2); }, "Fe",
          "   270.000"},
         {"angle above a turn", [](CGPlot& p) { p.Symbol(0, 0, 0.1, "Fe", 0, 450, 2); }, "Fe",
