@@ -110,8 +110,8 @@ TEST_F(BlockStreamTest, VersionZeroStreamGainsTheTypeField)
         old.addField(basic.getField(i));
     old.addField(userBlockField("X", KelValue(0.0), -1.0));
     KelBlocksModel legacy(project.db.get(), grid, old, nullptr, true);
-    // Keys of the old rule kz * nx * ny + ky * nx + kx for (3, 2, 1) and (10, 11, 6).
-    for (long long key : {12LL, 659LL}) {
+    // Keys of the old rule kz * nx * ny + ky * nx + kx for (3, 2, 1) and (9, 10, 5).
+    for (long long key : {133LL, 659LL}) {
         std::vector<KelValue> r = {KelValue(0LL), KelValue(1.0), KelValue(int32_t{0}), KelValue(7.5)};
         ASSERT_FALSE(legacy.putBlockFast(key, &r, false));
     }
@@ -119,7 +119,12 @@ TEST_F(BlockStreamTest, VersionZeroStreamGainsTheTypeField)
     std::stringstream stream;
     legacy.serialize(&stream, false, true);
     std::string text = stream.str();
-    const size_t tag = text.find("kelVersion");
+    // The model's own object layer: the version that follows its type 106.
+    size_t tag = text.find("kelType");
+    while (tag != std::string::npos && text.compare(text.find('\n', tag) + 1, 4, "106\n") != 0)
+        tag = text.find("kelType", tag + 1);
+    ASSERT_NE(tag, std::string::npos);
+    tag = text.find("kelVersion", tag);
     ASSERT_NE(tag, std::string::npos);
     const size_t line = text.find('\n', tag) + 1;
     text.replace(line, text.find('\n', line) - line, "0");
@@ -134,7 +139,8 @@ TEST_F(BlockStreamTest, VersionZeroStreamGainsTheTypeField)
     EXPECT_EQ(project.value("SELECT count(*) FROM " + back->getTableName() + " WHERE Type = -1"), "2");
     EXPECT_EQ(project.value("SELECT group_concat(SuperIndex) FROM (SELECT SuperIndex FROM " + back->getTableName() +
                             " ORDER BY SuperIndex)"),
-              std::to_string(grid.getKeyIndex(3, 2, 1)) + "," + std::to_string(grid.getKeyIndex(10, 11, 6)));
+              std::to_string(grid.getKeyIndex(3, 2, 1)) + "," + std::to_string(grid.getKeyIndex(9, 10, 5)));
+    EXPECT_EQ(project.value("SELECT group_concat(X) FROM " + back->getTableName()), "7.5,7.5");
     EXPECT_TRUE(back->isModified());
 }
 
