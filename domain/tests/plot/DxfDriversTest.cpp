@@ -2,12 +2,15 @@
 #include "plot/DxfDriver3D.h"
 #include "plot/DxfPlotDriver.h"
 
+#include "exchange/AutocadUtil.h"
+
 #include "FlatFileTestSupport.h"
 #include "PlotFixturePage.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,24 @@ void expectPaperFixture(const std::vector<std::string>& entities)
     EXPECT_EQ(solids, 2);
     EXPECT_EQ(texts, 1);
     EXPECT_TRUE(segmentFound);
+}
+
+TEST(DxfDrivers, ShortPolylineHelpersKeepTheStreamFormat)
+{
+    std::ostringstream fixed;
+    fixed.setf(std::ios::fixed, std::ios::floatfield);
+    AutocadUtil::startPolyline(fixed, "ore", "LINE_DOT", 0.5, 3, true);
+    AutocadUtil::addVertex(fixed, "ore", 1.25, -2, 3, true);
+    AutocadUtil::addVertex(fixed, "ore", 1.25, -2, 3, false);
+    EXPECT_EQ(fixed.str(),
+              "  0\nPOLYLINE\n  6\nLINE_DOT\n  8\nore\n 40\n0.500000\n 41\n0.500000\n"
+              " 62\n3\n 66\n     1\n 70\n     8\n"
+              "  0\nVERTEX\n  8\nore\n 70\n    32\n 10\n1.250000\n 20\n-2.000000\n 30\n3.000000\n"
+              "  0\nVERTEX\n  8\nore\n 70\n    0\n 10\n1.250000\n 20\n-2.000000\n");
+    std::ostringstream plain;
+    AutocadUtil::startPolyline(plain, "0", "LINE_SOLID", 1234567, 7, false);
+    EXPECT_NE(plain.str().find(" 40\n1.23457e+06\n"), std::string::npos);
+    EXPECT_NE(plain.str().find(" 70\n     0\n"), std::string::npos);
 }
 
 TEST(DxfDrivers, FixturePageInPaperCoordinatesReadsBack)
