@@ -87,7 +87,8 @@ void KelGISData::initKuff(KelUserFlatFile* kuff, std::string)
     std::vector<double> missing;
     for (int32_t i = 0; i < m_schema.size(); ++i) {
         int32_t type = 0;
-        switch (m_schema.getDefaultValue(i).getType()) {
+        // A calculated field always gives a number, whatever its default value.
+        switch (m_schema.getIsCalculated(i) ? 3 : m_schema.getDefaultValue(i).getType()) {
         case 4: type = 1; break;
         case 1:
         case 2: type = 2; break;

@@ -206,6 +206,16 @@ TEST_F(GisImport, TableOfAnotherProjectFile)
               "A:1.5:7.0,B:2.5:8.0");
     EXPECT_EQ(depths->reimportTable(dir / "gone.kqmd", false, false), "File \"" + (dir / "gone.kqmd") + "\" does not exist");
     EXPECT_EQ(depths->size(""), 2);
+
+    // Again without dialogs, with the table and matching of the last import.
+    source.exec("INSERT INTO Collars VALUES ('C', 3.5, 9)");
+    EXPECT_EQ(depths->reimportTable(source.path, false, false), "");
+    EXPECT_EQ(depths->size(""), 3);
+    source.exec("DROP TABLE Collars");
+    EXPECT_EQ(depths->reimportTable(source.path, false, false), "Could not read table 'Collars'");
+    EXPECT_EQ(depths->importData(source.path, false, false), "Nothing to import: no source was prepared\n")
+        << "the reader of the failed reimport is not used";
+    EXPECT_EQ(depths->size(""), 3);
 }
 
 } // namespace
