@@ -263,3 +263,22 @@ TEST_F(GisSet, TraceAndHoleNamesComeFromTheSourceAndTheCollars)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GisSet, DefaultSizeOfALithologyTableComesFromItsDataType)
+{
+    set.setDb(project.db.get());
+    KelGISDataSet* previous = KelGISDataSet::getMaster(nullptr);
+    KelGISDataSet::getMaster(&set);
+    const std::string lithology = addTable(set, intervalSchema({}), "Fixed/Lithology", KelGISDataSet::DATA_LITHOLOGY,
+                                           "lith");
+    const std::string assays = addTable(set, intervalSchema({}), "Fixed/Assays", KelGISDataSet::DATA_ASSAYS, "assays");
+    EXPECT_EQ(set.getTable(lithology)->getFixedSize(), 3);
+    EXPECT_EQ(set.getTable(assays)->getFixedSize(), 6);
+    set.setDataType(assays, KelGISDataSet::DATA_LITHOLOGY);
+    EXPECT_EQ(set.getTable(assays)->getFixedSize(), 6) << "the chosen default is kept";
+    KelGISDataSet::getMaster(previous ? previous : &set);
+}
+
+} // namespace
