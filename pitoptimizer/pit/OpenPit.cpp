@@ -931,6 +931,8 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     // Both ask for every pattern to point upward, so that levels order the blocks.
     enum : uint8_t { kLive = 0, kAir = 1, kFree = 2, kDead = 3 };
     std::vector<uint8_t> state(slots, kLive);
+    maxflow::LargeArray<int64_t> halves; // by block; empty when not counted
+    int64_t sourceHalves = 0, sinkHalves = 0;
     for (int32_t b : order)
         if (slopeOf[b] < 0)
             state[b] = kAir;
@@ -944,7 +946,10 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
             if (free)
                 state[b] = kFree;
         }
+        // The blocks a live block needs come later in position order and stay live, so
+        // its arcs are known here: each block's count of edge halves is taken on the way.
         std::vector<uint8_t> feedsValue(slots, 0);
+        halves.assign(slots, 0);
         for (int32_t b : order) {
             if (state[b] != kLive)
                 continue;
@@ -954,7 +959,17 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
                 state[b] = kDead;
                 continue;
             }
-            forEachUpper(b, [&](int32_t upper) { feedsValue[upper] = 1; });
+            if (capacity[b] != 0) {
+                ++halves[b];
+                ++(capacity[b] < 0 ? sourceHalves : sinkHalves);
+            }
+            forEachUpper(b, [&](int32_t upper) {
+                feedsValue[upper] = 1;
+                if (state[upper] == kLive) {
+                    ++halves[b];
+                    ++halves[upper];
+                }
+            });
         }
     }
 
@@ -1042,13 +1057,24 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     // Every vertex of the block numbering, the spare one of the resize included.
     const int32_t blockVertices = std::max(solver->getNbVertices(), n + 2);
     if (inPlace) {
+        // With the halves counted the arcs are generated once, watching as they go.
+        maxflow::LargeArray<int64_t> degrees;
+        if (!halves.empty()) {
+            degrees.assign(static_cast<size_t>(sinkVertex) + 1, 0);
+            degrees[0] = sourceHalves;
+            degrees[sinkVertex] = sinkHalves;
+            for (int32_t b : live)
+                degrees[vertexOf[b]] = halves[b];
+        }
         bool first = true;
-        generated = dinic->load(sinkVertex + 1,
-                                [&](DinicBlockingFlow::Loader& loader) {
-                                    const bool watch = first;
-                                    first = false;
-                                    return generate(loader, watch);
-                                });
+        generated = dinic->load(
+            sinkVertex + 1,
+            [&](DinicBlockingFlow::Loader& loader) {
+                const bool watch = first;
+                first = false;
+                return generate(loader, watch);
+            },
+            degrees.empty() ? nullptr : degrees.data());
         if (!generated && dinic->wasRefused()) {
             setProgressText("Optimization failed : " + dinic->refusalText());
             return SOLVER_REFUSED;
