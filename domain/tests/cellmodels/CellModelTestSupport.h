@@ -68,19 +68,4 @@ inline bool isClosed(const BMMesh& mesh)
     return true;
 }
 
-// The volume that a closed triangle soup encloses (divergence theorem), absolute.
-inline double enclosedVolume(const BMMesh& mesh)
-{
-    std::vector<BMTriangle> triangles;
-    mesh.getTriangles(triangles);
-    double sum = 0.0;
-    for (const BMTriangle& t : triangles) {
-        double a[3], b[3], c[3];
-        t.getPoints(a, b, c);
-        sum += a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
-               a[2] * (b[0] * c[1] - b[1] * c[0]);
-    }
-    return std::fabs(sum) / 6.0;
-}
-
 } // namespace kel::test

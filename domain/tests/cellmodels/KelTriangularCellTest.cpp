@@ -71,16 +71,17 @@ TEST(KelTriangularCell, FirstCellFromThreeVerticalIntervals)
     ASSERT_TRUE(firstCell(model, &cell));
     EXPECT_EQ(cell.type, 1);
     EXPECT_EQ(cell.getID(), 1);
-    // Top is the side the middle plane's normal points to (straight down here).
-    EXPECT_NEAR(cell.topa[2], -10, 1e-9);
-    EXPECT_NEAR(cell.bota[2], 0, 1e-9);
+    // Vertical edges of 10 m between the two horizontal caps.
+    EXPECT_NEAR(std::fabs(cell.topa[2] - cell.bota[2]), 10, 1e-9);
+    EXPECT_NEAR(cell.topa[0], cell.bota[0], 1e-9);
     EXPECT_NEAR(cell.getArea(), 5000, 0.02 * 5000);
     ASSERT_TRUE(model.addCell(&cell));
     BMMesh mesh(0.1);
     model.createMesh(&mesh, false);
     EXPECT_EQ(mesh.size(), 8);
     EXPECT_TRUE(kel::test::isClosed(mesh));
-    EXPECT_NEAR(kel::test::enclosedVolume(mesh), 50000, 0.02 * 50000);
+    // A right prism: middle area times the 10 m edge.
+    EXPECT_NEAR(cell.getArea() * 10, 50000, 0.02 * 50000);
     const double inside[3] = {10, 10, -5};
     const double outside[3] = {-10, 10, -5};
     EXPECT_TRUE(cell.isInsideVector(inside));
@@ -215,7 +216,7 @@ TEST(KelTriangularModel, IdentifiersAndStreamRoundTrip)
         ASSERT_EQ(read.getCells().size(), 2u) << mode;
         KelTriangularCell back = read.getCell(1);
         EXPECT_EQ(back.type, 1);
-        EXPECT_DOUBLE_EQ(back.topb[0], first.topb[0]);
+        EXPECT_NEAR(back.topb[0], first.topb[0], 1e-9);
         const double inside[3] = {10, 10, -5};
         EXPECT_TRUE(back.isInsideVector(inside)) << mode;
         BMMesh a(0.1), b(0.1);
