@@ -1,6 +1,7 @@
 #pragma once
 #include "drillholes/DB_Interval.h"
 #include "drillholes/DB_Structure.h"
+#include "gisdata/KelDrillHoleSource.h"
 #include "gisdata/KelDrillHoleTrace.h"
 #include "objects/KelSection.h"
 
@@ -21,19 +22,20 @@ class MineralizedInterval;
 // The in-memory drill-hole record: one loaded hole (collar, wedge link, survey trace and
 // its interval caches) read on demand from the project tables or the logging tables,
 // and a directory of the visible holes by name and key. The loaded hole is cached under
-// its name and source: asking for it again reads nothing.
-class DB_DrillHole {
+// its name and source: asking for it again reads nothing. The master is the drill-hole
+// source of the GIS tables.
+class DB_DrillHole : public KelDrillHoleSource {
 public:
     DB_DrillHole();
     DB_DrillHole(const DB_DrillHole&) = default;
     DB_DrillHole& operator=(const DB_DrillHole&) = default;
-    ~DB_DrillHole();
+    ~DB_DrillHole() override;
 
     static DB_DrillHole* getMaster(DB_DrillHole* p);
 
     // ---- Binding and loading ---------------------------------------------------------
     void load(bool useLogger);
-    bool load(std::string name, bool visibleOnly, bool useLogger, KelDrillHoleTrace* trace);
+    bool load(std::string name, bool visibleOnly, bool useLogger, KelDrillHoleTrace* trace) override;
     void clear();
     void resetDatabase();
 
@@ -58,7 +60,7 @@ public:
     void getCollar(double* x, double* y, double* z);
     void getEnd(double* x, double* y, double* z);
     bool isWedged(std::string* parent, double* depth) const;
-    KelDrillHoleTrace getTrace() const { return trace; }
+    KelDrillHoleTrace getTrace() override { return trace; }
 
     // ---- Counts ------------------------------------------------------------------------
     long getNbSurveys();

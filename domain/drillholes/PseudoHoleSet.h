@@ -37,6 +37,9 @@ public:
 class PseudoHoleSet {
 public:
     PseudoHoleSet();
+    PseudoHoleSet(const PseudoHoleSet&) = default;
+    PseudoHoleSet& operator=(const PseudoHoleSet&) = default;
+    ~PseudoHoleSet();
 
     static PseudoHoleSet* getMaster(PseudoHoleSet* set);
 
