@@ -38,6 +38,18 @@ std::string importKeyMatch(const std::string& column, double value)
            KelGISData::sqlNumber(value + kImportTolerance);
 }
 
+// The database's own words: the engine's message without the statement it was given.
+std::string importRefusal(const std::string& error)
+{
+    const std::string marker = "Sqlite3 message: ";
+    const size_t at = error.find(marker);
+    std::string text = at == std::string::npos ? error : error.substr(at + marker.size());
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
 std::string importNumber(double value)
 {
     char buffer[40];
@@ -75,7 +87,8 @@ void KelGISData::initKuff(KelUserFlatFile* kuff, std::string)
     std::vector<double> missing;
     for (int32_t i = 0; i < m_schema.size(); ++i) {
         int32_t type = 0;
-        switch (m_schema.getDefaultValue(i).getType()) {
+        // A calculated field always gives a number, whatever its default value.
+        switch (m_schema.getIsCalculated(i) ? 3 : m_schema.getDefaultValue(i).getType()) {
         case 4: type = 1; break;
         case 1:
         case 2: type = 2; break;
@@ -284,7 +297,7 @@ std::string KelGISData::importData(std::string path, bool overwrite, bool append
                     rejected += ", from " + importNumber(from) + ", to " + importNumber(to);
                 else if (depth != -1)
                     rejected += ", depth " + importNumber(depth);
-                rejected += "): " + error + "\n";
+                rejected += "): " + importRefusal(error) + "\n";
             }
         }
     } catch (const std::exception& failure) {

@@ -119,10 +119,13 @@ TEST_F(GisColours, DictionaryColouringLooksUpTheFirstTablesField)
 TEST_F(GisColours, DictionaryValuesAreSplitAndLowerCased)
 {
     const KelSchema schema = table->getSchema();
-    for (const char* rock : {"Granite; Schist", "Qz,Py", "Qz,Py;Cal", "GRANITE", ""})
-        table->addLine({KelValue(std::string("DH1")), KelValue(0.0), KelValue(1.0), KelValue(std::string(rock)),
-                        KelValue(1.0)},
-                       schema);
+    double from = 0;
+    for (const char* rock : {"Granite; Schist", "Qz,Py", "Qz,Py;Cal", "GRANITE", ""}) {
+        ASSERT_TRUE(table->addLine({KelValue(std::string("DH1")), KelValue(from), KelValue(from + 1),
+                                    KelValue(std::string(rock)), KelValue(1.0)},
+                                   schema));
+        from += 1;
+    }
     EXPECT_TRUE(table->getAllDictionaryValues().empty()) << "no dictionary field yet";
     table->setDictionaryVariable("Rock");
     EXPECT_EQ(table->getAllDictionaryValues(),
@@ -135,6 +138,7 @@ TEST_F(GisColours, CopyGetsItsOwnStorageGroup)
     grades.addInterval("Au", 0, 1, 50, "");
     ColorTables list = table->getIntervalColor();
     ColorTable listed;
+    listed.setSchema(table->getSchemaForSearchColor());
     listed.setIntervalTable(grades);
     list.addTable(list.getCurrentTable());
     list.setTable(0, listed);

@@ -8,6 +8,7 @@
 #include "SheetDriving.h"
 #include "kelui/CWnd.h"
 #include "kelui/HtmlView.h"
+#include "kelui/MessageBoxTesting.h"
 #include "kelui/WindowTesting.h"
 #include "sql/ProjectDatabase.h"
 #include "sql/SqliteConnection.h"
@@ -105,7 +106,8 @@ TEST_F(GisImport, MatchingUsesFullDepthsAndQuotedNames)
     ASSERT_TRUE(depths->addLine({KelValue(std::string("B")), KelValue(12.3456789), KelValue(1.0)}, depths->getSchema()));
     EXPECT_EQ(depths->dataExist("O'Hara", -1, -1, 12.5000001, -1, -1, -1, ""), 1);
     EXPECT_EQ(depths->dataExist("B", -1, -1, 12.3456789, -1, -1, -1, ""), 2);
-    EXPECT_EQ(depths->dataExist("B", -1, -1, 12.345679, -1, -1, -1, ""), -1);
+    EXPECT_EQ(depths->dataExist("B", -1, -1, 12.345679, -1, -1, -1, ""), 2) << "within the tolerance";
+    EXPECT_EQ(depths->dataExist("B", -1, -1, 12.3457, -1, -1, -1, ""), -1);
     auto points = make(pointSchema({}), "points");
     ASSERT_TRUE(points->addLine({KelValue(1.0), KelValue(2.0), KelValue(3.0)}, points->getSchema()));
     EXPECT_EQ(points->dataExist("", -1, -1, -1, 1, 2, 3, ""), 1);
@@ -163,6 +165,8 @@ TEST_F(GisImport, SourceThatDoesNotOpenKeepsTheRows)
     intervals->importData(path, false, false);
     ASSERT_EQ(intervals->size(""), 2);
     std::filesystem::remove(path);
+    kel::ui::test::ScriptedMessageBoxes boxes;
+    boxes.expect("unable to open this file", kel::ui::ReplyOk);
     const std::string report = intervals->importData(path, false, false);
     EXPECT_EQ(report.find("Table Cleared"), std::string::npos) << report;
     EXPECT_EQ(report.rfind("Could not open the source ", 0), 0u) << report;
@@ -202,6 +206,16 @@ TEST_F(GisImport, TableOfAnotherProjectFile)
               "A:1.5:7.0,B:2.5:8.0");
     EXPECT_EQ(depths->reimportTable(dir / "gone.kqmd", false, false), "File \"" + (dir / "gone.kqmd") + "\" does not exist");
     EXPECT_EQ(depths->size(""), 2);
+
+    // Again without dialogs, with the table and matching of the last import.
+    source.exec("INSERT INTO Collars VALUES ('C', 3.5, 9)");
+    EXPECT_EQ(depths->reimportTable(source.path, false, false), "");
+    EXPECT_EQ(depths->size(""), 3);
+    source.exec("DROP TABLE Collars");
+    EXPECT_EQ(depths->reimportTable(source.path, false, false), "Could not read table 'Collars'");
+    EXPECT_EQ(depths->importData(source.path, false, false), "Nothing to import: no source was prepared\n")
+        << "the reader of the failed reimport is not used";
+    EXPECT_EQ(depths->size(""), 3);
 }
 
 } // namespace

@@ -231,7 +231,7 @@ TEST_F(GisSet, UnreadableCatalogueIsNotReplacedBySave)
     set.saveToDB(project.db.get());
     // A catalogue whose rows cannot be read: a view over a column that is not there.
     project.exec("ALTER TABLE ZRM_SET_GIS RENAME TO ZRM_SET_GIS_SAVED");
-    project.exec("CREATE VIEW ZRM_SET_GIS AS SELECT * FROM ZRM_SET_GIS_SAVED WHERE nothing = 1");
+    project.exec("CREATE VIEW ZRM_SET_GIS AS SELECT * FROM ZRM_SET_GIS_SAVED WHERE absent_column = 1");
     KelGISDataSet loaded;
     loaded.loadFromDB(project.db.get());
     EXPECT_EQ(loaded.size(), 0);
@@ -248,9 +248,9 @@ TEST_F(GisSet, TraceAndHoleNamesComeFromTheSourceAndTheCollars)
     addText(collars, "HoleName", false);
     const std::string name = addTable(set, collars, "Fixed/Collars", KelGISDataSet::DATA_COLLARS, "collars");
     KelGISData* table = set.getTable(name);
-    for (const char* hole : {"B", "A", "B"})
-        table->addLine({KelValue(1.0), KelValue(2.0), KelValue(3.0), KelValue(std::string(hole))}, collars);
-    EXPECT_EQ(set.loadHoleNames(), (std::vector<std::string>{"A", "B", "B"}));
+    for (const char* hole : {"B", "A", "C"})
+        ASSERT_TRUE(table->addLine({KelValue(1.0), KelValue(2.0), KelValue(3.0), KelValue(std::string(hole))}, collars));
+    EXPECT_EQ(set.loadHoleNames(), (std::vector<std::string>{"A", "B", "C"}));
 
     FakeDrillHoleSource source;
     source.traces["A"] = straightTrace("A", 1, 2, 3, 0, -90, 10);
@@ -260,6 +260,25 @@ TEST_F(GisSet, TraceAndHoleNamesComeFromTheSourceAndTheCollars)
     EXPECT_DOUBLE_EQ(trace.getLength(), 10.0);
     EXPECT_FALSE(set.loadTrace("Z", &trace, true));
     EXPECT_TRUE(trace.getInterpolated().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GisSet, DefaultSizeOfALithologyTableComesFromItsDataType)
+{
+    set.setDb(project.db.get());
+    KelGISDataSet* previous = KelGISDataSet::getMaster(nullptr);
+    KelGISDataSet::getMaster(&set);
+    const std::string lithology = addTable(set, intervalSchema({}), "Fixed/Lithology", KelGISDataSet::DATA_LITHOLOGY,
+                                           "lith");
+    const std::string assays = addTable(set, intervalSchema({}), "Fixed/Assays", KelGISDataSet::DATA_ASSAYS, "assays");
+    EXPECT_EQ(set.getTable(lithology)->getFixedSize(), 3);
+    EXPECT_EQ(set.getTable(assays)->getFixedSize(), 6);
+    set.setDataType(assays, KelGISDataSet::DATA_LITHOLOGY);
+    EXPECT_EQ(set.getTable(assays)->getFixedSize(), 6) << "the chosen default is kept";
+    KelGISDataSet::getMaster(previous ? previous : &set);
 }
 
 } // namespace

@@ -32,6 +32,14 @@ protected:
         set.add(table, &tableName, &name, "", nullptr, nullptr, type);
         return set.getTable(name);
     }
+    // A table of another program, without the uniqueness of its keys.
+    KelGISData* addPlain(const std::string& columns, std::string name, int32_t type, std::string tableName)
+    {
+        project.exec("CREATE TABLE " + tableName + " (idx INTEGER PRIMARY KEY AUTOINCREMENT, " + columns + ")");
+        auto* table = new KelGISData(project.db.get(), tableName, nullptr);
+        set.add(table, &tableName, &name, "", nullptr, nullptr, type);
+        return set.getTable(name);
+    }
     static void row(KelGISData* table, std::vector<KelValue> values)
     {
         ASSERT_TRUE(table->addLine(values, table->getSchema()));
@@ -54,11 +62,10 @@ TEST_F(Validation, OverlapsFromToAndGapsOfIntervals)
 {
     KelGISData* assays = add(intervalSchema({"Au"}), "Fixed/Assays", KelGISDataSet::DATA_ASSAYS, "assays");
     for (auto [hole, from, to] : std::vector<std::tuple<const char*, double, double>>{
-             {"A", 0, 10}, {"A", 0, 10}, {"B", 0, 10}, {"B", 5, 15}, {"C", 0, 10}, {"C", 2, 8},
+             {"B", 0, 10}, {"B", 5, 15}, {"C", 0, 10}, {"C", 2, 8},
              {"D", 0, 10}, {"D", 12, 20}, {"D", 20, 30}, {"E", 7, 7}})
         row(assays, {text(hole), real(from), real(to), real(1.0)});
     const std::string overlaps = set.validateOverlaps(assays, KelGISDataSet::DATA_ASSAYS);
-    EXPECT_EQ(countOf(overlaps, "Overlaps Found at Hole A"), 0u);
     EXPECT_EQ(countOf(overlaps, "Overlaps Found at Hole B"), 2u);
     EXPECT_EQ(countOf(overlaps, "Overlaps Found at Hole C From 0 To 10<br>"), 1u);
     EXPECT_EQ(countOf(overlaps, "Overlaps Found at Hole C"), 1u);
@@ -67,7 +74,8 @@ TEST_F(Validation, OverlapsFromToAndGapsOfIntervals)
     const std::string table = set.validateTable("Fixed/Assays", KelGISDataSet::DATA_ASSAYS, false);
     EXPECT_EQ(countOf(table, "Gap Found"), 0u);
     EXPECT_NE(table.find("<H3> Overlaps Validation: </H3><br>"), std::string::npos);
-    EXPECT_NE(table.find("No Matching Hole"), std::string::npos) << "no collar table: reported, not thrown";
+    EXPECT_NE(table.find("Error: no collar table to match the holes of assays against<br>"), std::string::npos)
+        << "no collar table: reported, not thrown";
 }
 
 TEST_F(Validation, NegativeValuesSkipMissingValuesDipsAndUnknownAzimuths)
@@ -89,8 +97,8 @@ TEST_F(Validation, NegativeValuesSkipMissingValuesDipsAndUnknownAzimuths)
 
 TEST_F(Validation, SuspectSurveysAndRepeatedDepths)
 {
-    KelGISData* surveys =
-        add(depthSchema({"Azimuth", "Dip"}), "Fixed/Deviations", KelGISDataSet::DATA_DEVIATIONS, "surveys");
+    KelGISData* surveys = addPlain("HoleName TEXT, Depth REAL, Azimuth REAL, Dip REAL", "Fixed/Deviations",
+                                   KelGISDataSet::DATA_DEVIATIONS, "surveys");
     for (auto [hole, depth, azimuth, dip] : std::vector<std::tuple<const char*, double, double, double>>{
              {"A", 0, 10, -60}, {"A", 10, 25, -60}, {"B", 0, 359, -60}, {"B", 10, 1, -60},
              {"C", 5, 10, -60}, {"C", 5, 12, -60}})

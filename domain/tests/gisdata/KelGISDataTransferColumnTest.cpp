@@ -109,13 +109,13 @@ TEST_F(Transfer, IntervalTargetTakesSourceIntervalsHoldingItsMiddle)
 TEST_F(Transfer, DepthTargetsMatchExactDepthsAndFullPrecisionKeys)
 {
     auto target = make(depthSchema({"Au"}), "target");
-    auto source = make(depthSchema({"Au"}), "source");
+    // A table of another program, without the uniqueness of hole and depth.
+    project.exec("CREATE TABLE source (idx INTEGER PRIMARY KEY, HoleName TEXT, Depth REAL, Au REAL)");
+    project.exec("INSERT INTO source (HoleName, Depth, Au) VALUES ('DH1', 12.3456789, 2), ('DH1', 12.3456789, 9), "
+                 "('DH1', 12.3456789, 9), ('DH1', 20.5, 3)");
+    auto source = std::make_unique<KelGISData>(project.db.get(), "source", nullptr);
     depth(*target, "DH1", 12.3456789, {KelValue(-1.0)});
     depth(*target, "DH1", 20, {KelValue(-1.0)});
-    depth(*source, "DH1", 12.3456789, {KelValue(2.0)});
-    depth(*source, "DH1", 12.3456789, {KelValue(9.0)});
-    depth(*source, "DH1", 12.3456789, {KelValue(9.0)});
-    depth(*source, "DH1", 20.5, {KelValue(3.0)});
     KelGISDataTransferColumn transfer;
     ASSERT_TRUE(transfer.transferColumn(target.get(), source.get(), {"Au"}, {KelGISDataTransferColumn::TRANSFER_MODE}));
     EXPECT_EQ(column(*target, "Au"), (std::vector<std::string>{"9", "-1"}));
