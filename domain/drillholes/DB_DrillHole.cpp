@@ -185,42 +185,40 @@ bool DB_DrillHole::loadTrace(std::string holeName, KelDrillHoleTrace* target, bo
     KelGISDataSet* set = gisSource(useLogger);
     target->clear();
     KelGISData* deviations = tableOf(set, KelGISDataSet::DATA_DEVIATIONS);
-    if (!deviations || !deviations->getSqlDriver())
-        return true;
-    std::shared_ptr<KelSqlDriver> driver = deviations->getSqlDriver();
-    const std::string table = deviations->getTableName();
-    const bool computed = driver->variableExist(table, "Computed");
-    const std::string condition =
-        " WHERE HoleName = '" + quotedName(holeName) + "' AND Active<>0 ORDER BY Depth;";
-    std::string query;
-    if (computed) {
-        query = "SELECT Idx, X, Y, Z, Azimuth, Dip, Depth FROM " + table + condition;
-    } else {
+    std::shared_ptr<KelSqlDriver> driver = deviations ? deviations->getSqlDriver() : nullptr;
+    const std::string table = deviations ? deviations->getTableName() : std::string();
+    // Without a survey table the hole runs straight from its collar.
+    const bool computed = driver && driver->variableExist(table, "Computed");
+    if (!computed) {
         KelDrillHoleSurvey collar;
         collar.setSurvey(0.0, azimuth, dip);
         collar.setCoordinates(collarX, collarY, collarZ);
         target->add(collar);
-        query = "SELECT Idx, Azimuth, Dip, Depth FROM " + table + condition;
     }
     if (!wedgeParent.empty())
         target->setWedge(wedgeParent, wedgeDepth);
     target->setDrillHole(holeName, length);
-    auto rows = driver->query(query);
-    while (rows && rows->getNext()) {
-        rows->fetchLong();
-        double x = -1, y = -1, z = -1;
-        if (computed) {
-            x = rows->fetchDouble();
-            y = rows->fetchDouble();
-            z = rows->fetchDouble();
+    if (driver) {
+        const std::string condition = " WHERE HoleName = '" + quotedName(holeName) + "' AND Active<>0 ORDER BY Depth;";
+        const std::string query = computed ? "SELECT Idx, X, Y, Z, Azimuth, Dip, Depth FROM " + table + condition
+                                           : "SELECT Idx, Azimuth, Dip, Depth FROM " + table + condition;
+        auto rows = driver->query(query);
+        while (rows && rows->getNext()) {
+            rows->fetchLong();
+            double x = -1, y = -1, z = -1;
+            if (computed) {
+                x = rows->fetchDouble();
+                y = rows->fetchDouble();
+                z = rows->fetchDouble();
+            }
+            const double stationAzimuth = rows->fetchDouble();
+            const double stationDip = rows->fetchDouble();
+            const double depth = rows->fetchDouble();
+            KelDrillHoleSurvey station;
+            station.setSurvey(depth, stationAzimuth, stationDip);
+            station.setCoordinates(x, y, z);
+            target->add(station);
         }
-        const double stationAzimuth = rows->fetchDouble();
-        const double stationDip = rows->fetchDouble();
-        const double depth = rows->fetchDouble();
-        KelDrillHoleSurvey station;
-        station.setSurvey(depth, stationAzimuth, stationDip);
-        station.setCoordinates(x, y, z);
-        target->add(station);
     }
     if (computed)
         target->setToInterpolated();
