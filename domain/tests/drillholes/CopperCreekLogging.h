@@ -3,6 +3,7 @@
 // one transaction per table: collar length from the deepest depth of any file, collar
 // direction from the shallowest survey station.
 #include "DrillHoleTestSupport.h"
+#include "sql/KelSqlDriver.h"
 
 #include <algorithm>
 #include <fstream>

@@ -135,6 +135,26 @@ TEST_F(ProjectRecord, BestFitSectionOfAHoleIsAddedOnceUnderHoles)
     EXPECT_EQ(sections.size(), 1);
 }
 
+TEST(ProjectRecordFailures, HoleWhoseWedgeCannotBeReadIsNotKept)
+{
+    LoggingProject p;
+    KelSchema collars;
+    collars.addField("HoleName", "", false, false, false, "", -1.0, 2, 6, 30, false);
+    for (const char* name : {"X", "Y", "Z", "Azimuth", "Dip", "Length"})
+        collars.addField(name, 0.0, false, false, false, "", -1.0, 2, 6, false, 1.0);
+    p.addGisTable(collars, "Collars", KelGISDataSet::DATA_COLLARS, "DHD_COLLARS");
+    p.project.run("INSERT INTO DHD_COLLARS (HoleName, Z, Dip, Length) VALUES ('H', 10, -90, 20)");
+    p.holes.loadFromDB(p.project.db());
+    // No WedgeStart column: the wedge query fails, so the hole is not loaded and the
+    // next request reads it again instead of serving a half-read record.
+    kel::sets::test::StatementRecorder recorder(p.project.handle());
+    EXPECT_FALSE(p.drill.load("H", true, false, nullptr));
+    const size_t first = recorder.statements().size();
+    EXPECT_FALSE(p.drill.load("H", true, false, nullptr));
+    EXPECT_GT(recorder.statements().size(), first);
+    EXPECT_TRUE(p.drill.getTrace().getInterpolated().empty());
+}
+
 TEST(LoggedStructures, CoreAnglesOfFixedColumnsAreFoundByName)
 {
     LoggingProject p;
