@@ -261,11 +261,11 @@ int32_t KelGISDataSet::getTableType(std::string name)
 
 int32_t KelGISDataSet::getDataType(std::string name)
 {
-    const int32_t index = findName(std::move(name));
+    const int32_t index = findName(name);
     if (index < 0 || !getElement(index))
         return -1;
-    // Reading the stream may have removed a corrupted element.
-    const int32_t now = findName(getNameByIndex(index));
+    // Reading the stream may have removed a corrupted element and moved the rows.
+    const int32_t now = findName(name);
     return now < 0 ? -1 : getGISInfo(now)->DataType;
 }
 

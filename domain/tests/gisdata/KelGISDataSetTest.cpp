@@ -3,6 +3,7 @@
 #include "gisdata/KelGISData.h"
 
 #include "GisTestSupport.h"
+#include "kelui/MessageBoxTesting.h"
 #include "sql/ProjectDatabase.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +280,28 @@ TEST_F(GisSet, DefaultSizeOfALithologyTableComesFromItsDataType)
     set.setDataType(assays, KelGISDataSet::DATA_LITHOLOGY);
     EXPECT_EQ(set.getTable(assays)->getFixedSize(), 6) << "the chosen default is kept";
     KelGISDataSet::getMaster(previous ? previous : &set);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GisSet, CorruptedTableIsDroppedFromTheLists)
+{
+    set.setDb(project.db.get());
+    addTable(set, intervalSchema({}), "First", KelGISDataSet::DATA_ASSAYS, "first");
+    addTable(set, intervalSchema({}), "Second", KelGISDataSet::DATA_COLLARS, "second");
+    set.saveToDB(project.db.get());
+    project.exec("UPDATE ZRM_SET_GIS SET Value = NULL WHERE name = 'First'");
+    KelGISDataSet loaded;
+    loaded.loadFromDB(project.db.get());
+    ASSERT_EQ(loaded.size(), 2);
+    kel::ui::test::ScriptedMessageBoxes boxes;
+    boxes.expect("The element First is corrupted and was removed from the project", kel::ui::ReplyOk);
+    EXPECT_EQ(loaded.getDataType("First"), -1);
+    EXPECT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded.getDataType("Second"), KelGISDataSet::DATA_COLLARS);
+    EXPECT_EQ(loaded.getFixedTable(), (std::vector<std::string>{"Second"}));
 }
 
 } // namespace

@@ -56,6 +56,8 @@ protected:
 TEST_F(Validation, EmptySetHasNoError)
 {
     EXPECT_EQ(set.validateFixedTables(), "<H1> Report Validation </H1> <br>No Error Found");
+    EXPECT_EQ(set.validateTable("Missing<1>", KelGISDataSet::DATA_ASSAYS, true),
+              "Error: the table Missing&lt;1&gt; cannot be read<br>");
 }
 
 TEST_F(Validation, OverlapsFromToAndGapsOfIntervals)
