@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <thread>
 #include <utility>
@@ -294,6 +295,7 @@ public:
         return index;
     }
     const double* at(int32_t i) const { return points[static_cast<size_t>(i)].p; }
+    size_t size() const { return points.size(); }
     void reserve(size_t n)
     {
         points.reserve(n);
@@ -302,43 +304,101 @@ public:
     }
 
 private:
-    static long long coordinate(double x) { return static_cast<long long>(std::floor(x / (64.0 * kWeld))); }
+    // floor(x / cell) without the library call.
+    static long long coordinate(double x)
+    {
+        const double q = x / (64.0 * kWeld);
+        const auto c = static_cast<long long>(q);
+        return static_cast<double>(c) > q ? c - 1 : c;
+    }
     std::vector<Corner> points;
     std::vector<int32_t> next;
     CellTable cells;
 };
 
-// One directed edge of a triangle list: its corners in ascending order, whether it runs
-// from the higher to the lower one, and where it is (3 * triangle + edge).
+// One directed edge of a triangle list: its upper corner, where it is (3 * triangle +
+// edge) and whether it runs from the upper corner to the lower one.
 struct EdgeRecord {
-    uint64_t key;
+    int32_t upper;
     uint32_t at;
     bool down;
 };
 
-// The directed edges of `triangles` (edge k runs from corner k to corner k + 1) that
-// `use` accepts, sorted by their undirected key, then direction, then place.
-template <class Triangles, class Use>
-std::vector<EdgeRecord> sortedEdges(const Triangles& triangles, Use use)
-{
-    std::vector<EdgeRecord> records;
-    records.reserve(3 * triangles.size());
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        for (int k = 0; k < 3; ++k) {
-            if (!use(i, k)) {
-                continue;
+// The directed edges of `triangles` (edge k runs from corner k to corner k + 1, corners
+// numbered below `vertices`) that `use` accepts, grouped by their two corners. Edges are
+// bucketed by their lower corner in one counting pass; each bucket is small and sorted
+// by upper corner, then place.
+class EdgeGroups {
+public:
+    template <class Triangles, class Use>
+    EdgeGroups(const Triangles& triangles, size_t vertices, Use use) : start(vertices + 1, 0)
+    {
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            for (int k = 0; k < 3; ++k) {
+                if (use(i, k)) {
+                    ++start[static_cast<size_t>(lower(triangles[i], k)) + 1];
+                }
             }
-            const int32_t a = triangles[i][static_cast<size_t>(k)];
-            const int32_t b = triangles[i][static_cast<size_t>((k + 1) % 3)];
-            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32)
-                                 | static_cast<uint32_t>(std::max(a, b));
-            records.push_back({key, static_cast<uint32_t>(3 * i + static_cast<size_t>(k)), a > b});
+        }
+        for (size_t v = 0; v < vertices; ++v) {
+            start[v + 1] += start[v];
+        }
+        records.resize(start[vertices]);
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            for (int k = 0; k < 3; ++k) {
+                if (!use(i, k)) {
+                    continue;
+                }
+                const int32_t a = triangles[i][static_cast<size_t>(k)];
+                const int32_t b = triangles[i][static_cast<size_t>((k + 1) % 3)];
+                records[fill[static_cast<size_t>(std::min(a, b))]++] = {
+                    std::max(a, b), static_cast<uint32_t>(3 * i + static_cast<size_t>(k)), a > b};
+            }
+        }
+        for (size_t v = 0; v < vertices; ++v) {
+            if (start[v + 1] - start[v] > 1) {
+                std::sort(records.begin() + start[v], records.begin() + start[v + 1],
+                          [](const EdgeRecord& x, const EdgeRecord& y) {
+                              return x.upper < y.upper || (x.upper == y.upper && x.at < y.at);
+                          });
+            }
         }
     }
-    std::sort(records.begin(), records.end(), [](const EdgeRecord& x, const EdgeRecord& y) {
-        return x.key < y.key || (x.key == y.key && (x.down < y.down || (x.down == y.down && x.at < y.at)));
-    });
-    return records;
+    // Calls visit(first, end) for every group of edges on the same two corners.
+    template <class Visit>
+    void forGroups(Visit visit) const
+    {
+        for (size_t v = 0; v + 1 < start.size(); ++v) {
+            for (size_t from = start[v]; from < start[v + 1];) {
+                size_t to = from + 1;
+                while (to < start[v + 1] && records[to].upper == records[from].upper) {
+                    ++to;
+                }
+                visit(records.data() + from, records.data() + to);
+                from = to;
+            }
+        }
+    }
+
+private:
+    template <class Triangle>
+    static int32_t lower(const Triangle& t, int k)
+    {
+        return std::min(t[static_cast<size_t>(k)], t[static_cast<size_t>((k + 1) % 3)]);
+    }
+    std::vector<uint32_t> start;
+    std::vector<EdgeRecord> records;
+};
+
+// One more than the highest corner number of `triangles`.
+size_t vertexCount(const std::vector<std::array<int32_t, 3>>& triangles)
+{
+    int32_t high = -1;
+    for (const auto& t : triangles) {
+        high = std::max({high, t[0], t[1], t[2]});
+    }
+    return static_cast<size_t>(high + 1);
 }
 
 // Splits triangle (a, b, c) at the points listed on its edges (each list ordered from
@@ -372,53 +432,81 @@ void splitAtEdgePoints(int32_t a, int32_t b, int32_t c, std::vector<int32_t> ab,
 // thickness: both go. Of two with the same winding, one goes.
 void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
 {
-    // Sorted corners, with the winding as the parity of the sort.
+    // Sorted corners, with the winding as the parity of the sort; bucketed by the lowest
+    // corner, in order of appearance.
     struct Keyed {
-        std::array<int32_t, 3> key;
+        int32_t mid;
+        int32_t high;
+        uint32_t index;
         bool even;
-        size_t index;
     };
-    std::vector<Keyed> keyed(triangles.size());
+    const size_t vertices = vertexCount(triangles);
+    std::vector<uint32_t> start(vertices + 1, 0);
+    std::vector<std::array<int32_t, 3>> sorted(triangles.size());
+    std::vector<char> even(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) {
         std::array<int32_t, 3> k = triangles[i];
-        bool even = true;
+        bool parity = true;
         for (int pass = 0; pass < 2; ++pass) {
             for (int j = 0; j < 2; ++j) {
                 if (k[j] > k[j + 1]) {
                     std::swap(k[j], k[j + 1]);
-                    even = !even;
+                    parity = !parity;
                 }
             }
         }
-        keyed[i] = {k, even, i};
+        sorted[i] = k;
+        even[i] = parity ? 1 : 0;
+        ++start[static_cast<size_t>(k[0]) + 1];
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-        return x.key < y.key || (x.key == y.key && x.index < y.index);
-    });
+    for (size_t v = 0; v < vertices; ++v) {
+        start[v + 1] += start[v];
+    }
+    std::vector<Keyed> keyed(triangles.size());
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const auto& k = sorted[i];
+            keyed[fill[static_cast<size_t>(k[0])]++] = {k[1], k[2], static_cast<uint32_t>(i), even[i] != 0};
+        }
+    }
     std::vector<char> drop(triangles.size(), 0);
-    for (size_t from = 0; from < keyed.size();) {
-        size_t to = from + 1;
-        while (to < keyed.size() && keyed[to].key == keyed[from].key) {
-            ++to;
+    std::vector<size_t> standing;
+    for (size_t v = 0; v < vertices; ++v) {
+        const size_t first = start[v];
+        const size_t end = start[v + 1];
+        if (end - first < 2) {
+            continue;
         }
-        // In order of appearance: a triangle cancels against the first one still
-        // standing; with the same winding only the earlier one stays.
-        std::vector<size_t> standing;
-        for (size_t i = from; i < to; ++i) {
-            if (standing.empty()) {
-                standing.push_back(i);
-                continue;
+        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(first),
+                  keyed.begin() + static_cast<std::ptrdiff_t>(end), [](const Keyed& x, const Keyed& y) {
+                      return x.mid < y.mid
+                             || (x.mid == y.mid && (x.high < y.high || (x.high == y.high && x.index < y.index)));
+                  });
+        for (size_t from = first; from < end;) {
+            size_t to = from + 1;
+            while (to < end && keyed[to].mid == keyed[from].mid && keyed[to].high == keyed[from].high) {
+                ++to;
             }
-            const size_t j = standing.back();
-            standing.pop_back();
-            drop[keyed[i].index] = 1;
-            if (keyed[i].even != keyed[j].even) {
-                drop[keyed[j].index] = 1;
-            } else {
-                standing.push_back(j);
+            // In order of appearance: a triangle cancels against the first one still
+            // standing; with the same winding only the earlier one stays.
+            standing.clear();
+            for (size_t i = from; i < to; ++i) {
+                if (standing.empty()) {
+                    standing.push_back(i);
+                    continue;
+                }
+                const size_t j = standing.back();
+                standing.pop_back();
+                drop[keyed[i].index] = 1;
+                if (keyed[i].even != keyed[j].even) {
+                    drop[keyed[j].index] = 1;
+                } else {
+                    standing.push_back(j);
+                }
             }
+            from = to;
         }
-        from = to;
     }
     size_t kept = 0;
     for (size_t i = 0; i < triangles.size(); ++i) {
@@ -450,22 +538,20 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
     std::vector<int32_t> same;
     std::vector<int32_t> reverse;
     auto countEdges = [&] {
-        const std::vector<EdgeRecord> records = sortedEdges(triangles, [](size_t, int) { return true; });
         same.assign(3 * triangles.size(), 0);
         reverse.assign(3 * triangles.size(), 0);
-        for (size_t from = 0; from < records.size();) {
-            size_t to = from;
+        const EdgeGroups edges(triangles, vertexCount(triangles), [](size_t, int) { return true; });
+        edges.forGroups([&](const EdgeRecord* first, const EdgeRecord* end) {
             int32_t up = 0;
             int32_t down = 0;
-            for (; to < records.size() && records[to].key == records[from].key; ++to) {
-                ++(records[to].down ? down : up);
+            for (const EdgeRecord* r = first; r != end; ++r) {
+                ++(r->down ? down : up);
             }
-            for (size_t i = from; i < to; ++i) {
-                same[records[i].at] = records[i].down ? down : up;
-                reverse[records[i].at] = records[i].down ? up : down;
+            for (const EdgeRecord* r = first; r != end; ++r) {
+                same[r->at] = r->down ? down : up;
+                reverse[r->at] = r->down ? up : down;
             }
-            from = to;
-        }
+        });
     };
     countEdges();
     std::vector<int32_t> ends;
@@ -995,87 +1081,113 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     }
     // Pieces meet across an edge that neither marks as running along the other surface
     // and that occurs in both directions.
-    const std::vector<booleanparts::EdgeRecord> records =
-        booleanparts::sortedEdges(corners, [&](size_t i, int k) {
-            return pieces[i].side == 0 && (pieces[i].barriers & (1u << k)) == 0;
-        });
-    for (size_t from = 0; from < records.size();) {
-        size_t to = from;
-        while (to < records.size() && records[to].key == records[from].key) {
-            ++to;
+    const booleanparts::EdgeGroups edges(corners, welder.size(), [&](size_t i, int k) {
+        return pieces[i].side == 0 && (pieces[i].barriers & (1u << k)) == 0;
+    });
+    edges.forGroups([&](const booleanparts::EdgeRecord* first, const booleanparts::EdgeRecord* end) {
+        bool up = false;
+        bool down = false;
+        for (const booleanparts::EdgeRecord* r = first; r != end; ++r) {
+            (r->down ? down : up) = true;
         }
-        if (records[from].down != records[to - 1].down) {
-            const size_t first = records[from].at / 3;
-            for (size_t i = from + 1; i < to; ++i) {
-                parent[root(records[i].at / 3)] = root(first);
+        if (up && down) {
+            const size_t head = first->at / 3;
+            for (const booleanparts::EdgeRecord* r = first + 1; r != end; ++r) {
+                parent[root(r->at / 3)] = root(head);
             }
         }
-        from = to;
-    }
+    });
     // Each group is tested at the centroids of its largest pieces (away from the seam)
     // and of pieces spread over it. A group whose samples disagree holds a crossing that
     // the cut missed: its pieces are then tested one by one.
-    std::vector<std::vector<size_t>> groups;
+    // Members of each group, ascending, groups in order of their first member: group g
+    // holds members[groupStart[g]] up to members[groupStart[g + 1]].
+    std::vector<size_t> members;
+    std::vector<size_t> groupStart;
     {
-        std::unordered_map<size_t, size_t> number;
+        std::vector<size_t> number(n, SIZE_MAX);
+        std::vector<size_t> groupOf(n, SIZE_MAX);
+        std::vector<size_t> count;
         for (size_t i = 0; i < n; ++i) {
             if (pieces[i].side == 0) {
-                const auto [it, fresh] = number.try_emplace(root(i), groups.size());
-                if (fresh) {
-                    groups.emplace_back();
+                size_t& g = number[root(i)];
+                if (g == SIZE_MAX) {
+                    g = count.size();
+                    count.push_back(0);
                 }
-                groups[it->second].push_back(i);
+                groupOf[i] = g;
+                ++count[g];
+            }
+        }
+        groupStart.assign(count.size() + 1, 0);
+        for (size_t g = 0; g < count.size(); ++g) {
+            groupStart[g + 1] = groupStart[g] + count[g];
+        }
+        members.resize(groupStart.back());
+        std::vector<size_t> fill(groupStart.begin(), groupStart.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            if (groupOf[i] != SIZE_MAX) {
+                members[fill[groupOf[i]]++] = i;
             }
         }
     }
+    const size_t groupCount = groupStart.size() - 1;
     std::vector<char> inside(n, 0);
     const booleanparts::BoxTree& tree = &other == sourceA ? *treeOfA : *treeOfB;
     constexpr size_t kGroupBlock = 64;
     // The inside tests of one-sheet and robust meshes run on the caller's thread only.
     const int32_t threads = other.isSurface() || other.isUltraRobust() ? 1 : threadCount;
-    booleanparts::forBlocks(groups.size(), kGroupBlock, threads, [&](size_t, size_t first, size_t end) {
+    booleanparts::forBlocks(groupCount, kGroupBlock, threads, [&](size_t, size_t first, size_t end) {
         std::vector<int32_t> candidates;
+        std::vector<size_t> samples;
+        std::vector<std::pair<double, size_t>> byArea;
+        std::vector<size_t> away;
         auto test = [&](size_t i) {
             double centroid[3];
             pieces[i].triangle.getRadius(centroid);
             return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
         };
         for (size_t g = first; g < end; ++g) {
-            const std::vector<size_t>& members = groups[g];
-            std::vector<size_t> samples;
-            const size_t largest = std::min<size_t>(3, members.size());
-            std::vector<size_t> byArea = members;
+            const size_t* group = members.data() + groupStart[g];
+            const size_t size = groupStart[g + 1] - groupStart[g];
+            const size_t largest = std::min<size_t>(3, size);
+            byArea.clear();
+            for (size_t m = 0; m < size; ++m) {
+                byArea.emplace_back(pieces[group[m]].triangle.getArea(), group[m]);
+            }
             std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
-                              byArea.end(), [&](size_t x, size_t y) {
-                                  const double ax = pieces[x].triangle.getArea();
-                                  const double ay = pieces[y].triangle.getArea();
-                                  return ax > ay || (ax == ay && x < y);
+                              byArea.end(), [](const auto& x, const auto& y) {
+                                  return x.first > y.first || (x.first == y.first && x.second < y.second);
                               });
-            samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
+            samples.clear();
+            for (size_t m = 0; m < largest; ++m) {
+                samples.push_back(byArea[m].second);
+            }
             // Spread samples are taken from pieces with no edge on the seam where there
             // are enough: a sliver along the seam has its centroid within the inside test's
             // tolerance of the other surface, and one wrong vote sends the whole group to
             // piece-by-piece tests.
-            std::vector<size_t> away;
-            for (size_t i : members) {
-                if (pieces[i].barriers == 0) {
-                    away.push_back(i);
+            away.clear();
+            for (size_t m = 0; m < size; ++m) {
+                if (pieces[group[m]].barriers == 0) {
+                    away.push_back(group[m]);
                 }
             }
-            const std::vector<size_t>& spread = away.size() > 8 ? away : members;
-            for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
-                samples.push_back(spread[k * (spread.size() - 1) / 6]);
+            const bool fromAway = away.size() > 8;
+            const size_t spreadSize = fromAway ? away.size() : size;
+            for (size_t k = 1; k <= 6 && size > 8; ++k) {
+                const size_t at = k * (spreadSize - 1) / 6;
+                samples.push_back(fromAway ? away[at] : group[at]);
             }
             size_t votes = 0;
             for (size_t i : samples) {
                 votes += static_cast<size_t>(test(i));
             }
-            if (votes == 0 || votes == samples.size()) {
-                for (size_t i : members) {
+            for (size_t m = 0; m < size; ++m) {
+                const size_t i = group[m];
+                if (votes == 0 || votes == samples.size()) {
                     inside[i] = votes == 0 ? 0 : 1;
-                }
-            } else {
-                for (size_t i : members) {
+                } else {
                     inside[i] = test(i);
                 }
             }
