@@ -681,27 +681,52 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
 namespace booleanparts {
 
 // A bounding-volume tree over the triangles of one mesh, built once per cut, with
-// boxes widened by a small margin; read by several threads at once.
+// boxes widened by a small margin; read by several threads at once. The triangles are
+// put in Morton order of their box centres and the tree halves that order down to
+// leaves of a few triangles, so that building costs one sort.
 class BoxTree {
 public:
     BoxTree(const BMMesh& mesh, double margin)
     {
         const auto n = static_cast<size_t>(mesh.size());
-        items.resize(n);
+        if (n == 0) {
+            return;
+        }
+        std::vector<Item> boxes(n);
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
         for (size_t i = 0; i < n; ++i) {
             BMTriangle t;
             mesh.getTriangle(static_cast<int32_t>(i), t);
             const double* c = t.data();
             for (int k = 0; k < 3; ++k) {
-                items[i].box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
-                items[i].box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+                boxes[i].box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
+                boxes[i].box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+                const double mid = 0.5 * (boxes[i].box[k] + boxes[i].box[3 + k]);
+                lo[k] = std::min(lo[k], mid);
+                hi[k] = std::max(hi[k], mid);
             }
-            items[i].id = static_cast<int32_t>(i);
+            boxes[i].id = static_cast<int32_t>(i);
         }
-        if (n > 0) {
-            nodes.reserve(2 * n + 2);
-            build(0, n);
+        std::vector<std::pair<uint64_t, uint32_t>> order(n);
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t code = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double mid = 0.5 * (boxes[i].box[k] + boxes[i].box[3 + k]);
+                const double span = hi[k] - lo[k];
+                const double unit = span > 0.0 ? (mid - lo[k]) / span : 0.0;
+                code |= spread(static_cast<uint32_t>(std::clamp(unit, 0.0, 1.0) * 2097151.0)) << k;
+            }
+            order[i] = {code, static_cast<uint32_t>(i)};
         }
+        std::sort(order.begin(), order.end());
+        items.resize(n);
+        std::vector<uint64_t> codes(n);
+        for (size_t i = 0; i < n; ++i) {
+            items[i] = boxes[order[i].second];
+            codes[i] = order[i].first;
+        }
+        build(codes);
     }
 
     // Every triangle whose box meets [low, high], in ascending order.
@@ -720,7 +745,7 @@ public:
                 continue;
             }
             if (node.left < 0) {
-                for (size_t i = node.first; i < node.first + node.count; ++i) {
+                for (uint32_t i = node.first; i < node.first + node.count; ++i) {
                     if (meets(items[i].box, low, high)) {
                         out.push_back(items[i].id);
                     }
@@ -734,7 +759,7 @@ public:
     }
 
 private:
-    static constexpr size_t kLeaf = 4;
+    static constexpr uint32_t kLeaf = 4;
     using Box = std::array<double, 6>;
     // A triangle's widened box; the tree keeps them in leaf order.
     struct Item {
@@ -743,8 +768,8 @@ private:
     };
     struct Node {
         Box box;
-        size_t first = 0;
-        size_t count = 0;
+        uint32_t first = 0;
+        uint32_t count = 0;
         int32_t left = -1; // children at left and left + 1
     };
 
@@ -754,55 +779,66 @@ private:
                && b[2] <= high[2] && low[2] <= b[5];
     }
 
-    void build(size_t first, size_t count)
+    // The 21 low bits of v, two zero bits after each.
+    static uint64_t spread(uint32_t v)
     {
-        // Breadth of work is bounded by the tree depth; iterate with an explicit queue.
-        std::vector<std::pair<size_t, std::pair<size_t, size_t>>> work{{0, {first, count}}};
-        nodes.emplace_back();
-        while (!work.empty()) {
-            const auto [at, range] = work.back();
-            work.pop_back();
-            const auto [from, size] = range;
-            Box box{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
-            double lo[3] = {1e300, 1e300, 1e300};
-            double hi[3] = {-1e300, -1e300, -1e300};
-            for (size_t i = from; i < from + size; ++i) {
-                const Box& b = items[i].box;
+        uint64_t x = v & 0x1fffffu;
+        x = (x | x << 32) & 0x1f00000000ffffULL;
+        x = (x | x << 16) & 0x1f0000ff0000ffULL;
+        x = (x | x << 8) & 0x100f00f00f00f00fULL;
+        x = (x | x << 4) & 0x10c30c30c30c30c3ULL;
+        x = (x | x << 2) & 0x1249249249249249ULL;
+        return x;
+    }
+
+    // A node splits its range where the highest bit in which its codes differ turns
+    // from 0 to 1 (an octree cut), or in halves when the codes are all equal.
+    void build(const std::vector<uint64_t>& codes)
+    {
+        // Nodes are made parents first, each pair of children side by side; their boxes
+        // are then joined children first.
+        const size_t n = codes.size();
+        nodes.reserve(2 * (n / kLeaf) + 2);
+        nodes.push_back({{}, 0, static_cast<uint32_t>(n), -1});
+        for (size_t at = 0; at < nodes.size(); ++at) {
+            const uint32_t first = nodes[at].first;
+            const uint32_t count = nodes[at].count;
+            if (count <= kLeaf) {
+                continue;
+            }
+            uint32_t half = count / 2;
+            const uint64_t differ = codes[first] ^ codes[first + count - 1];
+            if (differ != 0) {
+                uint64_t bit = uint64_t{1} << 63;
+                while ((differ & bit) == 0) {
+                    bit >>= 1;
+                }
+                const auto from = codes.begin() + first;
+                half = static_cast<uint32_t>(
+                    std::partition_point(from, from + count, [bit](uint64_t c) { return (c & bit) == 0; }) - from);
+            }
+            nodes[at].left = static_cast<int32_t>(nodes.size());
+            nodes.push_back({{}, first, half, -1});
+            nodes.push_back({{}, first + half, count - half, -1});
+        }
+        for (size_t at = nodes.size(); at-- > 0;) {
+            Node& node = nodes[at];
+            Box box{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            auto join = [&box](const Box& b) {
                 for (int k = 0; k < 3; ++k) {
                     box[k] = std::min(box[k], b[k]);
                     box[3 + k] = std::max(box[3 + k], b[3 + k]);
-                    const double mid = 0.5 * (b[k] + b[3 + k]);
-                    lo[k] = std::min(lo[k], mid);
-                    hi[k] = std::max(hi[k], mid);
                 }
-            }
-            nodes[at].box = box;
-            nodes[at].first = from;
-            nodes[at].count = size;
-            if (size <= kLeaf) {
-                continue;
-            }
-            int axis = 0;
-            for (int k = 1; k < 3; ++k) {
-                if (hi[k] - lo[k] > hi[axis] - lo[axis]) {
-                    axis = k;
+            };
+            if (node.left < 0) {
+                for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+                    join(items[i].box);
                 }
+            } else {
+                join(nodes[static_cast<size_t>(node.left)].box);
+                join(nodes[static_cast<size_t>(node.left) + 1].box);
             }
-            const size_t half = size / 2;
-            std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(from),
-                             items.begin() + static_cast<std::ptrdiff_t>(from + half),
-                             items.begin() + static_cast<std::ptrdiff_t>(from + size),
-                             [&](const Item& x, const Item& y) {
-                                 const double mx = x.box[axis] + x.box[3 + axis];
-                                 const double my = y.box[axis] + y.box[3 + axis];
-                                 return mx < my || (mx == my && x.id < y.id);
-                             });
-            const auto left = static_cast<int32_t>(nodes.size());
-            nodes[at].left = left;
-            nodes.emplace_back();
-            nodes.emplace_back();
-            work.push_back({static_cast<size_t>(left), {from, half}});
-            work.push_back({static_cast<size_t>(left) + 1, {from + half, size - half}});
+            node.box = box;
         }
     }
 
