@@ -204,7 +204,7 @@ public:
             if (slot.head < 0) {
                 return -1;
             }
-            if (slot.key == key) {
+            if (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
                 return slot.head;
             }
         }
@@ -222,7 +222,7 @@ public:
                 ++used;
                 return -1;
             }
-            if (slot.key == key) {
+            if (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
                 const int32_t former = slot.head;
                 slot.head = head;
                 return former;

@@ -325,14 +325,20 @@ struct SpatialTree::Parts {
     void tile(std::vector<uint32_t>& order, const std::vector<double>& centre, size_t from, size_t count,
               int32_t axis) const
     {
-        auto first = order.begin() + static_cast<std::ptrdiff_t>(from);
-        auto last = first + static_cast<std::ptrdiff_t>(count);
         const auto d = static_cast<size_t>(dim);
-        std::sort(first, last, [&](uint32_t x, uint32_t y) {
-            const double cx = centre[d * x + static_cast<size_t>(axis)];
-            const double cy = centre[d * y + static_cast<size_t>(axis)];
-            return cx < cy || (cx == cy && x < y);
+        // Sorted as (centre, entry) pairs: the same order as through the entry numbers,
+        // without an indirect read per comparison.
+        std::vector<std::pair<double, uint32_t>> keyed(count);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t x = order[from + i];
+            keyed[i] = {centre[d * x + static_cast<size_t>(axis)], x};
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (a.first == b.first && a.second < b.second);
         });
+        for (size_t i = 0; i < count; ++i) {
+            order[from + i] = keyed[i].second;
+        }
         if (axis + 1 >= dim) {
             return;
         }
