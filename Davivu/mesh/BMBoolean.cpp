@@ -54,11 +54,35 @@ void BMBoolean::setSources(const BMMesh& a, const BMMesh& b)
 
 namespace {
 
+// GeometryShapes::points_colin_3d written out (same operations in the same order):
+// the area over that of the equilateral triangle of the mean side, 0 for a line.
 double colinearity(const BMTriangle& t)
 {
-    double a[3], b[3], c[3];
-    t.getPoints(a, b, c);
-    return GeometryShapes::points_colin_3d(a, b, c);
+    const double* c = t.data();
+    double u[3];
+    double v[3];
+    for (int k = 0; k < 3; ++k) {
+        u[k] = c[3 + k] - c[k];
+        v[k] = c[6 + k] - c[k];
+    }
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    double nn = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        nn += n[k] * n[k];
+    }
+    const double area = std::sqrt(nn) / 2.0;
+    if (area == 0.0) {
+        return 0.0;
+    }
+    auto distance = [](const double* a, const double* b) {
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            sum += (a[k] - b[k]) * (a[k] - b[k]);
+        }
+        return std::sqrt(sum);
+    };
+    const double side = (distance(c, c + 3) + distance(c + 3, c + 6) + distance(c + 6, c)) / 3.0;
+    return area / (0.4330127018922193 * side * side);
 }
 
 void turn(BMTriangle& t)
@@ -273,8 +297,8 @@ public:
         CellKey from;
         CellKey to;
         for (int k = 0; k < 3; ++k) {
-            from[static_cast<size_t>(k)] = coordinate(p[k] - kWeld);
-            to[static_cast<size_t>(k)] = coordinate(p[k] + kWeld);
+            from[static_cast<size_t>(k)] = floorOf((p[k] - kWeld) / kCell);
+            to[static_cast<size_t>(k)] = floorOf((p[k] + kWeld) / kCell);
         }
         for (long long x = from[0]; x <= to[0]; ++x) {
             for (long long y = from[1]; y <= to[1]; ++y) {
@@ -291,7 +315,7 @@ public:
         }
         const auto index = static_cast<int32_t>(points.size());
         points.push_back({{p[0], p[1], p[2]}});
-        next.push_back(cells.replace({coordinate(p[0]), coordinate(p[1]), coordinate(p[2])}, index));
+        next.push_back(cells.replace({floorOf(p[0] / kCell), floorOf(p[1] / kCell), floorOf(p[2] / kCell)}, index));
         return index;
     }
     const double* at(int32_t i) const { return points[static_cast<size_t>(i)].p; }
@@ -304,10 +328,10 @@ public:
     }
 
 private:
-    // floor(x / cell) without the library call.
-    static long long coordinate(double x)
+    static constexpr double kCell = 64.0 * kWeld;
+    // floor(q) without the library call.
+    static long long floorOf(double q)
     {
-        const double q = x / (64.0 * kWeld);
         const auto c = static_cast<long long>(q);
         return static_cast<double>(c) > q ? c - 1 : c;
     }
@@ -692,7 +716,7 @@ public:
         if (n == 0) {
             return;
         }
-        std::vector<Item> boxes(n);
+        std::vector<Item> boxes(n); // in mesh order
         double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
         double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
         for (size_t i = 0; i < n; ++i) {
@@ -721,12 +745,11 @@ public:
         }
         std::sort(order.begin(), order.end());
         items.resize(n);
-        std::vector<uint64_t> codes(n);
         for (size_t i = 0; i < n; ++i) {
             items[i] = boxes[order[i].second];
-            codes[i] = order[i].first;
         }
-        build(codes);
+        std::vector<Item>().swap(boxes);
+        build(order);
     }
 
     // Every triangle whose box meets [low, high], in ascending order.
@@ -793,11 +816,11 @@ private:
 
     // A node splits its range where the highest bit in which its codes differ turns
     // from 0 to 1 (an octree cut), or in halves when the codes are all equal.
-    void build(const std::vector<uint64_t>& codes)
+    void build(const std::vector<std::pair<uint64_t, uint32_t>>& order)
     {
         // Nodes are made parents first, each pair of children side by side; their boxes
         // are then joined children first.
-        const size_t n = codes.size();
+        const size_t n = order.size();
         nodes.reserve(2 * (n / kLeaf) + 2);
         nodes.push_back({{}, 0, static_cast<uint32_t>(n), -1});
         for (size_t at = 0; at < nodes.size(); ++at) {
@@ -807,15 +830,16 @@ private:
                 continue;
             }
             uint32_t half = count / 2;
-            const uint64_t differ = codes[first] ^ codes[first + count - 1];
+            const uint64_t differ = order[first].first ^ order[first + count - 1].first;
             if (differ != 0) {
                 uint64_t bit = uint64_t{1} << 63;
                 while ((differ & bit) == 0) {
                     bit >>= 1;
                 }
-                const auto from = codes.begin() + first;
+                const auto from = order.begin() + first;
                 half = static_cast<uint32_t>(
-                    std::partition_point(from, from + count, [bit](uint64_t c) { return (c & bit) == 0; }) - from);
+                    std::partition_point(from, from + count, [bit](const auto& c) { return (c.first & bit) == 0; })
+                    - from);
             }
             nodes[at].left = static_cast<int32_t>(nodes.size());
             nodes.push_back({{}, first, half, -1});
@@ -961,12 +985,12 @@ using booleanparts::Piece;
 
 void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
-                      std::vector<Piece>& out)
+                      std::vector<Piece>& out, std::vector<BMTriangle>& cuts)
 {
     booleanparts::boxCandidates(triangle, tree, candidates);
     if (candidates.empty()) {
         if (colinearity(triangle) > 0.001) {
-            out.push_back({triangle, index, 0, 0});
+            out.push_back({index, -1, 0, 0});
         }
         return;
     }
@@ -974,7 +998,7 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
     booleanparts::cutAlong(triangle, other, candidates, splitter);
     if (!splitter.isTouched()) {
         if (colinearity(triangle) > 0.001) {
-            out.push_back({triangle, index, 0, 0});
+            out.push_back({index, -1, 0, 0});
         }
         return;
     }
@@ -989,7 +1013,7 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
         }
         // Edges that are parts of crossing segments, and any other edge that runs along
         // one (a crossing point moved onto a neighbouring segment's end).
-        Piece piece{t, index, crossing[j], 0};
+        Piece piece{index, static_cast<int32_t>(cuts.size()), crossing[j], 0};
         double p[3][3];
         t.getPoints(p[0], p[1], p[2]);
         for (int k = 0; k < 3; ++k) {
@@ -1009,17 +1033,21 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
             piece.side = static_cast<int8_t>(booleanparts::coplanarSide(t, other, candidates));
         }
         out.push_back(piece);
+        cuts.push_back(t);
     }
 }
 
 void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanparts::BoxTree& tree,
-                      std::vector<Piece>& result)
+                      booleanparts::Pieces& result)
 {
-    result.clear();
+    result.mesh = &mesh;
+    result.list.clear();
+    result.cuts.clear();
     const int32_t count = mesh.size();
     constexpr int32_t kBlock = 256;
     const int32_t blocks = (count + kBlock - 1) / kBlock;
     std::vector<std::vector<Piece>> parts(static_cast<size_t>(blocks));
+    std::vector<std::vector<BMTriangle>> partCuts(static_cast<size_t>(blocks));
     std::atomic<int32_t> next{0};
     std::atomic<bool> stopped{false};
     auto work = [&](bool reports) {
@@ -1042,7 +1070,7 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanpart
             for (int32_t i = block * kBlock; i < end; ++i) {
                 BMTriangle t;
                 mesh.getTriangle(i, t);
-                split(t, i, other, tree, candidates, part);
+                split(t, i, other, tree, candidates, part, partCuts[static_cast<size_t>(block)]);
             }
         }
     };
@@ -1058,13 +1086,24 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanpart
         return;
     }
     size_t total = 0;
-    for (const std::vector<Piece>& part : parts) {
-        total += part.size();
+    size_t totalCuts = 0;
+    for (size_t b = 0; b < parts.size(); ++b) {
+        total += parts[b].size();
+        totalCuts += partCuts[b].size();
     }
-    result.reserve(total);
-    for (std::vector<Piece>& part : parts) {
-        result.insert(result.end(), part.begin(), part.end());
-        std::vector<Piece>().swap(part);
+    result.list.reserve(total);
+    result.cuts.reserve(totalCuts);
+    for (size_t b = 0; b < parts.size(); ++b) {
+        const auto offset = static_cast<int32_t>(result.cuts.size());
+        for (Piece piece : parts[b]) {
+            if (piece.cut >= 0) {
+                piece.cut += offset;
+            }
+            result.list.push_back(piece);
+        }
+        result.cuts.insert(result.cuts.end(), partCuts[b].begin(), partCuts[b].end());
+        std::vector<Piece>().swap(parts[b]);
+        std::vector<BMTriangle>().swap(partCuts[b]);
     }
 }
 
@@ -1088,9 +1127,10 @@ void BMBoolean::split()
     splitDone = true;
 }
 
-std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BMMesh& other,
+std::vector<char> BMBoolean::classify(const booleanparts::Pieces& all, const BMMesh& other,
                                       double tolerance) const
 {
+    const std::vector<Piece>& pieces = all.list;
     const size_t n = pieces.size();
     // Groups of pieces joined across edges that do not run along the other surface.
     std::vector<size_t> parent(n);
@@ -1111,7 +1151,9 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     std::vector<std::array<int32_t, 3>> corners(n);
     for (size_t i = 0; i < n; ++i) {
         if (pieces[i].side == 0) {
-            const double* c = pieces[i].triangle.data();
+            BMTriangle t;
+            all.triangle(i, t);
+            const double* c = t.data();
             corners[i] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
         }
     }
@@ -1180,7 +1222,9 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
         std::vector<size_t> away;
         auto test = [&](size_t i) {
             double centroid[3];
-            pieces[i].triangle.getRadius(centroid);
+            BMTriangle t;
+            all.triangle(i, t);
+            t.getRadius(centroid);
             return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
         };
         for (size_t g = first; g < end; ++g) {
@@ -1189,7 +1233,9 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
             const size_t largest = std::min<size_t>(3, size);
             byArea.clear();
             for (size_t m = 0; m < size; ++m) {
-                byArea.emplace_back(pieces[group[m]].triangle.getArea(), group[m]);
+                BMTriangle t;
+                all.triangle(group[m], t);
+                byArea.emplace_back(t.getArea(), group[m]);
             }
             std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
                               byArea.end(), [](const auto& x, const auto& y) {
@@ -1232,14 +1278,15 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     return inside;
 }
 
-void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
+void BMBoolean::combine(const booleanparts::Pieces& all, const BMMesh& other,
                         std::vector<BMTriangle>& result, bool keepInside, double tolerance,
                         bool turnKept, Shared shared)
 {
+    const std::vector<Piece>& pieces = all.list;
     if (getProgressStop()) {
         return;
     }
-    const std::vector<char> inside = classify(pieces, other, tolerance);
+    const std::vector<char> inside = classify(all, other, tolerance);
     result.reserve(result.size() + pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
@@ -1252,7 +1299,8 @@ void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
             keep = (inside[i] != 0) == keepInside;
         }
         if (keep) {
-            BMTriangle t = piece.triangle;
+            BMTriangle t;
+            all.triangle(i, t);
             if (turnKept) {
                 turn(t);
             }
