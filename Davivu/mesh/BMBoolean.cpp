@@ -716,39 +716,46 @@ public:
         if (n == 0) {
             return;
         }
-        std::vector<Item> boxes(n); // in mesh order
-        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
-        double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        for (size_t i = 0; i < n; ++i) {
+        // Box centres, their bounds, then Morton codes; the items are made in code order.
+        auto boxOf = [&](size_t i, Item& item) {
             BMTriangle t;
             mesh.getTriangle(static_cast<int32_t>(i), t);
             const double* c = t.data();
             for (int k = 0; k < 3; ++k) {
-                boxes[i].box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
-                boxes[i].box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
-                const double mid = 0.5 * (boxes[i].box[k] + boxes[i].box[3 + k]);
+                item.box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
+                item.box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+            }
+            item.id = static_cast<int32_t>(i);
+        };
+        std::vector<std::array<double, 3>> mids(n);
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (size_t i = 0; i < n; ++i) {
+            Item item;
+            boxOf(i, item);
+            for (int k = 0; k < 3; ++k) {
+                const double mid = 0.5 * (item.box[k] + item.box[3 + k]);
+                mids[i][static_cast<size_t>(k)] = mid;
                 lo[k] = std::min(lo[k], mid);
                 hi[k] = std::max(hi[k], mid);
             }
-            boxes[i].id = static_cast<int32_t>(i);
         }
         std::vector<std::pair<uint64_t, uint32_t>> order(n);
         for (size_t i = 0; i < n; ++i) {
             uint64_t code = 0;
             for (int k = 0; k < 3; ++k) {
-                const double mid = 0.5 * (boxes[i].box[k] + boxes[i].box[3 + k]);
                 const double span = hi[k] - lo[k];
-                const double unit = span > 0.0 ? (mid - lo[k]) / span : 0.0;
+                const double unit = span > 0.0 ? (mids[i][static_cast<size_t>(k)] - lo[k]) / span : 0.0;
                 code |= spread(static_cast<uint32_t>(std::clamp(unit, 0.0, 1.0) * 2097151.0)) << k;
             }
             order[i] = {code, static_cast<uint32_t>(i)};
         }
+        std::vector<std::array<double, 3>>().swap(mids);
         std::sort(order.begin(), order.end());
         items.resize(n);
         for (size_t i = 0; i < n; ++i) {
-            items[i] = boxes[order[i].second];
+            boxOf(order[i].second, items[i]);
         }
-        std::vector<Item>().swap(boxes);
         build(order);
     }
 
@@ -1287,7 +1294,6 @@ void BMBoolean::combine(const booleanparts::Pieces& all, const BMMesh& other,
         return;
     }
     const std::vector<char> inside = classify(all, other, tolerance);
-    result.reserve(result.size() + pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         bool keep = false;
@@ -1325,6 +1331,7 @@ void BMBoolean::makeUnion(BMMesh* result, double tolerance)
     split();
     result->clear();
     std::vector<BMTriangle> kept;
+    kept.reserve(splitA.size() + splitB.size());
     setProgressText("3/4 : Combining");
     combine(splitA, *sourceB, kept, false, tolerance, false, {true, false});
     setProgressText("4/4 : Combining");
@@ -1337,6 +1344,7 @@ void BMBoolean::makeSubstract(BMMesh* result, double tolerance)
     split();
     result->clear();
     std::vector<BMTriangle> kept;
+    kept.reserve(splitA.size() + splitB.size());
     setProgressText("3/4 : Combining");
     combine(splitA, *sourceB, kept, false, tolerance, false, {false, true});
     setProgressText("4/4 : Combining");
@@ -1350,6 +1358,7 @@ void BMBoolean::makeIntersect(BMMesh* result, double tolerance)
     split();
     result->clear();
     std::vector<BMTriangle> kept;
+    kept.reserve(splitA.size() + splitB.size());
     const bool aFirst = sourceB->size() < sourceA->size();
     const Shared ofA{true, false};
     const Shared ofB{false, false};
