@@ -3,7 +3,9 @@
 #include "blockmodel/BlockSqlText.h"
 #include "blockmodel/BmEstimation.h"
 #include "blockmodel/BmInfos.h"
+#include "blockmodel/BmPitOptimization.h"
 #include "sets/GuiMessage.h"
+#include "templates/KelUserFlatFile.h"
 
 #include "sql/KelSqlDriver.h"
 #include "sql/SqlDatabase.h"
@@ -120,6 +122,9 @@ bool blockSqlHasSecondStatement(const std::string& text)
 KelBlocksModel::KelBlocksModel(SqlDatabase* db, KelBlocksGrid& newGrid, KelSchema schema,
                                std::string* tableName, bool create)
 {
+    type = TYPE;
+    version = 7.0;
+    exportKuff = std::make_unique<KelUserFlatFile>();
     m_schema = schema;
     estimation = new BmEstimation(this, db);
     infos = new BmInfos(this, db);
@@ -402,7 +407,20 @@ int32_t KelBlocksModel::getHashCode()
 
 std::string KelBlocksModel::sqlSelectAll(std::string lead)
 {
-    return KelTable::sqlSelectAll(std::move(lead));
+    if (!isSimulated())
+        return KelTable::sqlSelectAll(std::move(lead));
+    std::string sql = "SELECT ";
+    if (!lead.empty())
+        sql += lead + ",";
+    bool first = true;
+    for (int32_t i = 0; i < m_schema.size(); ++i) {
+        const std::string field = getSqlField(i);
+        if (field.empty())
+            continue;
+        sql += (first ? "" : ",") + field;
+        first = false;
+    }
+    return sql + " FROM " + m_tableName;
 }
 
 void KelBlocksModel::resetIterator()
@@ -830,16 +848,16 @@ std::vector<long long> KelBlocksModel::findBlocks(std::string condition)
     return keys;
 }
 
-void KelBlocksModel::addToLog(const std::string& text, bool clear)
+void KelBlocksModel::addToLog(std::string text, bool clear)
 {
     if (clear)
-        infos->setLog("");
+        infos->clearLog();
     infos->addToLog(text);
 }
 
-void KelBlocksModel::setLog(const std::string& text)
+void KelBlocksModel::setLog(std::string text)
 {
-    infos->setLog("");
+    infos->clearLog();
     infos->addToLog(text);
 }
 

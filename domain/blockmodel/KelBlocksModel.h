@@ -1,7 +1,11 @@
 #pragma once
 #include "sets/KelTable.h"
 
+#include "blockmodel/BmPanelsManager.h"
+#include "blocksets/KelBlockHistogram.h"
+#include "blocksets/KelTransformationProducer.h"
 #include "objects/KelBlocksGrid.h"
+#include "objects/KelElement.h"
 #include "objects/KelSchema.h"
 #include "objects/KelTransformation.h"
 #include "objects/KelValue.h"
@@ -9,11 +13,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class BmEstimation;
 class BmInfos;
+class BmPitOptimization;
+class KelUserFlatFile;
 class SqlDatabase;
 class SqlResult;
 struct sqlite3;
@@ -23,7 +30,7 @@ struct sqlite3_stmt;
 // database, keyed by the super index
 // ((iz - izMin + 1) * (ny + 1) + (iy - iyMin + 1)) * (nx + 1) + (ix - ixMin + 1).
 // Grid indices and coordinates are never stored: SQL derives them from the key.
-class KelBlocksModel : public KelTable {
+class KelBlocksModel : public KelTable, public KelElement {
 public:
     static constexpr const char* TABLE_STEM = "ZRM_BLOCKMODEL";
     static constexpr const char* STRING_TABLE = "StringTable";
@@ -44,8 +51,32 @@ public:
 
     // KelTable slots.
     void clear() override;
+    // The key and values of one block: "INSERT INTO " table " (" stored fields ")
+    // VALUES (" key and values ");". False when the count of values is not the count
+    // of stored fields minus one, or when the database refuses the row.
+    bool addValue(int64_t key, std::vector<KelValue> row) override;
+    // Calculated field i over a block row (stored values in column order, the key
+    // first), with ix, iy, iz, x, y, z of the block offered; -1.0 on any error.
+    double getCalculatedVarValue(int32_t fieldIndex, std::vector<double> row) override;
+    // With simulated fields, each of them selected as its statistic "sim_" + name.
     std::string sqlSelectAll(std::string lead) override;
     void setDb(SqlDatabase* db) override;
+
+    // Element slots.
+    // A new model on the same database with a copy of the grid and the schema, in a
+    // new table of the same columns.
+    KelStream* createInstance() const override;
+    using KelStream::createInstance;
+    // Version 6.0 written; older streams read with their upgrades.
+    void serialize(std::iostream* stream, bool read, bool sized) override;
+    void serializePanels(std::iostream* stream, bool read, bool sized);
+    // The whole stream into another model; the target is then no view and has no views.
+    void copyTo(KelStream* target) const override;
+    // The modified flag only: no repaint is asked for.
+    void setModification(bool changed) override;
+    void addToLog(std::string text, bool clear) override;
+    void setLog(std::string text) override;
+    std::string getLog() const override;
 
     // Table creation; on failure the error box is shown and the name still returned.
     std::string createBmTable(const std::string& stem, bool primaryKey, bool keepName);
@@ -71,7 +102,7 @@ public:
     bool isEmpty();
     int32_t size();
     // Signed 32-bit hash of every block value, blocks in key order.
-    int32_t getHashCode();
+    int32_t getHashCode() override;
 
     // Iteration: every block in increasing super index, read in pages of 1000 rows.
     void resetIterator();
@@ -147,7 +178,7 @@ public:
     std::string getQueryX() const;
     std::string getQueryY() const;
     std::string getQueryZ() const;
-    std::string getQueryConvertSuperIndex(bool fields, bool coordinates, std::string prefix) const;
+    std::string getQueryConvertSuperIndex(bool fields, bool coordinates, std::string prefix);
     std::string getQueryMinConvertSuperIndex() const;
     std::string getQueryMaxConvertSuperIndex() const;
     // Rewrites ix, iy, iz, x, y, z of a condition into expressions of the key.
@@ -156,8 +187,12 @@ public:
     // Keys of the blocks meeting one SQL condition; a second statement is refused
     // with std::invalid_argument.
     std::vector<long long> findBlocks(std::string condition);
-    // Select text of one schema field: empty for a calculated field, else "[name]".
-    std::string getSqlField(int32_t field) const;
+    // Select text of one schema field: empty for a calculated field, the statistic of
+    // its realisations for a simulated one, else "[name]".
+    std::string getSqlField(int32_t field);
+    // True when a field is flagged simulated and the simulation table exists; else
+    // the flags are cleared.
+    bool isSimulated();
 
     // Updates of existing blocks. A value of no type is written as the field's
     // missing value. In memory mode setValue by index writes the cache only.
@@ -190,11 +225,77 @@ public:
     const std::vector<std::string>& getColumnNames() const { return columnNames; }
     BmEstimation* getEstimation() const { return estimation; }
     BmInfos* getInfos() const { return infos; }
-    void addToLog(const std::string& text, bool clear = false);
-    void setLog(const std::string& text);
-    std::string getLog() const;
+
+    // Views and folds.
+    bool isView() const { return isViewFlag; }
+    std::vector<std::string> getTableView() const { return tableViews; }
+    void setIsView(const std::string& parentTable);
+    void clearView();
+    void removeView(const std::string& table);
+    bool isMultiFolder() const { return !fold.empty(); }
+    void setFold(std::map<std::string, std::string> newFold) { fold = std::move(newFold); }
+    const std::map<std::string, std::string>& getFold() const { return fold; }
+
+    // Placement and templates.
+    // The transformation follows the producer, active only while it is rotated and active.
+    void setTransformation(KelTransformationProducerBm producer);
+    KelTransformationProducerBm getTransformationProducer() const { return transformationProducer; }
+    // Makes the export template current and marks the model modified.
+    KelUserFlatFile* getExportKuff();
+    KelUserFlatFile* getCurrentKuff() const { return currentKuff; }
+
+    // Panels and histograms.
+    bool isPanel() const { return m_isPanel; }
+    void setIsPanel();
+    bool isPanelMain() const { return panelsManager.size() > 0; }
+    bool isIrregular() const { return !m_isPanel && !histograms.empty(); }
+    void setPanelsManager(BmPanelsManager manager);
+    BmPanelsManager getPanelsManager() const { return panelsManager; }
+    void setHistogram(const std::string& variable, KelBlockHistogram histogram);
+    bool haveHistograms() const { return !histograms.empty(); }
+    bool getHistogram(const std::string& variable, KelBlockHistogram* out = nullptr) const;
+    void removeHistogram(const std::string& variable);
+
+    // Block lists.
+    // A reproducible sample: the same seed on the same table gives the same keys.
+    std::vector<long long> getRandomBlocks(int32_t count, double seed);
+    std::vector<long long> getAllBlocks();
+    void getAllBlocks(std::set<long long>* keys);
+    // The one value of the variable over all blocks; -1 for none or several.
+    double getTag(const std::string& variable);
+    int32_t getCountNoDensityBlocks();
+
+    // Resource report.
+    void calculatePredefinedForReport(std::vector<bool>& reportFields, std::string filterVariable,
+                                      std::string percentVariable, std::string densityVariable, double cutOff,
+                                      std::string cutOffVariable, std::string sortVariable);
+    void getReportSize(int32_t* entries, int32_t* classes) const;
+    std::vector<double> getCustomSortValues() const;
+    double getReportValue(double sortValue, int32_t row, int32_t column) const;
+    void clearTabReport();
+    // A formula over a block row, with ix, iy, iz, x, y, z of the block offered.
+    double getCalculatedVarValue(const std::string& formula, std::vector<double>& row);
+    // The stored fields' values in column order give the calculated fields in
+    // schema order; ix, iy, iz, cx, cy, cz and each commodity's name + "_price" offered.
+    std::vector<double> computeValue(std::vector<KelValue> row) override;
+
+    // Field facts and companions.
+    bool isFieldEstimable(int32_t field) const;
+    bool isFieldType(int32_t field) const { return field == 3; }
+    int32_t getIndexType() const { return 3; }
+    BmEstimation* getEstimations();
+    BmPitOptimization getPitOptimizationManager();
+    bool getModeDensityVariable() const { return modeDensityVariable != 0; }
+    void setModeDensityVariable(bool mode) { modeDensityVariable = mode ? 1 : 0; }
 
 private:
+    // Fills the report rows from the rows of the report query.
+    void calculatePredefined(SqlResult& rows, const std::string& filterVariable, const std::string& percentVariable,
+                             const std::string& densityVariable, double cutOff, const std::string& cutOffVariable,
+                             std::vector<bool>& reportFields, const std::string& sortVariable);
+    void getResultInVector(SqlResult& rows, std::vector<double>* values);
+    // Applies the producer's transformation by the rotation rule.
+    void applyTransformationProducer();
     void rebuildColumns();
     void readRow(SqlResult& result, std::vector<KelValue>* row);
     bool refillRows();
@@ -218,8 +319,21 @@ private:
     // One value read from the table while in memory mode; the current block stays.
     double tableValueInRam(long long superIndex, int32_t field);
 
+    std::map<std::string, std::string> fold;
     BmEstimation* estimation = nullptr;
     BmInfos* infos = nullptr;
+    bool isViewFlag = false;
+    std::vector<std::string> tableViews;
+    bool m_isPanel = false;
+    BmPanelsManager panelsManager;
+    std::map<std::string, KelBlockHistogram> histograms;
+    double importTotal = 0.0;
+    uint8_t modeDensityVariable = 0;
+    std::map<double, std::vector<std::vector<double>>> reportTable;
+    int32_t reportColumns = 0;
+    KelTransformationProducerBm transformationProducer;
+    std::unique_ptr<KelUserFlatFile> exportKuff;
+    KelUserFlatFile* currentKuff = nullptr;
     std::vector<std::vector<KelValue>> rowBuffer;
     int32_t rowBufferPos = 0;
     KelBlocksGrid grid;

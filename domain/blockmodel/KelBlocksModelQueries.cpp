@@ -1,11 +1,16 @@
 #include "blockmodel/KelBlocksModel.h"
 
 #include "blockmodel/BlockSqlText.h"
+#include "blockmodel/BmEstimation.h"
+#include "blockmodel/KelExternalEstimation.h"
+#include "blockmodel/KelSimulation.h"
 
 #include "sql/SqlQuery.h"
 #include "sql/SqlResult.h"
 
 #include <cctype>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 using kel::blockmodel::sqlNumber15;
@@ -68,6 +73,14 @@ std::string blockQueryReplace(const std::string& text, const std::string& token,
     return out;
 }
 
+// A real in the default six significant digits.
+std::string simulationNumber(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 } // namespace
 
 std::string KelBlocksModel::getQueryIx() const
@@ -110,16 +123,46 @@ std::string KelBlocksModel::getQueryZ() const
            sqlNumber15(grid.getZBlockSize()) + " + " + sqlNumber15(grid.getZGridOrigin());
 }
 
-std::string KelBlocksModel::getSqlField(int32_t field) const
+std::string KelBlocksModel::getSqlField(int32_t field)
 {
     const KelSchema::field f = m_schema.getField(field);
     if (f.isCalculated)
         return "";
-    return "[" + f.name + "]";
+    if (!f.isSimulated || !isFieldEstimable(field) || !isSimulated())
+        return "[" + f.name + "]";
+    const KelSimulation simulation(this);
+    int mode = 1;
+    double threshold = 0.0;
+    {
+        std::unique_ptr<KelExternalEstimation> external(
+            getEstimations()->getSimulation(getIndexEstimation(f.name)));
+        external->getSimulationFetchingType(&mode, &threshold);
+    }
+    const std::string missing = simulationNumber(f.missingValue);
+    const std::string statistic =
+        mode != 0 ? "SUM(Value)/count(Value)"
+                  : "SUM(case when Value >" + simulationNumber(threshold) + " THEN 1.0 ELSE 0.0 END)/count(value)";
+    return "(SELECT ifnull(" + statistic + "," + missing + ") FROM " + simulation.getTableName() +
+           " WHERE ID = [" + f.name + "]) AS " + "sim_" + f.name;
+}
+
+bool KelBlocksModel::isSimulated()
+{
+    bool any = false;
+    for (int32_t i = 0; i < m_schema.size(); ++i)
+        any = any || m_schema.isSimulated(i);
+    if (!any)
+        return false;
+    KelSimulation simulation(this);
+    if (simulation.tableExist())
+        return true;
+    for (int32_t i = 0; i < m_schema.size(); ++i)
+        m_schema.setSimulated(i, false);
+    return false;
 }
 
 std::string KelBlocksModel::getQueryConvertSuperIndex(bool fields, bool coordinates,
-                                                      std::string prefix) const
+                                                      std::string prefix)
 {
     const BlockQueryNumbers n = blockQueryNumbers(grid);
     std::string sql = "SELECT ";

@@ -73,8 +73,17 @@ int32_t KelBlocksModel::correctSuperIndex(double storedVersion)
             SqlResult result;
             query("SELECT * FROM " + t, &result);
             auto* statement = static_cast<sqlite3_stmt*>(result.getInfo());
-            std::string copyName = copy;
-            const std::string prefix = sqlInsertInto(&copyName, "", true);
+            // The table's own column order, which differs from the schema's once a
+            // column was added to an older table.
+            std::string prefix = "INSERT INTO " + copy + "(";
+            for (int c = 0; statement && c < sqlite3_column_count(statement); ++c) {
+                std::string column = sqlite3_column_name(statement, c);
+                std::string quoted;
+                for (char ch : column)
+                    quoted += ch == ']' ? std::string("]]") : std::string(1, ch);
+                prefix += (c ? ",[" : "[") + quoted + "]";
+            }
+            prefix += ") VALUES(";
             int rc = 0;
             while (statement && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
                 const int32_t s = static_cast<int32_t>(sqlite3_column_int64(statement, 0));

@@ -145,7 +145,8 @@ bool DinicBlockingFlow::compile()
     return true;
 }
 
-bool DinicBlockingFlow::load(int32_t vertices, const std::function<bool(Loader&)>& generate)
+bool DinicBlockingFlow::load(int32_t vertices, const std::function<bool(Loader&)>& generate,
+                             const int64_t* halves)
 {
     clear();
     refusal.clear();
@@ -154,7 +155,10 @@ bool DinicBlockingFlow::load(int32_t vertices, const std::function<bool(Loader&)
     Array<int64_t> first(n + 1, 0);
     Loader loader;
     loader.m_first = first.data();
-    if (!generate(loader)) {
+    if (halves) {
+        for (size_t v = 0; v < n; ++v)
+            first[v + 1] = std::max<int64_t>(halves[v], 0);
+    } else if (!generate(loader)) {
         firstEdge.assign(n + 1, 0);
         return false;
     }
@@ -183,7 +187,19 @@ bool DinicBlockingFlow::load(int32_t vertices, const std::function<bool(Loader&)
     loader.m_pair = pair.data();
     loader.m_residual = residual.data();
     loader.m_flags = flags.data();
-    generate(loader);
+    const bool complete = generate(loader);
+    bool matched = !loader.m_overflow;
+    for (size_t v = 0; matched && v < n; ++v)
+        matched = next[v] == first[v + 1];
+    if (!complete || !matched) {
+        clear();
+        firstEdge.assign(n + 1, 0);
+        if (complete) {
+            sizeRefusal = "the arcs do not match the counts given for them";
+            refusal = sizeRefusal;
+        }
+        return false;
+    }
     firstEdge = std::move(first);
     return true;
 }

@@ -59,6 +59,11 @@ public:
             }
             const int64_t a = m_next[from]++;
             const int64_t b = m_next[to]++;
+            // Counts given beforehand may be wrong: never write past a vertex's list.
+            if (a >= m_first[from + 1] || b >= m_first[to + 1]) {
+                m_overflow = true;
+                return;
+            }
             m_head[a] = to;
             m_pair[a] = static_cast<uint32_t>(b);
             m_residual[a] = capacity;
@@ -77,12 +82,16 @@ public:
         uint32_t* m_pair = nullptr;
         long long* m_residual = nullptr;
         uint8_t* m_flags = nullptr;
+        bool m_overflow = false;
     };
     // Replaces every arc by those that generate adds to the loader (vertices 0 to
     // vertices - 1, as after resize(vertices - 1)). generate returns false in the first
     // round to give up; the graph is then empty. False when given up, or when the arrays
-    // would not fit in memory (refused: refusalText says why).
-    bool load(int32_t vertices, const std::function<bool(Loader&)>& generate);
+    // would not fit in memory (refused: refusalText says why). With halves (one count per
+    // vertex: the arcs that start or end there) generate runs once, writing; it may give
+    // up in that round too, and arcs that do not match the counts are refused.
+    bool load(int32_t vertices, const std::function<bool(Loader&)>& generate,
+              const int64_t* halves = nullptr);
 
 private:
     // The edge arrays are filled at once and read scattered during a solve.

@@ -931,6 +931,8 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     // Both ask for every pattern to point upward, so that levels order the blocks.
     enum : uint8_t { kLive = 0, kAir = 1, kFree = 2, kDead = 3 };
     std::vector<uint8_t> state(slots, kLive);
+    maxflow::LargeArray<int64_t> halves; // by block; empty when not counted
+    int64_t sourceHalves = 0, sinkHalves = 0;
     for (int32_t b : order)
         if (slopeOf[b] < 0)
             state[b] = kAir;
@@ -944,7 +946,10 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
             if (free)
                 state[b] = kFree;
         }
+        // The blocks a live block needs come later in position order and stay live, so
+        // its arcs are known here: each block's count of edge halves is taken on the way.
         std::vector<uint8_t> feedsValue(slots, 0);
+        halves.assign(slots, 0);
         for (int32_t b : order) {
             if (state[b] != kLive)
                 continue;
@@ -954,7 +959,17 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
                 state[b] = kDead;
                 continue;
             }
-            forEachUpper(b, [&](int32_t upper) { feedsValue[upper] = 1; });
+            if (capacity[b] != 0) {
+                ++halves[b];
+                ++(capacity[b] < 0 ? sourceHalves : sinkHalves);
+            }
+            forEachUpper(b, [&](int32_t upper) {
+                feedsValue[upper] = 1;
+                if (state[upper] == kLive) {
+                    ++halves[b];
+                    ++halves[upper];
+                }
+            });
         }
     }
 
@@ -966,12 +981,28 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     // a sample of blocks (about 64 per solve).
     const int32_t memoryStep = std::max<int32_t>(1, n / 64);
     int32_t processed = 0;
+    // The vertex of each live block (0: no vertex): its index, or for a solver loaded in
+    // place the live blocks numbered 1, 2, 3, ... in position order, so that its
+    // per-vertex arrays hold only the blocks that carry flow.
+    DinicBlockingFlow* dinic = typeid(*solver) == typeid(DinicBlockingFlow)
+                                   ? static_cast<DinicBlockingFlow*>(solver)
+                                   : nullptr;
+    const bool inPlace = dinic && !dinic->hasArcs();
+    maxflow::LargeArray<int32_t> vertexOf(slots, 0);
+    maxflow::LargeArray<int32_t> live;
+    for (int32_t b : order) {
+        if (state[b] != kLive)
+            continue;
+        live.push_back(b);
+        vertexOf[b] = inPlace ? static_cast<int32_t>(live.size()) : b;
+    }
+    const int32_t sinkVertex = inPlace ? static_cast<int32_t>(live.size()) + 1 : n + 1;
     auto generate = [&](auto& sink, bool watch) {
-        for (int32_t b : order)
-            if (state[b] == kLive && capacity[b] < 0)
-                sink.add(0, b, -capacity[b]);
+        for (int32_t b : live)
+            if (capacity[b] < 0)
+                sink.add(0, vertexOf[b], -capacity[b]);
         bool asked = false;
-        for (int32_t b : order) {
+        for (int32_t b : watch ? order : live) {
             if (watch) {
                 if (getProgressStop())
                     return false;
@@ -1006,33 +1037,44 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
                 ++processed;
                 setProgressFraction(static_cast<double>(processed) / n);
             }
-            if (state[b] != kLive)
+            const int32_t to = vertexOf[b];
+            if (to == 0)
                 continue;
             forEachUpper(b, [&](int32_t upper) {
-                if (state[upper] == kLive)
-                    sink.add(upper, b, MaxFlow::INF);
+                if (const int32_t from = vertexOf[upper]; from != 0)
+                    sink.add(from, to, MaxFlow::INF);
             });
         }
-        for (int32_t b : order)
-            if (state[b] == kLive && capacity[b] > 0)
-                sink.add(b, n + 1, capacity[b]);
+        for (int32_t b : live)
+            if (capacity[b] > 0)
+                sink.add(vertexOf[b], sinkVertex, capacity[b]);
         return true;
     };
 
     // A plain Dinic solver without arcs takes them straight into its arrays; any other
     // solver through addEdge.
     bool generated = false;
-    DinicBlockingFlow* dinic = typeid(*solver) == typeid(DinicBlockingFlow)
-                                   ? static_cast<DinicBlockingFlow*>(solver)
-                                   : nullptr;
-    if (dinic && !dinic->hasArcs()) {
+    // Every vertex of the block numbering, the spare one of the resize included.
+    const int32_t blockVertices = std::max(solver->getNbVertices(), n + 2);
+    if (inPlace) {
+        // With the halves counted the arcs are generated once, watching as they go.
+        maxflow::LargeArray<int64_t> degrees;
+        if (!halves.empty()) {
+            degrees.assign(static_cast<size_t>(sinkVertex) + 1, 0);
+            degrees[0] = sourceHalves;
+            degrees[sinkVertex] = sinkHalves;
+            for (int32_t b : live)
+                degrees[vertexOf[b]] = halves[b];
+        }
         bool first = true;
-        generated = dinic->load(std::max(dinic->getNbVertices(), n + 2),
-                                [&](DinicBlockingFlow::Loader& loader) {
-                                    const bool watch = first;
-                                    first = false;
-                                    return generate(loader, watch);
-                                });
+        generated = dinic->load(
+            sinkVertex + 1,
+            [&](DinicBlockingFlow::Loader& loader) {
+                const bool watch = first;
+                first = false;
+                return generate(loader, watch);
+            },
+            degrees.empty() ? nullptr : degrees.data());
         if (!generated && dinic->wasRefused()) {
             setProgressText("Optimization failed : " + dinic->refusalText());
             return SOLVER_REFUSED;
@@ -1052,8 +1094,8 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     setProgressFraction(0.0);
     // Highest-label push-relabel solves pit graphs in a Dinic solver's arrays faster than
     // its phases (about twice on large pits), with the same flow value and cut.
-    const long long maxFlow =
-        dinic ? dinic->getMaxFlowByLabels(0, n + 1) : solver->getMaxFlow(0, n + 1);
+    const long long maxFlow = dinic ? dinic->getMaxFlowByLabels(0, sinkVertex)
+                                    : solver->getMaxFlow(0, sinkVertex);
     if (solver->wasStopped())
         return STOPPED;
     if (solver->wasRefused()) {
@@ -1061,10 +1103,20 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
         return SOLVER_REFUSED;
     }
     setProgressFraction(0.5);
-    const int32_t vertices = std::max(solver->getNbVertices(), n + 2);
+    const int32_t vertices =
+        inPlace ? blockVertices : std::max(solver->getNbVertices(), n + 2);
     std::vector<uint8_t> inSource;
     long long cutFlow = 0;
-    if (dinic) {
+    if (inPlace) {
+        std::vector<uint8_t> marks;
+        cutFlow = dinic->markSourceSide(0, sinkVertex, &marks);
+        inSource.assign(static_cast<size_t>(vertices), 0);
+        if (!marks.empty()) {
+            inSource[0] = marks[0];
+            for (int32_t b : live)
+                inSource[b] = marks[vertexOf[b]];
+        }
+    } else if (dinic) {
         cutFlow = dinic->markSourceSide(0, n + 1, &inSource);
     } else {
         std::vector<int32_t> side;

@@ -385,8 +385,9 @@ TEST(KelPolygonOutlineOperations, DegenerateInputsGiveDefinedResults)
         for (const auto& piece : make()->operationEXPAND({0}, {361}, {45}, 10))
             EXPECT_TRUE(piece->isClosed());
         const auto ramp = make()->operationRAMP({0}, {361}, {45}, 10, 15, 100, true);
-        if (!ramp.empty())
+        if (!ramp.empty()) {
             EXPECT_TRUE(ramp.back()->isClosed());
+        }
         auto p = make();
         p->neighboursCleaning(0.5, 0.5, 0.01);
         EXPECT_LE(p->size(), static_cast<int32_t>(c.xy.size() / 2));

@@ -149,8 +149,9 @@ TEST(KelPolygonRamps, ThreeBenchesInARow)
             if (forward) {
                 // The end marker of this outline is moved up the wall and does not count.
                 for (const auto& q : pointsOf(*current))
-                    if (q.z != kRampEnd)
+                    if (q.z != kRampEnd) {
                         EXPECT_TRUE(next->isInsideVector(q.x, q.y));
+                    }
             }
             current = next;
         }

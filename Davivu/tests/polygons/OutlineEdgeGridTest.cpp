@@ -84,8 +84,9 @@ TEST(OutlineEdgeGrid, OffersEveryEdgeWhoseBoxMeetsTheQuery)
                                std::min(xy[2 * i + 1], xy[2 * j + 1]) <= y1 &&
                                std::max(xy[2 * i + 1], xy[2 * j + 1]) >= y0;
             EXPECT_LE(offered[i], 1);
-            if (meets)
+            if (meets) {
                 EXPECT_EQ(offered[i], 1) << i;
+            }
         }
     }
     const kel::OutlineEdgeGrid broken({0, 0, std::numeric_limits<double>::quiet_NaN(), 1, 2, 2});

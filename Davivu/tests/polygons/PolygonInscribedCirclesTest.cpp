@@ -204,8 +204,9 @@ TEST(PolygonInscribedCircles, DegenerateOutlinesGiveDefinedResults)
             EXPECT_TRUE(std::isfinite(out[i]));
             EXPECT_GT(out[i], 0.0);
         }
-        if (c.xy.size() == 3 && enough)
+        if (c.xy.size() == 3 && enough) {
             EXPECT_TRUE(out.empty()) << "a flat outline holds no circle";
+        }
     }
 }
 

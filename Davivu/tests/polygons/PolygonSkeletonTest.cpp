@@ -59,8 +59,9 @@ void expectSoundSkeleton(const std::vector<KelPolygon::Node>& nodes, const Outli
         EXPECT_NEAR(node.x, mx / node.labels.size(), 1e-12);
         EXPECT_NEAR(node.y, my / node.labels.size(), 1e-12);
     }
-    if (!nodes.empty())
+    if (!nodes.empty()) {
         EXPECT_EQ(links, 2 * (nodes.size() - 1));
+    }
 }
 
 const Outline kSkeletonSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};

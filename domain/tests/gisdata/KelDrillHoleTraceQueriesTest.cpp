@@ -76,8 +76,9 @@ TEST(KelDrillHoleTraceQueries, ElevationThroughBenches)
             const double tolerance = oldMethod ? 0.01 : 0.05;
             EXPECT_NEAR(d, depth, tolerance) << depth << " " << oldMethod;
             EXPECT_NEAR(bz, z, 0.01);
-            if (oldMethod)
+            if (oldMethod) {
                 EXPECT_NEAR(bx, x, 0.01) << depth;
+            }
         }
         EXPECT_FALSE(trace.findPositionByBench(10, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
         EXPECT_FALSE(trace.findPositionByBench(-1000, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));

@@ -151,3 +151,122 @@ TEST(DinicBlockingFlow, CopiesKeepTheirOwnFlows)
 }
 
 } // namespace
+
+namespace {
+
+struct LoadArc {
+    int32_t from, to;
+    long long capacity;
+};
+
+// Source 0, sink 5: two paths and a cross arc; vertex 6 has no arc.
+const std::vector<LoadArc> kLoadArcs = {{0, 1, 4}, {0, 2, 6}, {1, 3, MaxFlow::INF},
+                                        {2, 3, 2}, {2, 4, 5}, {3, 5, 5},
+                                        {4, 5, 3}, {1, 4, 1}};
+
+std::vector<int64_t> halvesOf(const std::vector<LoadArc>& arcs, int32_t vertices)
+{
+    std::vector<int64_t> halves(static_cast<size_t>(vertices), 0);
+    for (const LoadArc& a : arcs) {
+        ++halves[a.from];
+        ++halves[a.to];
+    }
+    return halves;
+}
+
+// Every vertex's list as getNeighbors gives it.
+std::vector<std::vector<MaxFlow::Neighbors>> listsOf(DinicBlockingFlow& solver)
+{
+    std::vector<std::vector<MaxFlow::Neighbors>> lists(solver.getNbVertices());
+    for (int32_t v = 0; v < solver.getNbVertices(); ++v)
+        solver.getNeighbors(v, &lists[v]);
+    return lists;
+}
+
+bool sameLists(const std::vector<std::vector<MaxFlow::Neighbors>>& a,
+               const std::vector<std::vector<MaxFlow::Neighbors>>& b)
+{
+    auto same = [](const MaxFlow::Neighbors& x, const MaxFlow::Neighbors& y) {
+        return x.to == y.to && x.forward == y.forward && x.capacity == y.capacity &&
+               x.flow == y.flow;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (size_t v = 0; v < a.size(); ++v)
+        if (!std::equal(a[v].begin(), a[v].end(), b[v].begin(), b[v].end(), same))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Arcs loaded in place with their counts given need one round and give the graph of the
+// two rounds (count, then write) and of addEdge.
+TEST(DinicBlockingFlow, LoadWithCountedHalvesBuildsTheSameGraph)
+{
+    auto generate = [](DinicBlockingFlow::Loader& loader) {
+        for (const LoadArc& a : kLoadArcs)
+            loader.add(a.from, a.to, a.capacity);
+        return true;
+    };
+    DinicBlockingFlow added, twoRounds, counted;
+    added.resize(6);
+    for (const LoadArc& a : kLoadArcs)
+        added.addEdge(a.from, a.to, a.capacity);
+    int rounds = 0;
+    ASSERT_TRUE(twoRounds.load(7, [&](DinicBlockingFlow::Loader& l) { ++rounds; return generate(l); }));
+    EXPECT_EQ(rounds, 2);
+    const std::vector<int64_t> halves = halvesOf(kLoadArcs, 7);
+    rounds = 0;
+    ASSERT_TRUE(counted.load(
+        7, [&](DinicBlockingFlow::Loader& l) { ++rounds; return generate(l); }, halves.data()));
+    EXPECT_EQ(rounds, 1);
+    EXPECT_TRUE(sameLists(listsOf(counted), listsOf(added)));
+    EXPECT_TRUE(sameLists(listsOf(counted), listsOf(twoRounds)));
+    // 4 through 1 (to 3, and 1 across to 4), 6 through 2 of which 2 to 3 and 4 to 4:
+    // the sink's arcs (5 and 3) bound it.
+    EXPECT_EQ(counted.getMaxFlowByLabels(0, 5), 8);
+    EXPECT_EQ(added.getMaxFlow(0, 5), 8);
+    std::vector<uint8_t> side;
+    EXPECT_EQ(counted.markSourceSide(0, 5, &side), 8);
+}
+
+// Counts that do not match the arcs never let a write past a vertex's list: the graph is
+// refused and left empty. A generator that gives up in its one round leaves it empty too.
+TEST(DinicBlockingFlow, LoadRefusesArcsThatDoNotMatchTheirCounts)
+{
+    struct Case {
+        int32_t vertex;
+        int64_t change;
+    };
+    for (const Case c : {Case{3, -1}, Case{3, 1}, Case{0, -2}, Case{6, 1}}) {
+        SCOPED_TRACE(std::to_string(c.vertex) + " " + std::to_string(c.change));
+        std::vector<int64_t> halves = halvesOf(kLoadArcs, 7);
+        halves[c.vertex] += c.change;
+        DinicBlockingFlow solver;
+        EXPECT_FALSE(solver.load(
+            7,
+            [](DinicBlockingFlow::Loader& loader) {
+                for (const LoadArc& a : kLoadArcs)
+                    loader.add(a.from, a.to, a.capacity);
+                return true;
+            },
+            halves.data()));
+        EXPECT_TRUE(solver.wasRefused());
+        EXPECT_FALSE(solver.hasArcs());
+        EXPECT_EQ(solver.getMaxFlow(0, 5), -1);
+    }
+    const std::vector<int64_t> halves = halvesOf(kLoadArcs, 7);
+    DinicBlockingFlow solver;
+    EXPECT_FALSE(solver.load(
+        7,
+        [](DinicBlockingFlow::Loader& loader) {
+            loader.add(0, 1, 4);
+            return false;
+        },
+        halves.data()));
+    EXPECT_FALSE(solver.wasRefused());
+    EXPECT_FALSE(solver.hasArcs());
+    EXPECT_EQ(solver.getNbVertices(), 7);
+    EXPECT_EQ(solver.getMaxFlow(0, 5), 0);
+}

@@ -218,6 +218,51 @@ TEST_F(PitSolve, BlockFedThroughAnotherBlockIsNotMinedAlone)
     EXPECT_EQ(maxFlow, 10LL * 100000000);
 }
 
+// A solver loaded in place holds only the blocks that carry flow, numbered its own way;
+// its sides must still come back in block numbering, the same as a solver given its arcs
+// one by one, whatever vertices the solver had before. Blocks are added from the top so
+// that their indexes run against position order.
+TEST_F(PitSolve, InPlaceSolveGivesBothSidesInBlockNumbering)
+{
+    // Bottom row first: ore, waste, zero-valued tops, air, and waste no ore needs.
+    const double rows[3][7] = {{-1, 8, -2, 0, 5, -1, -4},
+                               {-2, -1, -1, -3, -1, -2, 0},
+                               {0, -1, 0, -1, 0, -1, 0}};
+    auto fill = [&](OpenPit& pit) {
+        pit.setMatrix(7, 1, 3, 1, 1, 1);
+        pit.addCone(cone45(), -1);
+        for (int32_t k = 2; k >= 0; --k)
+            for (int32_t i = 6; i >= 0; --i)
+                add(pit, i, 0, k, rows[k][i], k == 2 && i == 0 ? -1 : 0);
+    };
+    for (const int32_t resized : {0, 40}) {
+        SCOPED_TRACE(resized);
+        OpenPit inPlacePit, onePit;
+        fill(inPlacePit);
+        fill(onePit);
+        const int32_t n = inPlacePit.size();
+        DinicBlockingFlow inPlace;
+        Recorder oneByOne;
+        if (resized > 0) {
+            inPlace.resize(resized);
+            oneByOne.resize(resized);
+        }
+        std::vector<int32_t> source, sink, oneSource, oneSink;
+        long long flow = -1, cut = -2, oneFlow = -3, oneCut = -4;
+        ASSERT_EQ(inPlacePit.solve(&inPlace, nullptr, &source, &sink, &flow, &cut), 0);
+        ASSERT_EQ(onePit.solve(&oneByOne, nullptr, &oneSource, &oneSink, &oneFlow, &oneCut), 0);
+        EXPECT_LT(inPlace.getNbVertices(), n + 2); // not every block got a vertex
+        EXPECT_EQ(flow, oneFlow);
+        EXPECT_EQ(cut, flow);
+        EXPECT_EQ(oneCut, oneFlow);
+        EXPECT_EQ(source, oneSource);
+        EXPECT_EQ(sink, oneSink);
+        EXPECT_EQ(source.size() + sink.size(), static_cast<size_t>(std::max(n + 3, resized + 1)));
+        EXPECT_FALSE(pitOf(sink, n).empty());
+        EXPECT_EQ(source.front(), 0);
+    }
+}
+
 TEST_F(PitSolve, LargestProfitAboveOneBillionIsRefused)
 {
     for (double profit : {1000000000.0, 1000000000.5}) {

@@ -110,7 +110,7 @@ int CPrinterDC::GetDeviceCaps(int index) const
 CPrintDialog::CPrintDialog(bool printSetupOnly, DWORD flags, CWnd* parent)
     : m_setupOnly(printSetupOnly), m_parent(parent)
 {
-    m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
+    m_pd.Flags = flags | (printSetupOnly ? static_cast<DWORD>(PD_PRINTSETUP) : 0u);
 }
 
 CPrintDialog::~CPrintDialog() = default;
