@@ -151,12 +151,18 @@ ProjectDatabase* CopperCreek::project = nullptr;
 KelGISDataSet* CopperCreek::set = nullptr;
 std::map<std::string, std::string>* CopperCreek::reports = nullptr;
 
+// How the collar station gets its angles: field by field as stored, the way the
+// drill-hole database loads a hole, or through setSurvey, the way the data set's
+// computed deviation does (an azimuth of 360 becomes 0).
+enum class CollarAngles { AsStored, InRange };
+
 // The traces of the holes as the drill-hole database builds them: each collar takes the
 // azimuth and dip of its survey at depth 0 (else its shallowest) and as length the deepest
 // survey, assay or lithology depth.
 class CopperCreekTraces {
 public:
-    explicit CopperCreekTraces(ProjectDatabase& project, bool oldMethod)
+    explicit CopperCreekTraces(ProjectDatabase& project, bool oldMethod,
+                               CollarAngles collarAngles = CollarAngles::AsStored)
     {
         std::map<std::string, double> lengths;
         for (const char* sql : {"SELECT HoleName, MAX(Depth) FROM dhd_survey GROUP BY HoleName",
@@ -175,8 +181,15 @@ public:
             KelDrillHoleSurvey station;
             station.setCoordinates(std::stod(collar[1]), std::stod(collar[2]), std::stod(collar[3]));
             const auto& readings = surveys[hole];
-            station.setSurvey(0, readings.empty() ? 0 : std::stod(readings[0][2]),
-                              readings.empty() ? -90 : std::stod(readings[0][3]));
+            const double azimuth = readings.empty() ? 0 : std::stod(readings[0][2]);
+            const double dip = readings.empty() ? -90 : std::stod(readings[0][3]);
+            if (collarAngles == CollarAngles::InRange) {
+                station.setSurvey(0, azimuth, dip);
+            } else {
+                station.depth = 0;
+                station.azimuth = azimuth;
+                station.dip = dip;
+            }
             trace.add(station);
             for (const auto& reading : readings) {
                 KelDrillHoleSurvey next;
@@ -202,6 +215,22 @@ public:
             all.push_back(row);
         }
         return all;
+    }
+
+    size_t points() const
+    {
+        size_t n = 0;
+        for (const auto& [hole, trace] : source.traces)
+            n += trace.getInterpolated().size();
+        return n;
+    }
+    size_t created() const
+    {
+        size_t n = 0;
+        for (const auto& [hole, trace] : source.traces)
+            for (bool flag : trace.getComputed())
+                n += flag ? 1 : 0;
+        return n;
     }
 
     FakeDrillHoleSource source;
@@ -253,6 +282,10 @@ TEST_F(CopperCreek, TracesOfEveryHole)
 {
     CopperCreekTraces traces(*project, false);
     EXPECT_EQ(traces.refused, 444);
+    // Vertical holes surveyed at azimuth 360 keep 360 at the collar and 0 below it, so
+    // their straight segments get points every 3.048.
+    EXPECT_EQ(traces.points(), 60262u);
+    EXPECT_EQ(traces.created(), 54346u);
     expectEnd(traces.source.traces["S-16"], 549094.413, 3623484.462, 334.604);
     expectEnd(traces.source.traces["LM-3"], 548332.824, 3623627.085, 372.213);
     expectEnd(traces.source.traces["REX-16-083"], 548436.524, 3623226.473, -626.551);
@@ -294,6 +327,8 @@ TEST_F(CopperCreek, ComputedSurveyRows)
         addReal(wider, name, true);
     collars->updateSchema(wider);
     CopperCreekTraces traces(*project, false);
+    // The collars table gets the azimuth as surveyed, 360 for A-11.
+    ASSERT_EQ(traces.source.traces["A-11"].getStations().front().getAzimuth(), 360);
     project->exec("BEGIN");
     for (const auto& [hole, trace] : traces.source.traces) {
         const KelDrillHoleSurvey& collar = trace.getStations().front();
@@ -311,11 +346,11 @@ TEST_F(CopperCreek, ComputedSurveyRows)
     surveys->updateSchema(given);
     project->exec("UPDATE dhd_survey SET Computed = 0");
 
-    // One computed row per point that the traces of the holes create.
-    size_t created = 0;
-    for (const auto& [hole, trace] : traces.source.traces)
-        for (bool flag : trace.getComputed())
-            created += flag ? 1 : 0;
+    // One computed row per point that the traces of the holes create, their collars set
+    // through setSurvey: an azimuth of 360 is 0 there, and fewer points are created than
+    // on the drill-hole database's traces.
+    const size_t created = CopperCreekTraces(*project, false, CollarAngles::InRange).created();
+    EXPECT_LT(created, traces.created());
     ASSERT_TRUE(set->regenerateComputedDeviation());
     EXPECT_EQ(project->value("SELECT COUNT(*) FROM dhd_survey WHERE Computed = 1"), std::to_string(created));
     ASSERT_TRUE(set->regenerateComputedDeviation());
