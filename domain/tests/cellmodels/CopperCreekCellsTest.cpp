@@ -44,6 +44,13 @@ TEST(CopperCreekCells, GranodioriteIntervalsAlongTheTraces)
     const kel::test::CopperCreekInput input = kel::test::loadCopperCreek("gd");
     EXPECT_EQ(input.intervals.size(), 598u);
     EXPECT_EQ(input.holesWithIntervals.size(), 143u);
+    // 545 collars; AR-1, AR-1a, AR-2, AR-3, AR-4, AR-4a and HK-1 hold one station at 0 m and
+    // no logged interval: no length, so no trace and no segment.
+    EXPECT_EQ(input.traces, 538u);
+    for (const auto& segment : input.segments) {
+        EXPECT_NE(segment.holeName.rfind("AR-", 0), 0u);
+        EXPECT_NE(segment.holeName, "HK-1");
+    }
     EXPECT_FALSE(kel::test::findInterval(input, "AH-2", 0.0).empty());
 }
 
