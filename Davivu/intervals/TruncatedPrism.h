@@ -85,6 +85,8 @@ protected:
     double triangleDistance(const double p[3], double x) const;
     double frustomDistance(const double p[3]) const;
     static double intersectDistance(double a, double b);
+    static bool capOverlapsMesh(const BMMesh& mesh, const BMTriangle& cap);
+    static bool holeInFace(const BMTriangle& face, const Interval& hole, double middle[3]);
     // Rebuilds the neighbour lists of the cut prism; true when some vertex has five.
     bool createOctahedron();
     bool get3Tetrahedrons(BMTetrahedronSet* set);

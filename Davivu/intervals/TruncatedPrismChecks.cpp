@@ -19,6 +19,8 @@ constexpr double kMinThickness = 1.0;
 constexpr double kMinColinearity = 0.01;
 // Least distance of a hole crossing from the edges of the crossed face.
 constexpr double kEdgeMargin = 0.01;
+// Greatest distance of a hole's ends from a face's plane for the hole to lie in it.
+constexpr double kInPlane = 0.001;
 constexpr double kEqualDistances = 0.001;
 // Side over height of an equilateral triangle.
 constexpr double kEquilateral = 1.1547;
@@ -80,12 +82,75 @@ bool TruncatedPrism::intersect(BMMesh& mesh, bool planToo) const
 {
     if (mesh.intersect(top, planToo, false) || mesh.intersect(bottom, planToo, false))
         return true;
+    // A cap lying in the plane of a mesh triangle and sharing area with it: a prism folded
+    // back over its neighbour across their common side touches the neighbour everywhere
+    // and crosses none of its faces. Side faces may coincide with a neighbour's side.
+    if (planToo && (capOverlapsMesh(mesh, top) || capOverlapsMesh(mesh, bottom)))
+        return true;
     std::vector<BMTriangle> sides;
     getSideTriangles(&sides, false);
     for (const BMTriangle& t : sides)
         if (mesh.intersect(t, planToo, false))
             return true;
     return false;
+}
+
+bool TruncatedPrism::capOverlapsMesh(const BMMesh& mesh, const BMTriangle& cap)
+{
+    std::vector<int32_t> candidates;
+    mesh.findTriangles(cap, nullptr, &candidates, false);
+    BMTriangle triangle;
+    for (int32_t c : candidates) {
+        mesh.getTriangle(c, triangle);
+        if (triangle.overlapCoplanar(cap))
+            return true;
+    }
+    return false;
+}
+
+bool TruncatedPrism::holeInFace(const BMTriangle& face, const Interval& hole, double middle[3])
+{
+    // A hole lying in the plane of a face never crosses it; the middle of its part inside
+    // the face stands for the crossing.
+    if (face.planeDistance(hole.fromPos) > kInPlane || face.planeDistance(hole.toPos) > kInPlane)
+        return false;
+    // Clip the segment by the three edges in plane coordinates (the axis on which the
+    // face's normal is largest dropped).
+    double n[3];
+    face.getNormal(n);
+    int axis = 0;
+    if (std::fabs(n[1]) > std::fabs(n[axis]))
+        axis = 1;
+    if (std::fabs(n[2]) > std::fabs(n[axis]))
+        axis = 2;
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    const double* c = face.data();
+    double low = 0.0;
+    double high = 1.0;
+    for (int i = 0; i < 3 && low < high; ++i) {
+        const double* p = c + 3 * i;
+        const double* q = c + 3 * ((i + 1) % 3);
+        const double* r = c + 3 * ((i + 2) % 3);
+        const auto side = [&](const double* x) {
+            return (q[u] - p[u]) * (x[v] - p[v]) - (q[v] - p[v]) * (x[u] - p[u]);
+        };
+        const double sign = side(r) < 0.0 ? -1.0 : 1.0;
+        const double s0 = sign * side(hole.fromPos);
+        const double s1 = sign * side(hole.toPos);
+        if (s0 < 0.0 && s1 < 0.0)
+            return false;
+        if (s0 < 0.0)
+            low = std::max(low, s0 / (s0 - s1));
+        else if (s1 < 0.0)
+            high = std::min(high, s0 / (s0 - s1));
+    }
+    if (!(high - low > 1e-9))
+        return false;
+    const double t = (low + high) / 2.0;
+    for (int k = 0; k < 3; ++k)
+        middle[k] = hole.fromPos[k] + t * (hole.toPos[k] - hole.fromPos[k]);
+    return true;
 }
 
 bool TruncatedPrism::testHoleIntersection(IntervalsIndex& index)
@@ -103,10 +168,12 @@ bool TruncatedPrism::testHoleIntersection(IntervalsIndex& index)
         const Interval& hole = index.intervals[position];
         for (const BMTriangle& face : faces) {
             double crossing[3];
-            if (!face.crossSegment(hole.fromPos, hole.toPos, crossing))
-                continue;
             double projected[3];
-            face.planeProject(crossing, projected);
+            if (face.crossSegment(hole.fromPos, hole.toPos, crossing)) {
+                face.planeProject(crossing, projected);
+            } else if (!holeInFace(face, hole, projected)) {
+                continue;
+            }
             if (GeometryShapes::triangle_point_dist_3d(face.data(), projected) > kEdgeMargin &&
                 hole.holeName != interval0.holeName && hole.holeName != interval1.holeName &&
                 hole.holeName != interval2.holeName) {

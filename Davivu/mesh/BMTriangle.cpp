@@ -512,6 +512,85 @@ bool BMTriangle::intersect2D(const BMTriangle& other) const
     return intersect2DX(other) && other.intersect2DX(*this);
 }
 
+bool BMTriangle::overlapCoplanar(const BMTriangle& other) const
+{
+    constexpr double kPlaneTolerance = 0.001;
+    // Relative depth below which a corner counts as lying on a separating edge.
+    constexpr double kTouchTolerance = 1e-4;
+    double u[3], w[3], n[3];
+    for (int k = 0; k < 3; ++k) {
+        u[k] = corners[3 + k] - corners[k];
+        w[k] = corners[6 + k] - corners[k];
+    }
+    cross3(u, w, n);
+    const double length = std::sqrt(dot3(n, n));
+    double ou[3], ow[3], on[3];
+    for (int k = 0; k < 3; ++k) {
+        ou[k] = other.corners[3 + k] - other.corners[k];
+        ow[k] = other.corners[6 + k] - other.corners[k];
+    }
+    cross3(ou, ow, on);
+    const double otherLength = std::sqrt(dot3(on, on));
+    if (!(length > 1e-12) || !(otherLength > 1e-12))
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        double d[3];
+        double e[3];
+        for (int k = 0; k < 3; ++k) {
+            d[k] = other.corners[3 * i + k] - corners[k];
+            e[k] = corners[3 * i + k] - other.corners[k];
+        }
+        if (std::fabs(dot3(n, d)) / length > kPlaneTolerance ||
+            std::fabs(dot3(on, e)) / otherLength > kPlaneTolerance)
+            return false;
+    }
+    // Plane coordinates: drop the axis on which the normal is largest.
+    int axis = 0;
+    if (std::fabs(n[1]) > std::fabs(n[axis]))
+        axis = 1;
+    if (std::fabs(n[2]) > std::fabs(n[axis]))
+        axis = 2;
+    const int a0 = (axis + 1) % 3;
+    const int a1 = (axis + 2) % 3;
+    double mine[3][2];
+    double theirs[3][2];
+    for (int i = 0; i < 3; ++i) {
+        mine[i][0] = corners[3 * i + a0];
+        mine[i][1] = corners[3 * i + a1];
+        theirs[i][0] = other.corners[3 * i + a0];
+        theirs[i][1] = other.corners[3 * i + a1];
+    }
+    // Separating edges: an edge of either triangle whose line leaves the other triangle
+    // wholly on the far side of its own third corner, or on the line.
+    const auto separates = [&](const double (*t)[2], const double (*s)[2]) {
+        for (int i = 0; i < 3; ++i) {
+            const double* p = t[i];
+            const double* q = t[(i + 1) % 3];
+            const double* r = t[(i + 2) % 3];
+            const double ex = q[0] - p[0];
+            const double ey = q[1] - p[1];
+            const double edge = std::hypot(ex, ey);
+            if (!(edge > 1e-12))
+                continue;
+            const auto side = [&](const double* x) {
+                return (ex * (x[1] - p[1]) - ey * (x[0] - p[0])) / edge;
+            };
+            const double own = side(r);
+            if (std::fabs(own) < 1e-12)
+                continue;
+            const double sign = own > 0.0 ? 1.0 : -1.0;
+            const double scale = std::fabs(own);
+            bool apart = true;
+            for (int j = 0; j < 3 && apart; ++j)
+                apart = sign * side(s[j]) <= kTouchTolerance * scale;
+            if (apart)
+                return true;
+        }
+        return false;
+    };
+    return !separates(mine, theirs) && !separates(theirs, mine);
+}
+
 bool BMTriangle::intersect2DX(const BMTriangle& other) const
 {
     const BMTriangle projected = planeProject(other);

@@ -79,6 +79,9 @@ public:
     bool intersect(const BMTriangle& other, double p[3], double q[3], bool* coplanar,
                    bool retry) const;
     bool intersect2D(const BMTriangle& other) const;
+    // True when both triangles lie in one plane (within 0.001) and their interiors
+    // share an area: touching along an edge or at a corner is no overlap.
+    bool overlapCoplanar(const BMTriangle& other) const;
     bool intersect2D(const double p[3], const double q[3], double a[3], double b[3]) const;
     std::vector<BMTriangle> explode(const double c[3]) const;
     std::vector<BMTriangle> explode() const;

@@ -380,6 +380,49 @@ TEST(TruncatedPrism, MeshTestSeesFacesCrossingTheMesh)
     EXPECT_FALSE(prism.intersect(far, true));
 }
 
+TEST(TruncatedPrism, MeshTestSeesAPrismFoldedOverItsNeighbour)
+{
+    // The neighbour (50,0), (50,100), (100,50), every face in the mesh; the candidates
+    // grow from its side (50,0)-(100,50), which they leave open.
+    TruncatedPrism neighbour;
+    neighbour.setFromIntervals(vertical(0, "a", 50, 0), vertical(1, "b", 50, 100),
+                               vertical(2, "c", 100, 50));
+    BMMesh mesh(0.1);
+    BMTriangle top;
+    BMTriangle bottom;
+    neighbour.getTriangles(&top, &bottom);
+    mesh.addTriangle(top);
+    mesh.addTriangle(bottom);
+    neighbour.getSideTriangles(&mesh, true);
+    IntervalsIndex noHoles;
+
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+        bool crosses;
+    };
+    const Case cases[] = {
+        // Back over the neighbour: inside it, touching it everywhere.
+        {"folded onto (50,50)", 50, 50, true},
+        {"folded onto (70,50)", 70, 50, true},
+        // On the far side of the common side.
+        {"beside it at (100,0)", 100, 0, false},
+        {"beside it at (90,10)", 90, 10, false},
+    };
+    for (const Case& c : cases) {
+        TruncatedPrism candidate;
+        candidate.setFromIntervals(vertical(0, "a", 50, 0), vertical(2, "c", 100, 50),
+                                   vertical(3, "d", c.x, c.y));
+        candidate.setSideOpen(true, false, false);
+        EXPECT_EQ(candidate.intersect(mesh, true), c.crosses) << c.name;
+        // Without the plan test only true crossings count, and there are none.
+        EXPECT_FALSE(candidate.intersect(mesh, false)) << c.name;
+        double quality = 0.0;
+        EXPECT_EQ(candidate.test(mesh, noHoles, &quality, false), !c.crosses) << c.name;
+    }
+}
+
 TEST(TruncatedPrism, HolesOfOtherDrillHolesMustNotPassThrough)
 {
     IntervalsIndex index;
@@ -406,6 +449,35 @@ TEST(TruncatedPrism, HolesOfOtherDrillHolesMustNotPassThrough)
     const double g2[3] = {5, 0.005, -10};
     grazing.addInterval(0, g1, 30, g2, "e", false);
     EXPECT_TRUE(unchecked.test(mesh, grazing, &quality, true));
+}
+
+TEST(TruncatedPrism, HoleLyingInASideFaceCounts)
+{
+    // Side (0,0)-(10,0) of the standard prism lies in the plane y = 0, z 0 to 10.
+    struct Case {
+        const char* name;
+        double x;
+        double y;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"in the face, mid-side", 5, 0, false},
+        {"in the face, near a corner", 0.5, 0, false},
+        {"in the plane beyond the side", 15, 0, true},
+        {"along the side's edge (another hole on a corner)", 10, 0, true},
+        {"a hair off the plane, grazing the caps", 5, 0.005, true},
+    };
+    BMMesh mesh(0.1);
+    for (const Case& c : cases) {
+        IntervalsIndex index;
+        const double from[3] = {c.x, c.y, 20};
+        const double to[3] = {c.x, c.y, -10};
+        index.addInterval(0, from, 30, to, "d", false);
+        TruncatedPrism prism = standard();
+        double quality = -1;
+        EXPECT_EQ(prism.test(mesh, index, &quality, true), c.passes) << c.name;
+        EXPECT_EQ(prism.getCrossedHole(), c.passes ? "" : "D") << c.name;
+    }
 }
 
 TEST(TruncatedPrism, TestingBuildersBuildOnlyWhatPasses)

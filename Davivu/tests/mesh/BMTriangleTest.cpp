@@ -154,3 +154,35 @@ TEST(BMTriangle, ExplodeDropsDegeneratePieces)
     const double onEdge[3] = {1.5, 0, 0};
     EXPECT_EQ(t.explode(onEdge).size(), 2u);
 }
+
+TEST(BMTriangle, CoplanarOverlapNeedsSharedArea)
+{
+    // The right triangle (50,0), (50,100), (100,50) at z = -90, and others against it.
+    const BMTriangle big = make(50, 0, -90, 50, 100, -90, 100, 50, -90);
+    struct Case {
+        const char* name;
+        BMTriangle other;
+        bool overlap;
+    };
+    const Case cases[] = {
+        // Folded back across the shared edge (50,0)-(100,50): wholly inside.
+        {"inside, two edges shared", make(50, 0, -90, 50, 50, -90, 100, 50, -90), true},
+        // Across the shared edge, on the far side: a proper neighbour.
+        {"neighbour across an edge", make(50, 0, -90, 100, 50, -90, 100, 0, -90), false},
+        {"touching at a corner", make(100, 50, -90, 150, 50, -90, 150, 100, -90), false},
+        {"partly over an edge", make(40, 40, -90, 60, 40, -90, 40, 60, -90), true},
+        {"apart in the plane", make(200, 0, -90, 250, 0, -90, 200, 50, -90), false},
+        {"same triangle reversed", make(100, 50, -90, 50, 100, -90, 50, 0, -90), true},
+        {"covering it", make(0, -100, -90, 0, 200, -90, 200, 50, -90), true},
+        // A hair away from the plane still counts; a parallel plate 1 m away does not.
+        {"0.0005 above", make(60, 40, -89.9995, 70, 40, -89.9995, 60, 50, -89.9995), true},
+        {"1 m above", make(60, 40, -89, 70, 40, -89, 60, 50, -89), false},
+        // Standing across the plane, not in it.
+        {"crossing the plane", make(60, 40, -95, 70, 40, -85, 60, 50, -90), false},
+        {"degenerate", make(60, 40, -90, 70, 40, -90, 80, 40, -90), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(big.overlapCoplanar(c.other), c.overlap) << c.name;
+        EXPECT_EQ(c.other.overlapCoplanar(big), c.overlap) << c.name << " (swapped)";
+    }
+}

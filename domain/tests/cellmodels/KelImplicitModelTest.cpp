@@ -229,11 +229,10 @@ bool insideTop(const KelImplicitCell& cell, double x, double y)
     return true;
 }
 
-// Held back: the expansion takes H12 before H11 from the corner cell (shape deviation
-// 0.414 against 0.423), then grows a cell folded back inside its neighbour across their
-// shared side, which the prism test against the mesh lets through. The cells add up to
-// 100,000 m3 while they cover only 87,500.
-TEST(KelImplicitModel, DISABLED_ExpansionTilesTheNineHoleGridOnce)
+// The corner cell scores H12 before H11 (shape deviation 0.414 against 0.423); the cell
+// it would make has H11 in its side face and is refused, and no cell may fold back over
+// its neighbour: eight cells of 12,500 m3 cover the square once.
+TEST(KelImplicitModel, ExpansionTilesTheNineHoleGridOnce)
 {
     const Grid g = grid(3, 50);
     KelImplicitModel model;
@@ -243,6 +242,7 @@ TEST(KelImplicitModel, DISABLED_ExpansionTilesTheNineHoleGridOnce)
     std::vector<KelImplicitCell> added;
     EXPECT_TRUE(model.expand(start, &added, "Grid"));
     EXPECT_EQ(model.sizeCells(), 8u);
+    EXPECT_NEAR(model.getVolume(), 100000, 1e-6);
     std::vector<KelImplicitCell> cells;
     model.getCells(&cells);
     // Every point of the 100 m square (off the 50 m lines and diagonals) lies in one cell.
