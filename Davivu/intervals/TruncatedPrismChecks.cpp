@@ -82,11 +82,6 @@ bool TruncatedPrism::intersect(BMMesh& mesh, bool planToo) const
 {
     if (mesh.intersect(top, planToo, false) || mesh.intersect(bottom, planToo, false))
         return true;
-    // A cap lying in the plane of a mesh triangle and sharing area with it: a prism folded
-    // back over its neighbour across their common side touches the neighbour everywhere
-    // and crosses none of its faces. Side faces may coincide with a neighbour's side.
-    if (planToo && (capOverlapsMesh(mesh, top) || capOverlapsMesh(mesh, bottom)))
-        return true;
     std::vector<BMTriangle> sides;
     getSideTriangles(&sides, false);
     for (const BMTriangle& t : sides)
@@ -233,7 +228,11 @@ bool TruncatedPrism::test(BMMesh& mesh, IntervalsIndex& index, double* quality, 
     if (autoIntersect())
         return false;
     const bool volume = defineVolume(quality, kCapTolerance);
-    const bool crossesMesh = intersect(mesh, true);
+    // A cap lying in the plane of a mesh triangle and sharing area with it: a prism folded
+    // back over its neighbour across their common side touches the neighbour everywhere
+    // and crosses none of its faces. Side faces may coincide with a neighbour's side.
+    const bool crossesMesh = intersect(mesh, true) || capOverlapsMesh(mesh, top) ||
+                             capOverlapsMesh(mesh, bottom);
     if (!checkHoles || testHoleIntersection(index))
         return volume && !crossesMesh;
     return false;

@@ -380,7 +380,7 @@ TEST(TruncatedPrism, MeshTestSeesFacesCrossingTheMesh)
     EXPECT_FALSE(prism.intersect(far, true));
 }
 
-TEST(TruncatedPrism, MeshTestSeesAPrismFoldedOverItsNeighbour)
+TEST(TruncatedPrism, FullTestRefusesAPrismFoldedOverItsNeighbour)
 {
     // The neighbour (50,0), (50,100), (100,50), every face in the mesh; the candidates
     // grow from its side (50,0)-(100,50), which they leave open.
@@ -415,8 +415,7 @@ TEST(TruncatedPrism, MeshTestSeesAPrismFoldedOverItsNeighbour)
         candidate.setFromIntervals(vertical(0, "a", 50, 0), vertical(2, "c", 100, 50),
                                    vertical(3, "d", c.x, c.y));
         candidate.setSideOpen(true, false, false);
-        EXPECT_EQ(candidate.intersect(mesh, true), c.crosses) << c.name;
-        // Without the plan test only true crossings count, and there are none.
+        // No face crosses the neighbour's: the folded prism only touches it.
         EXPECT_FALSE(candidate.intersect(mesh, false)) << c.name;
         double quality = 0.0;
         EXPECT_EQ(candidate.test(mesh, noHoles, &quality, false), !c.crosses) << c.name;
