@@ -5,9 +5,9 @@
 
 namespace {
 // Work of a relabel beyond its scan; between two global relabellings the work may reach
-// twice the graph's size (6 per vertex, 1 per edge half).
+// the graph's size (6 per vertex, 1 per edge half).
 constexpr long long kPseudoRelabelWork = 12;
-constexpr long long kPseudoGlobalShare = 2;
+constexpr long long kPseudoGlobalShare = 1;
 constexpr int32_t kPseudoStopPoll = 1024; // tree steps
 constexpr int32_t kTerminalLabel = std::numeric_limits<int32_t>::max();
 } // namespace
@@ -92,6 +92,44 @@ void Pseudoflow::removeChild(int32_t child)
     m_parent[child] = -1;
 }
 
+void Pseudoflow::linkLabel(int32_t v)
+{
+    const int32_t label = m_label[v];
+    const int32_t first = m_labelFirst[label];
+    m_labelPrev[v] = -1;
+    m_labelNext[v] = first;
+    if (first >= 0)
+        m_labelPrev[first] = v;
+    m_labelFirst[label] = v;
+    m_topLabel = std::max(m_topLabel, label);
+}
+
+void Pseudoflow::unlinkLabel(int32_t v)
+{
+    const int32_t prev = m_labelPrev[v], next = m_labelNext[v];
+    if (prev >= 0)
+        m_labelNext[prev] = next;
+    else
+        m_labelFirst[m_label[v]] = next;
+    if (next >= 0)
+        m_labelPrev[next] = prev;
+}
+
+// Labels never fall by more than one along a residual arc: with no vertex at `label`,
+// the vertices above it reach no vertex short of flow. They are set aside for good (strong
+// roots leave their buckets): their excesses go back to the source in the end.
+void Pseudoflow::gap(int32_t label)
+{
+    for (int32_t l = label + 1; l <= m_topLabel; ++l) {
+        for (int32_t v = m_labelFirst[l]; v >= 0; v = m_labelNext[v]) {
+            removeRoot(v);
+            m_label[v] = m_frozen;
+        }
+        m_labelFirst[l] = -1;
+    }
+    m_topLabel = label;
+}
+
 void Pseudoflow::addRoot(int32_t v)
 {
     const int32_t label = m_label[v];
@@ -125,16 +163,18 @@ void Pseudoflow::removeRoot(int32_t v)
 // vertices keep what this leaves them as excess or deficit.
 void Pseudoflow::saturateTerminals()
 {
+    m_saturatedOut = 0;
+    m_saturatedIn = 0;
     for (int64_t e = m_a.firstEdge[m_source], end = m_a.firstEdge[m_source + 1]; e < end; ++e) {
         const int32_t w = m_a.head[e];
         const long long amount = m_a.residual[e];
         if (w == m_source || amount <= 0)
             continue;
         push(e, amount);
+        m_saturatedOut += amount;
         if (w != m_sink)
             m_excess[w] += amount;
     }
-    m_saturated = 0;
     for (int64_t e = m_a.firstEdge[m_sink], end = m_a.firstEdge[m_sink + 1]; e < end; ++e) {
         const int32_t w = m_a.head[e];
         if (w == m_sink || w == m_source || !(m_a.flags[e] & m_a.pairOpen))
@@ -143,71 +183,43 @@ void Pseudoflow::saturateTerminals()
         const long long amount = m_a.residual[into];
         push(into, amount);
         m_excess[w] -= amount;
-        m_saturated += amount;
+        m_saturatedIn += amount;
     }
-    m_deficit = 0;
-    for (int32_t v = 0; v < m_n; ++v)
-        if (m_excess[v] < 0)
-            m_deficit -= m_excess[v];
 }
 
-void Pseudoflow::classify()
-{
-    // Roots first found by walking up; the status then spreads down the walked path.
-    int32_t* stack = m_queue.data();
-    std::fill(m_strong.begin(), m_strong.end(), 2); // unknown
-    for (int32_t v = 0; v < m_n; ++v) {
-        if (m_strong[v] != 2)
-            continue;
-        int32_t depth = 0;
-        int32_t x = v;
-        while (m_strong[x] == 2 && m_parent[x] >= 0) {
-            stack[depth++] = x;
-            x = m_parent[x];
-        }
-        const uint8_t status = m_strong[x] != 2 ? m_strong[x] : (m_excess[x] > 0 ? 1 : 0);
-        m_strong[x] = status;
-        while (depth > 0)
-            m_strong[stack[--depth]] = status;
-    }
-    m_strong[m_source] = 0;
-    m_strong[m_sink] = 0;
-}
-
-// Exact residual distances to the weak vertices (0) over strong vertices; strong vertices
-// without a path get m_frozen. A vertex labelled below its parent is then split off with
-// its subtree (it holds no excess, so the part becomes a weak tree), which keeps labels
-// from decreasing down every tree.
+// Exact residual distances to the vertices short of flow (0); the vertices without a
+// path get m_frozen. A vertex labelled below its parent is then split off with its
+// subtree (it holds no excess, so the part becomes a weak tree of no deficit), which keeps
+// labels from decreasing down every tree.
+template <bool kPull>
 void Pseudoflow::globalRelabel()
 {
-    classify();
     const int64_t* first = m_a.firstEdge;
     const int32_t* head = m_a.head;
     const uint8_t* flags = m_a.flags;
     const uint8_t open = m_a.pairOpen;
     int32_t* label = m_label.data();
-    const uint8_t* strong = m_strong.data();
     int32_t* queue = m_queue.data();
     int32_t front = 0, back = 0;
     for (int32_t v = 0; v < m_n; ++v) {
         if (v == m_source || v == m_sink) {
             label[v] = kTerminalLabel;
-        } else if (strong[v]) {
-            label[v] = m_frozen;
-        } else {
+        } else if (m_excess[v] < 0) {
             label[v] = 0;
             queue[back++] = v;
+        } else {
+            label[v] = m_frozen;
         }
     }
     while (front < back) {
         const int32_t v = queue[front++];
         const int32_t next = label[v] + 1;
         for (int64_t e = first[v], end = first[v + 1]; e < end; ++e) {
-            // head[e] reaches v through the pair of e.
-            if (!(flags[e] & open))
+            // head[e] reaches v through the pair of e (pulling, through e reversed).
+            if (kPull ? m_a.residual[e] <= 0 : !(flags[e] & open))
                 continue;
             const int32_t u = head[e];
-            if (strong[u] && label[u] == m_frozen) {
+            if (label[u] == m_frozen) {
                 label[u] = next;
                 queue[back++] = u;
             }
@@ -215,6 +227,10 @@ void Pseudoflow::globalRelabel()
     }
     std::fill(m_bucketFirst.begin(), m_bucketFirst.end(), -1);
     std::fill(m_inBucket.begin(), m_inBucket.end(), 0);
+    std::fill(m_labelFirst.begin(), m_labelFirst.end(), -1);
+    m_topLabel = 0;
+    for (int32_t x = 0; x < back; ++x)
+        linkLabel(queue[x]);
     m_lowest = m_frozen;
     for (int32_t v = 0; v < m_n; ++v) {
         m_current[v] = first[v];
@@ -228,31 +244,21 @@ void Pseudoflow::globalRelabel()
     m_work = 0;
 }
 
-bool Pseudoflow::isCut()
-{
-    classify();
-    for (int32_t v = 0; v < m_n; ++v) {
-        if (!m_strong[v] || v == m_source || v == m_sink)
-            continue;
-        for (int64_t e = m_a.firstEdge[v], end = m_a.firstEdge[v + 1]; e < end; ++e) {
-            const int32_t w = m_a.head[e];
-            if (m_a.residual[e] > 0 && !m_strong[w] && w != m_source && w != m_sink)
-                return false;
-        }
-    }
-    return true;
-}
-
 // Depth first through the vertices of r's tree that share its label, children before
 // their parent: each looks for a residual arc to a vertex one label below (weak, since no
 // strong vertex is labelled below r), and is relabelled when it has none. Children of a
 // vertex are relabelled before it, so labels keep growing down the tree.
+template <bool kPull>
 void Pseudoflow::processTree(int32_t r)
 {
     const int32_t level = m_label[r];
     const int64_t* first = m_a.firstEdge;
     const int32_t* head = m_a.head;
     const long long* residual = m_a.residual;
+    const uint8_t* flags = m_a.flags;
+    const uint8_t open = m_a.pairOpen;
+    // Pulling, the arcs are reversed: e's residual capacity is that of its pair.
+    auto residualArc = [&](int64_t e) { return kPull ? (flags[e] & open) != 0 : residual[e] > 0; };
     const int32_t* label = m_label.data();
     int32_t depth = 0;
     m_stackNode[0] = r;
@@ -270,28 +276,62 @@ void Pseudoflow::processTree(int32_t r)
             ++depth;
             continue;
         }
+        // The first admissible arc from the current one; on the way, the lowest label
+        // across a residual arc, for the relabel.
         const int64_t end = first[x + 1];
-        int64_t e = m_current[x];
-        for (; e < end; ++e)
-            if (residual[e] > 0 && label[head[e]] == level - 1)
+        const int64_t from = m_current[x];
+        int32_t lowest = m_frozen;
+        int64_t at = from;
+        int64_t e = from;
+        for (; e < end; ++e) {
+            if (!residualArc(e))
+                continue;
+            const int32_t l = label[head[e]];
+            if (l == level - 1)
                 break;
-        m_work += e - m_current[x];
+            if (l < lowest) {
+                lowest = l;
+                at = e;
+            }
+        }
+        m_work += e - from;
         if (e < end) {
             m_current[x] = e;
-            merge(depth, e);
+            merge<kPull>(depth, e);
             return;
         }
         m_work += kPseudoRelabelWork;
         if (x == r)
             removeRoot(r);
-        m_label[x] = level + 1 < m_frozen ? level + 1 : m_frozen;
-        m_current[x] = first[x];
+        unlinkLabel(x);
+        if (m_labelFirst[level] < 0) {
+            // Nothing left at this label: what lies above reaches no vertex below it.
+            gap(level);
+            m_label[x] = m_frozen;
+            return;
+        }
+        // One above the lowest neighbour across a residual arc, but never above a child.
+        for (int64_t f = first[x]; f < from; ++f) {
+            if (residualArc(f) && label[head[f]] < lowest) {
+                lowest = label[head[f]];
+                at = f;
+            }
+        }
+        m_work += from - first[x];
+        int32_t next = lowest < m_frozen ? lowest + 1 : m_frozen;
+        for (int32_t c = m_firstChild[x]; c >= 0; c = m_nextSibling[c])
+            next = std::min(next, label[c]);
+        m_label[x] = next;
+        m_current[x] = at;
+        if (next < m_frozen)
+            linkLabel(x);
         if (x == r)
             addRoot(r);
         --depth;
     }
 }
 
+template <bool kPull>
 void Pseudoflow::merge(int32_t depth, int64_t e)
 {
     const int32_t* path = m_stackNode.data();
@@ -329,7 +369,7 @@ void Pseudoflow::merge(int32_t depth, int64_t e)
                 addRoot(x);
             break;
         }
-        const int64_t h = m_parentEdge[x];
+        const int64_t h = kPull ? static_cast<int64_t>(m_a.pair[m_parentEdge[x]]) : m_parentEdge[x];
         const long long room = m_a.residual[h];
         if (room >= amount) {
             push(h, amount);
@@ -465,8 +505,10 @@ long long Pseudoflow::run(int32_t source, int32_t sink, const StopCheck& stop,
     m_excess.assign(n, 0);
     m_label.assign(n, 0);
     m_current.assign(n, 0);
-    m_strong.assign(n, 0);
     m_bucketFirst.assign(n + 2, -1);
+    m_labelFirst.assign(n + 2, -1);
+    m_labelNext.assign(n, -1);
+    m_labelPrev.assign(n, -1);
     m_bucketNext.assign(n, -1);
     m_bucketPrev.assign(n, -1);
     m_inBucket.assign(n, 0);
@@ -477,11 +519,39 @@ long long Pseudoflow::run(int32_t source, int32_t sink, const StopCheck& stop,
     m_onPath.assign(n, 0);
     const long long before = flowOut();
 
+    // Pulling solves the reversed graph from the sink, whose arcs carry less: excesses
+    // and deficits trade places.
+    const bool pull = sinkSum(sink) < sourceSum(source);
     saturateTerminals();
+    if (pull)
+        for (long long& x : m_excess)
+            x = -x;
+    m_deficit = 0;
+    for (int32_t v = 0; v < m_n; ++v)
+        if (v != m_source && v != m_sink && m_excess[v] < 0)
+            m_deficit -= m_excess[v];
+    m_saturated = pull ? m_saturatedIn : m_saturatedOut;
+    if (pull)
+        search<true>(stop, progress, before);
+    else
+        search<false>(stop, progress, before);
+    if (pull)
+        for (long long& x : m_excess)
+            x = -x;
+    settle<false>();
+    settle<true>();
+    return flowOut() - before;
+}
+
+template <bool kPull>
+void Pseudoflow::search(const StopCheck& stop, const Progress& progress, long long before)
+{
     m_workLimit = kPseudoGlobalShare * (6LL * m_n + m_a.firstEdge[m_n]);
-    globalRelabel();
+    globalRelabel<kPull>();
+    if (stop && stop())
+        m_stopped = true;
     int32_t untilPoll = kPseudoStopPoll;
-    for (;;) {
+    while (!m_stopped) {
         if (stop && --untilPoll == 0) {
             untilPoll = kPseudoStopPoll;
             if (stop()) {
@@ -491,20 +561,13 @@ long long Pseudoflow::run(int32_t source, int32_t sink, const StopCheck& stop,
         }
         while (m_lowest < m_frozen && m_bucketFirst[m_lowest] < 0)
             ++m_lowest;
-        if (m_lowest >= m_frozen) {
-            if (isCut())
-                break;
-            globalRelabel();
-            continue;
-        }
-        processTree(m_bucketFirst[m_lowest]);
+        if (m_lowest >= m_frozen)
+            break;
+        processTree<kPull>(m_bucketFirst[m_lowest]);
         if (m_work > m_workLimit) {
-            globalRelabel();
+            globalRelabel<kPull>();
             if (progress)
                 progress(before + m_saturated - m_deficit);
         }
     }
-    settle<false>();
-    settle<true>();
-    return flowOut() - before;
 }

@@ -10,14 +10,17 @@
 // The arcs of the source and the sink are saturated at once; every other vertex then
 // holds an excess (strong) or a deficit or nothing (weak). The vertices form a forest in
 // which only roots are unbalanced; a tree is strong when its root's excess is positive.
-// A strong tree of lowest label sends its root's excess along its tree path and a
-// residual arc into a weak tree, up to that tree's root, splitting off what a saturated
-// edge holds back. When no residual arc leads from a strong vertex to a weak one the
-// strong vertices are a minimum cut's source side; the excesses then flow back to the
-// source and the deficits are cleared towards the sink, leaving a flow.
+// The strong tree of lowest label sends its root's excess down its tree path, across a
+// residual arc into a weak tree and up to that tree's root, splitting off at an edge that
+// cannot carry it all the part that keeps the rest. When no excess can reach a deficit
+// along residual arcs the flow into the sink, less the deficits, is a minimum cut's
+// capacity; the excesses then flow back to the source and the deficits are cleared
+// towards the sink, leaving a maximum flow.
 //
-// Labels are lower bounds on the residual distance to a weak vertex, recomputed
-// breadth first now and then; along every tree path from the root they never decrease.
+// Labels are lower bounds on the residual distance to a vertex short of flow, recomputed
+// breadth first now and then, with the gap rule; along every tree path from the root
+// they never decrease. The search runs from the terminal whose arcs carry less: from
+// the sink it solves the reversed graph.
 class Pseudoflow {
 public:
     // Edge halves of vertex v: [firstEdge[v], firstEdge[v + 1]); pair[e] is the other half
@@ -60,18 +63,24 @@ private:
     void push(int64_t e, long long amount);
 
     void saturateTerminals();
-    // Marks every vertex of a strong tree in m_strong.
-    void classify();
+    // Pulling (kPull), the solve runs on the reversed graph: the residual capacity of
+    // an edge half is that of its pair.
+    template <bool kPull>
+    void search(const StopCheck& stop, const Progress& progress, long long before);
+    template <bool kPull>
     void globalRelabel();
-    // True when no residual arc leads from a strong vertex to a weak one.
-    bool isCut();
     // Looks for a merger from the tree of root r at its label; relabels what finds none.
+    template <bool kPull>
     void processTree(int32_t r);
     // The tree path m_stackNode[0, depth) (root first) and edge e from its last vertex.
+    template <bool kPull>
     void merge(int32_t depth, int64_t e);
 
     void addChild(int32_t parent, int32_t child);
     void removeChild(int32_t child);
+    void linkLabel(int32_t v);
+    void unlinkLabel(int32_t v);
+    void gap(int32_t label);
     void addRoot(int32_t v);
     void removeRoot(int32_t v);
 
@@ -93,18 +102,21 @@ private:
     maxflow::LargeArray<long long> m_excess;
     maxflow::LargeArray<int32_t> m_label;
     maxflow::LargeArray<int64_t> m_current;
-    maxflow::LargeArray<uint8_t> m_strong;
     // Strong roots below m_frozen by label (doubly linked); m_inBucket marks them.
     maxflow::LargeArray<int32_t> m_bucketFirst, m_bucketNext, m_bucketPrev;
     maxflow::LargeArray<uint8_t> m_inBucket;
     int32_t m_lowest = 0; // lowest label that may hold a strong root
+    // Every vertex below m_frozen by label (doubly linked), terminals aside.
+    maxflow::LargeArray<int32_t> m_labelFirst, m_labelNext, m_labelPrev;
+    int32_t m_topLabel = 0;
     maxflow::LargeArray<int32_t> m_queue;
     // The tree path of processTree: vertices and the next child to look at.
     maxflow::LargeArray<int32_t> m_stackNode, m_stackChild;
     maxflow::LargeArray<int64_t> m_path;
     maxflow::LargeArray<uint8_t> m_onPath;
     long long m_deficit = 0; // the deficits of the weak roots, summed
-    long long m_saturated = 0; // what the sink's arcs took at the start
+    long long m_saturatedOut = 0, m_saturatedIn = 0; // what the terminals' arcs took
+    long long m_saturated = 0; // that of the terminal the search starts from
     long long m_work = 0;
     long long m_workLimit = 0;
     bool m_stopped = false;
