@@ -45,6 +45,8 @@ PACKAGES=(
   gnuplot-nox
   # readers nobody here wrote, used by the tests on the files we write
   python3-xlrd assimp-utils python3-meshio python3-ezdxf python3-numpy python3-shapely python3-openpyxl python3-xlwt libxml2-utils
+  # renders the PostScript plot files, and reads the rendered pages, in the plot tests
+  ghostscript libpng-dev
   # renders the column layout view through its stylesheet in the tests
   xsltproc
   # references for the learners: scikit-learn, SciPy and Biopython

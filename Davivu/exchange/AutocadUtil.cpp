@@ -362,6 +362,24 @@ void AutocadUtil::addVertex(std::ostream& out, std::string layer, double x, doub
     }
 }
 
+void AutocadUtil::startPolyline(std::ostream& out, const std::string& layer,
+                                const std::string& lineType, double width, int32_t colour,
+                                bool is3D)
+{
+    out << "  0\nPOLYLINE\n  6\n" << lineType << "\n  8\n" << layer << "\n 40\n" << width
+        << "\n 41\n" << width << "\n 62\n" << colour << "\n 66\n     1\n 70\n"
+        << (is3D ? "     8\n" : "     0\n");
+}
+
+void AutocadUtil::addVertex(std::ostream& out, const std::string& layer, double x, double y,
+                            double z, bool is3D)
+{
+    out << "  0\nVERTEX\n  8\n" << layer << "\n 70\n" << (is3D ? "    32\n" : "    0\n")
+        << " 10\n" << x << "\n 20\n" << y << '\n';
+    if (is3D)
+        out << " 30\n" << z << '\n';
+}
+
 void AutocadUtil::endPolyline(std::ostream& out)
 {
     dxfLine(out, "  0");
@@ -382,8 +400,9 @@ void AutocadUtil::writeText(std::ostream& out, std::string layer, double x, doub
     }
     dxfLine(out, "  8");
     dxfLine(out, layer);
-    const std::pair<const char*, double> place[] = {{" 10", x}, {" 11", x}, {" 20", y},
-                                                    {" 21", y}, {" 30", z}, {" 31", z},
+    // Each point whole (10, 20, 30, then 11, 21, 31): readers take a point's codes in a row.
+    const std::pair<const char*, double> place[] = {{" 10", x}, {" 20", y}, {" 30", z},
+                                                    {" 11", x}, {" 21", y}, {" 31", z},
                                                     {" 40", height}};
     for (const auto& [code, v] : place) {
         dxfLine(out, code);

@@ -20,6 +20,12 @@ public:
     // Switches the stream to fixed notation with 15 decimals for the rest of its life.
     static void addVertex(std::ostream& out, std::string layer, double x, double y, double z,
                           bool is3D, std::string extra);
+    // Short forms for plot writers with binary files: lines end in a line feed alone, doubles
+    // take the stream's current format, and there is no extra text or closed flag.
+    static void startPolyline(std::ostream& out, const std::string& layer,
+                              const std::string& lineType, double width, int32_t colour, bool is3D);
+    static void addVertex(std::ostream& out, const std::string& layer, double x, double y,
+                          double z, bool is3D);
     static void endPolyline(std::ostream& out);
     static void writeText(std::ostream& out, std::string layer, double x, double y, double z,
                           double rotation, double height, long colour, std::string style,

@@ -39,8 +39,9 @@ void KelL3d::buildTemplate()
     const std::vector<std::string> names{"ix", "iy", "iz"};
     const std::vector<int32_t> types(3, KelFlatEditor::FIELD_TYPE_LONG);
     const std::vector<double> missing(3, -999.0);
-    exportKuff->setMembers(names, types, missing);
+    // The format first: the members take their widths and positions from it.
     exportKuff->setFormat(0, 0, 3, 0, 0);
+    exportKuff->setMembers(names, types, missing);
 }
 
 void KelL3d::setSerialMode(int32_t mode)

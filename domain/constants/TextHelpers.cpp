@@ -178,23 +178,64 @@ int promptFileName(const char* title, const char* defaultExtension, const std::u
     return 1;
 }
 
+namespace {
+const std::string& tokenBlanks()
+{
+    static const std::string blanks = " \t\r\n";
+    return blanks;
+}
+} // namespace
+
+std::string takeToken(std::string& text, std::string delimiter, bool trim)
+{
+    if (delimiter.empty())
+        return {};
+    std::string token;
+    const size_t found = text.find(delimiter);
+    if (found == std::string::npos) {
+        token = std::move(text);
+        text.clear();
+    } else {
+        token = text.substr(0, found);
+        text.erase(0, found + delimiter.size());
+    }
+    if (trim) {
+        token = trimString(token, tokenBlanks());
+        text = trimString(text, tokenBlanks());
+    }
+    return token;
+}
+
 void splitByDelimiter(std::string text, std::vector<std::string>* pieces, std::string delimiter, bool trim)
 {
     if (!pieces)
         return;
-    pieces->clear();
-    static const std::string blanks = " \t\r\n";
     if (trim)
-        text = trimString(text, blanks);
+        text = trimString(text, tokenBlanks());
+    pieces->clear();
     if (text.empty())
         return;
-    auto add = [&](std::string piece) { pieces->push_back(trim ? trimString(piece, blanks) : std::move(piece)); };
-    size_t start = 0;
     if (!delimiter.empty()) {
-        for (size_t found = text.find(delimiter); found != std::string::npos; found = text.find(delimiter, start)) {
-            add(text.substr(start, found - start));
-            start = found + delimiter.size();
-        }
+        while (!text.empty() && text.size() >= delimiter.size() &&
+               text.find(delimiter) != std::string::npos)
+            pieces->push_back(takeToken(text, delimiter, trim));
     }
-    add(text.substr(start));
+    pieces->push_back(std::move(text));
+}
+
+std::string replaceAll(std::string text, std::string find, std::string replacement)
+{
+    if (find.empty())
+        return text;
+    size_t p = text.find(find);
+    while (p != std::string::npos) {
+        text.replace(p, find.size(), replacement);
+        if (text.size() < find.size())
+            break;
+        p += replacement.size();
+        if (text.size() - p < find.size())
+            break;
+        p = text.find(find, p);
+    }
+    return text;
 }

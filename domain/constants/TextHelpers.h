@@ -37,8 +37,19 @@ std::string trimString(const std::string& text, const std::string& characters);
 int promptFileName(const char* title, const char* defaultExtension, const std::u16string& filter,
                    char* path, int save, int* filterIndex, size_t pathCapacity = 1024);
 
-// Empties pieces, then cuts text at every occurrence of delimiter and appends the pieces
-// in order, the rest after the last delimiter last. With trim, blanks, tabs, carriage
-// returns and line feeds are cut from both ends of the text first and of each piece.
-// An empty text (after trimming) gives no piece; an empty delimiter cuts nothing.
+// Byte-oriented token helpers: a delimiter or search text matches as an exact byte sequence.
+// Trimming removes blanks, tabs, carriage returns and line feeds from both ends.
+
+// Cuts the text before the first delimiter off and returns it; the text loses that token and
+// the delimiter (all of it when no delimiter occurs). With trim, the token and then the rest
+// are trimmed. An empty delimiter gives an empty token and leaves the text as it was.
+std::string takeToken(std::string& text, std::string delimiter, bool trim);
+
+// Empties pieces, then takes tokens off the (with trim: trimmed) text while the delimiter
+// occurs in it and appends the rest last, so a text ending with the delimiter gives an empty
+// last piece. An empty text gives no piece; an empty delimiter gives the whole text.
 void splitByDelimiter(std::string text, std::vector<std::string>* pieces, std::string delimiter, bool trim);
+
+// Every occurrence of find replaced, left to right without overlap; the search resumes behind
+// each replacement. An empty find leaves the text unchanged.
+std::string replaceAll(std::string text, std::string find, std::string replacement);

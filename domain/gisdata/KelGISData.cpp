@@ -1,5 +1,6 @@
 #include "gisdata/KelGISData.h"
 
+#include "gisdata/KelGISDataSet.h"
 #include "readers/DatabaseFileReader.h"
 #include "sql/KelSqlDriver.h"
 #include "sql/KelSqlResult.h"
@@ -93,6 +94,13 @@ void KelGISData::initialize(SqlDatabase* db)
     variableSize = false;
     fixedSize = 0;
     rowCursor.reset();
+    intervalTables = ColorTables();
+    dictionaryTables = ColorTables();
+    dictionaryTables.setGlobalDictionary(CadSearchDict());
+    dictionaryTables.addTable(ColorTable(true));
+    dictionaryTables.setCurrent(0);
+    intervalTables.useGlobal(true);
+    dictionaryTables.useGlobal(true);
     usingIntervalColor = true;
     importKuff = std::make_unique<KelUserFlatFile>();
     automaticIntervalLength = 3.0;
@@ -123,14 +131,41 @@ void KelGISData::serialize(std::iostream* stream, bool read, bool sized)
     inout(stream, m_tableName, "tableName", read);
     m_schema.setSerialMode(getSerialMode());
     m_schema.serialize(stream, read, sized);
-    // Colour tables are stored in the project database under this group id.
-    int32_t groupId = -1;
+    // The colour tables live in the project database under this group id.
+    int32_t groupId = intervalTables.getGroupID();
+    if (!read) {
+        if (groupId == -1 && (intervalTables.size() > 0 || dictionaryTables.size() > 0) && m_db)
+            groupId = intervalTables.findUniqueGroupID(m_db);
+        intervalTables.setGroupID(groupId);
+        dictionaryTables.setGroupID(groupId);
+    }
     inout(stream, groupId, "SearchColorID", read);
-    bool usingGlobal = true;
+    if (!read && m_db && groupId != -1) {
+        intervalTables.clear(m_db);
+        dictionaryTables.clear(m_db);
+        intervalTables.save(m_db);
+        dictionaryTables.save(m_db);
+    }
+    if (!read && intervalTables.size() == 0 && dictionaryTables.size() == 0) {
+        intervalTables.setGroupID(-1);
+        dictionaryTables.setGroupID(-1);
+    }
+    if (read) {
+        intervalTables.setGroupID(groupId);
+        dictionaryTables.setGroupID(groupId);
+        if (m_db && groupId != -1) {
+            intervalTables.load(m_db, true);
+            dictionaryTables.load(m_db, false);
+        }
+    }
+    bool usingGlobal = intervalTables.isUsingGlobal();
     inout(stream, usingGlobal, "UsingGlobalColor", read);
+    intervalTables.useGlobal(usingGlobal);
+    dictionaryTables.useGlobal(usingGlobal);
     inout(stream, usingIntervalColor, "UsingInterval", read);
-    int32_t currentInterval = 0;
+    int32_t currentInterval = intervalTables.getCurrent();
     inout(stream, currentInterval, "currentIntervalTable", read);
+    intervalTables.setCurrent(currentInterval);
     inout(stream, sizeVarName, "SphereVariable", read);
     if (!isFinished(stream, read, sized, start, blockSize)) {
         inout(stream, variableSize, "isVariableSize", read);
@@ -140,8 +175,9 @@ void KelGISData::serialize(std::iostream* stream, bool read, bool sized)
         importKuff->setSerialMode(getSerialMode());
         importKuff->serialize(stream, read, sized);
         inout(stream, log, "m_log", read);
-        int32_t currentDictionary = 0;
+        int32_t currentDictionary = dictionaryTables.getCurrent();
         inout(stream, currentDictionary, "currentDictionaryTable", read);
+        dictionaryTables.setCurrent(currentDictionary);
         inout(stream, automaticIntervalLength, "automaticIntervalLength", read);
         inout(stream, useAutomaticIntervalLength, "useAutomaticIntervalLength", read);
     }
@@ -154,6 +190,9 @@ void KelGISData::serialize(std::iostream* stream, bool read, bool sized)
 void KelGISData::setSchema(const KelSchema& schema)
 {
     KelTable::setSchema(schema);
+    const KelSchema colours = getSchemaForSearchColor();
+    intervalTables.setSchema(colours);
+    dictionaryTables.setSchema(colours);
     if (m_schema.getIndex(sizeVarName, true) >= 0)
         return;
     for (int32_t i = m_schema.size() - 1; i >= 0; --i) {
@@ -200,11 +239,7 @@ KelGISData* KelGISData::copyTable()
         m_sqlDriver->execute("INSERT INTO " + created + " SELECT * FROM " + m_tableName + ";");
     } catch (const std::exception&) {
     }
-    copy->sizeVarName = sizeVarName;
-    copy->variableSize = variableSize;
-    copy->fixedSize = fixedSize;
-    copy->usingIntervalColor = usingIntervalColor;
-    copy->dictionaryVariable = dictionaryVariable;
+    copy->copyDisplay(*this);
     return copy;
 }
 
@@ -252,7 +287,16 @@ int32_t KelGISData::getFixedSize()
 {
     if (fixedSize != 0)
         return fixedSize;
-    fixedSize = findType() == TYPE_POINT ? 2 : 6;
+    int32_t dataType = -1;
+    if (KelGISDataSet* set = KelGISDataSet::getMaster(nullptr)) {
+        const int32_t index = set->findName(set->findNameFromTableName(m_tableName));
+        if (KelGISDataSetInfo* row = set->getGISInfo(index))
+            dataType = row->DataType;
+    }
+    if (dataType == KelGISDataSet::DATA_LITHOLOGY)
+        fixedSize = 3;
+    else
+        fixedSize = findType() == TYPE_POINT ? 2 : 6;
     return fixedSize;
 }
 

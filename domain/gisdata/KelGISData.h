@@ -1,16 +1,22 @@
 #pragma once
+#include "chartdata/ColorTables.h"
 #include "objects/KelElement.h"
 #include "objects/KelSchema.h"
 #include "objects/KelValue.h"
 #include "sets/KelTable.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+class KelDrillHoleTrace;
+class KelFlatEditor;
 class KelSqlDriver;
 class KelSqlResult;
+class ScriptObject;
 class KelUserFlatFile;
 class DatabaseFileReader;
 class FlatFileReader;
@@ -127,13 +133,16 @@ public:
     // ---- Writing -----------------------------------------------------------------------
     void clear() override;
     bool addValue(int64_t key, std::vector<KelValue> row) override;
-    // Fields absent from the given schema get their missing value.
+    // Fields absent from the given schema get their missing value; a refused row leaves
+    // the database's message in error.
     bool addLine(const std::vector<KelValue>& values, const KelSchema& schema);
+    bool addLine(const std::vector<KelValue>& values, const KelSchema& schema, std::string* error);
     bool addLine(std::string hole);
     // Nothing for a column the schema lacks (exact name); driver failures propagate.
     void setValue(int32_t idx, std::string column, const KelValue& value);
     // A full list; calculated and blob fields are skipped.
     bool setValues(int32_t idx, const std::vector<KelValue>& values);
+    bool setValues(int32_t idx, const std::vector<KelValue>& values, std::string* error);
     // Rows of a hole (and interval or depth, -1 meaning not given), else of a sample
     // number, else every row; depths compare within 1e-6.
     bool setValues(const std::vector<KelValue>& values, const std::vector<std::string>& columns, std::string hole,
@@ -158,16 +167,68 @@ public:
     void computeValue(const std::vector<KelValue>& values, std::vector<double>* computed, double from,
                       double to);
 
-    // The dictionary field of the first dictionary colour table; empty until colour
-    // tables are attached.
-    std::string getDictionaryVariable() const { return dictionaryVariable; }
-    void setDictionaryVariable(std::string name) { dictionaryVariable = std::move(name); }
+    // ---- Import and export ----------------------------------------------------------------
+    // Chooses the source by the extension (csv, mdb, accdb, kqmd) and lets the user match
+    // its columns; true when a matching was confirmed, whose schema is then applied.
+    bool importTablePrepare(std::string path);
+    // Reads the prepared source into the table: replaces every row (neither flag),
+    // appends records without a row, or overwrites the rows they match. All in one
+    // transaction; a source that does not open changes nothing. The report lists every
+    // record the database refused.
+    std::string importData(std::string path, bool overwrite, bool append);
+    // The last import again without dialogs; empty on success, else the error.
+    std::string reimportTable(std::string path, bool overwrite, bool append);
+    bool prepareKuff(std::string path, int32_t fileType, std::string sheet);
+    // Rows (one statement condition, empty for all) through the prepared export template.
+    void exportTable(std::string path, int32_t fileType, std::string condition);
+    // The rows of the holes of the map (every row when it is empty) in the flat editor.
+    void view(std::map<std::string, KelDrillHoleTrace>& traces);
+    KelUserFlatFile* getExportKuff() const { return exportKuff.get(); }
+
+    // ---- Colour tables ------------------------------------------------------------------
+    // Values in the order of getSchemaForSearchColor: -1 hidden, 0 nothing found, else
+    // the colour.
+    int32_t searchColor(const std::vector<KelValue>& values);
+    // The removable fields of the schema, in schema order.
+    KelSchema getSchemaForSearchColor() const;
+    ColorTables getColorTables() const { return usingIntervalColor ? intervalTables : dictionaryTables; }
+    ColorTables getIntervalColor() const { return intervalTables; }
+    ColorTables getDictionaryTables() const { return dictionaryTables; }
+    // Replaces the list; the table keeps its group id.
+    void setIntervalTables(const ColorTables& tables);
+    void setDictionaryTables(const ColorTables& tables);
+    CadSearchDict getDictionary() const;
+    // Sets the dictionary field of every dictionary table.
+    void setDictionaryVariable(std::string name);
+    // The dictionary field of the first dictionary table; empty when there is none.
+    std::string getDictionaryVariable() const;
+    // The distinct lower-cased pieces of the dictionary field's values, cut at ";" (or
+    // at "," when that gives one piece).
+    std::set<std::string> getAllDictionaryValues();
+    bool setGlobalSearchTable(IntervalTable table, const KelSchema& schema);
+    void setGlobalDictionary(const CadSearchDict& dictionary);
+    void useGlobalColor(bool use);
+    bool isUsingIntervalGlobalTable() const { return intervalTables.isUsingGlobal(); }
+    bool isUsingDictionaryGlobalTable() const { return dictionaryTables.isUsingGlobal(); }
+    bool isUsingIntervalColor() const { return usingIntervalColor; }
+    void useIntervalColor(bool use) { usingIntervalColor = use; }
+    // The colour lists and size settings of the other table; a copy gets its own storage
+    // group rather than sharing the other's.
+    void copyDisplay(const KelGISData& other);
 
     // A text as an SQL literal, quotes doubled; a double with full precision.
     static std::string sqlText(const std::string& text);
     static std::string sqlNumber(double value);
 
 protected:
+    void initKuff(KelUserFlatFile* kuff, std::string path);
+    static int32_t getFileType(std::string path);
+    std::vector<KelValue> getImportValues(std::string* hole, double* from, double* to, double* depth, double* x,
+                                          double* y, double* z, std::string* sample);
+    int32_t dataExist(std::string hole, double from, double to, double depth, double x, double y, double z,
+                      std::string sample);
+    ScriptObject getImportDatabaseProperties();
+    void writeData(KelFlatEditor* editor, int32_t kind, std::map<std::string, KelDrillHoleTrace>& traces);
     bool isOrientedStructureTable();
     bool readRow(KelSqlResult* cursor, int32_t* idx, std::string* hole, double* from, double* to,
                  int32_t* level, std::string* sample, std::vector<KelValue>* values);
@@ -176,6 +237,8 @@ protected:
     std::string sizeVarName;
     bool variableSize = false;
     int32_t fixedSize = 0;
+    ColorTables intervalTables;
+    ColorTables dictionaryTables;
     bool usingIntervalColor = true;
     std::unique_ptr<KelUserFlatFile> exportKuff;
     double automaticIntervalLength = 3.0;
@@ -184,5 +247,4 @@ protected:
     std::unique_ptr<KelUserFlatFile> importKuff;
     std::unique_ptr<DatabaseFileReader> databaseReader;
     FlatFileReader* importReader = nullptr;
-    std::string dictionaryVariable;
 };

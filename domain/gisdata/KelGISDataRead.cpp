@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr double kGisReadTolerance = 1e-6;
+
 bool gisReadIsUserColumn(const KelSchema& schema, int32_t i)
 {
     return schema.getIsRemovable(i) && schema.getName(i) != "HoleName";
@@ -344,8 +346,8 @@ bool KelGISData::findData(double from, double to, std::string hole, int32_t* idx
     std::string sql = sqlSelectAll("idx");
     const int32_t kind = findType();
     if (kind == TYPE_DEPTH) {
-        sql += " WHERE Depth >= " + sqlNumber(from - kGisDepthTolerance) + " AND Depth <= " +
-               sqlNumber(to + kGisDepthTolerance);
+        sql += " WHERE Depth >= " + sqlNumber(from - kGisReadTolerance) + " AND Depth <= " +
+               sqlNumber(to + kGisReadTolerance);
     } else if (kind == TYPE_INTERVAL) {
         const std::string middle = sqlNumber((from + to) / 2.0);
         sql += " WHERE " + middle + " >= FromDepth AND " + middle + " < ToDepth";
@@ -369,13 +371,13 @@ bool KelGISData::findData(std::string hole, double from, double to, int32_t leve
     const int32_t kind = findType();
     if (kind == TYPE_INTERVAL) {
         sql = "SELECT COUNT(*) FROM " + m_tableName + " WHERE HoleName = " + sqlText(hole) +
-              " AND ABS(FromDepth - " + sqlNumber(from) + ") < " + sqlNumber(kGisDepthTolerance) +
-              " AND ABS(ToDepth - " + sqlNumber(to) + ") < " + sqlNumber(kGisDepthTolerance);
+              " AND ABS(FromDepth - " + sqlNumber(from) + ") < " + sqlNumber(kGisReadTolerance) +
+              " AND ABS(ToDepth - " + sqlNumber(to) + ") < " + sqlNumber(kGisReadTolerance);
         if (gisHasLevelKey(m_schema))
             sql += " AND Level = " + std::to_string(level);
     } else if (kind == TYPE_DEPTH) {
         sql = "SELECT COUNT(*) FROM " + m_tableName + " WHERE HoleName = " + sqlText(hole) +
-              " AND ABS(Depth - " + sqlNumber(from) + ") < " + sqlNumber(kGisDepthTolerance) + ";";
+              " AND ABS(Depth - " + sqlNumber(from) + ") < " + sqlNumber(kGisReadTolerance) + ";";
     } else {
         return false;
     }
@@ -398,9 +400,9 @@ int32_t KelGISData::getMaxIdx(std::string column)
 double KelGISData::getMaxDepth(std::string hole)
 {
     std::string column;
-    if (gisHasExactField(m_schema, "ToDepth"))
+    if ((m_schema.getIndex("ToDepth", true) >= 0))
         column = "ToDepth";
-    else if (gisHasExactField(m_schema, "Depth"))
+    else if ((m_schema.getIndex("Depth", true) >= 0))
         column = "Depth";
     else
         return 0.0;

@@ -61,6 +61,11 @@ bool KelGISData::addValue(int64_t, std::vector<KelValue>)
 
 bool KelGISData::addLine(const std::vector<KelValue>& values, const KelSchema& schema)
 {
+    return addLine(values, schema, nullptr);
+}
+
+bool KelGISData::addLine(const std::vector<KelValue>& values, const KelSchema& schema, std::string* error)
+{
     std::string sql = sqlInsertInto(nullptr, "", true);
     bool first = true;
     for (int32_t i = 0; i < m_schema.size(); ++i) {
@@ -83,7 +88,9 @@ bool KelGISData::addLine(const std::vector<KelValue>& values, const KelSchema& s
     try {
         m_sqlDriver->execute(sql);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        if (error)
+            *error = failure.what();
         return false;
     }
 }
@@ -105,6 +112,11 @@ void KelGISData::setValue(int32_t idx, std::string column, const KelValue& value
 
 bool KelGISData::setValues(int32_t idx, const std::vector<KelValue>& values)
 {
+    return setValues(idx, values, nullptr);
+}
+
+bool KelGISData::setValues(int32_t idx, const std::vector<KelValue>& values, std::string* error)
+{
     std::string sql = "UPDATE " + m_tableName + " SET ";
     bool first = true;
     for (int32_t i = 0; i < m_schema.size(); ++i) {
@@ -119,7 +131,9 @@ bool KelGISData::setValues(int32_t idx, const std::vector<KelValue>& values)
     try {
         m_sqlDriver->execute(sql);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        if (error)
+            *error = failure.what();
         return false;
     }
 }

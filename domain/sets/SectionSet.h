@@ -127,6 +127,21 @@ public:
     // per block column and row (1-based indexes); the progress stop flag ends it early.
     void addBenchs(KelBlocksGrid grid, KelTransformation transformation);
 
+    // ---- Generation and view copying --------------------------------------------------------
+    // Lays out count parallel sections one corridor width apart from the template, named
+    // from the prefix and firstNumber + i * numberStep; sections of taken names are
+    // replaced in place. The template keeps the last name and anchor.
+    void generateSections(KelSection& section, int count, double firstNumber, double numberStep, int direction,
+                          std::string prefix, bool fixNumberFormat, int numberFormat, std::string path);
+    // The best-fit section of a drill hole (holeName not empty) or of a CAD object,
+    // added or replaced; its name, or empty when no section was made.
+    std::string getBestFitSectionNameFromObject(std::string holeName, long objectId);
+    // Copies the selection's angles, camera position and window to the named section.
+    void copyFormatTo(std::string name);
+    void applySameView(long index, std::vector<long> indexes);
+    // Keeps the larger camera window side and fits the other to width / height = ratio.
+    void updateSectionViewPort(double ratio);
+
     // ---- Undo and redo --------------------------------------------------------------------
     bool isEmptyUndo();
     bool isEmptyRedo();

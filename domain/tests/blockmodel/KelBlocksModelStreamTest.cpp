@@ -101,6 +101,78 @@ TEST_F(BlockStreamTest, RoundTripInEveryModeGivesVersionSixAndTheSameBlocks)
     }
 }
 
+// The model's stream cut right after its transformation producer, with the block's
+// length line rewritten: what a writer that knew nothing later wrote.
+std::string endingAfterProducer(const std::string& full, KelTransformationProducerBm producer, int32_t mode)
+{
+    producer.setSerialMode(mode);
+    std::stringstream alone;
+    producer.serialize(&alone, false, true);
+    const std::string own = alone.str();
+    const size_t at = full.find(own);
+    if (at == std::string::npos || full.find(own, at + 1) != std::string::npos)
+        return {};
+    const size_t cut = at + own.size();
+    std::string length = std::to_string(cut);
+    length.resize(10, ' ');
+    return length + full.substr(10, cut - 10);
+}
+
+TEST_F(BlockStreamTest, OlderStreamEndingAfterTheProducerKeepsTheLaterFieldsAsConstructed)
+{
+    KelTransformationProducerBm producer;
+    producer.setActive(true);
+    producer.setRotation(30.0);
+    producer.setRotationReferencePoint(1000, 2000, 300);
+    model->setTransformation(producer);
+    model->setIsView("ZRM_BLOCKMODEL_9");
+    model->setFold({{"Au_E1", "E1"}});
+    model->setIsPanel();
+    KelBlockHistogram histogram;
+    histogram.addPair(1.0, 0.5);
+    model->setHistogram("Au", histogram);
+    model->setLog("written after the producer");
+    // Binary and text streams are sized; the tagged one has no length to end early.
+    for (int32_t mode : {0, 1}) {
+        model->setSerialMode(mode);
+        std::stringstream written;
+        model->serialize(&written, false, true);
+        const std::string older = endingAfterProducer(written.str(), producer, mode);
+        ASSERT_FALSE(older.empty()) << "mode " << mode;
+        ASSERT_LT(older.size(), written.str().size());
+
+        // A value that follows the model's block must still be read in its place.
+        KelTransformationProducerBm next;
+        next.setRotation(-12.5);
+        next.setSerialMode(mode);
+        std::stringstream stream(older, std::ios::in | std::ios::out | std::ios::app);
+        next.serialize(&stream, false, true);
+
+        auto back = blank();
+        back->setSerialMode(mode);
+        back->serialize(&stream, true, true);
+        KelTransformationProducerBm nextBack;
+        nextBack.setSerialMode(mode);
+        nextBack.serialize(&stream, true, true);
+        EXPECT_FALSE(stream.fail()) << "mode " << mode;
+        EXPECT_DOUBLE_EQ(nextBack.getRotation(), -12.5) << "mode " << mode;
+
+        EXPECT_EQ(back->getVersion(), 6);
+        EXPECT_EQ(back->getTableName(), model->getTableName());
+        EXPECT_TRUE(back->getGrid().equals(grid));
+        EXPECT_EQ(back->getColumnNames(), model->getColumnNames());
+        EXPECT_EQ(back->getHashCode(), model->getHashCode());
+        EXPECT_TRUE(back->isTransformed()) << "the producer is the last item present";
+        EXPECT_DOUBLE_EQ(back->getTransformationProducer().getRotation(), 30.0);
+        EXPECT_FALSE(back->isView());
+        EXPECT_TRUE(back->getTableView().empty());
+        EXPECT_TRUE(back->getFold().empty());
+        EXPECT_FALSE(back->isPanel());
+        EXPECT_FALSE(back->getHistogram("Au"));
+        EXPECT_EQ(back->getLog().find("written after the producer"), std::string::npos);
+    }
+}
+
 TEST_F(BlockStreamTest, VersionZeroStreamGainsTheTypeField)
 {
     using kel::blockmodel::test::userBlockField;

@@ -1,6 +1,9 @@
 #include "blocksets/KelL3d.h"
 
+#include "kelui/CWnd.h"
 #include "kelui/MessageBoxTesting.h"
+#include "kelui/WinDefs.h"
+#include "kelui/WindowTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,78 @@ TEST_F(L3dFiles, RefusesWhatTheReaderCannotReadBack)
     many.resize(166);
     fits.add(1, 1, many, std::vector<double>(many.size(), 0.0));
     EXPECT_TRUE(fits.saveL3d((dir / "fits.l3d").string()));
+}
+
+// Rows (Y 2, Z 1) with two runs, (Y 1, Z 2) with an index of four digits and an odd
+// last entry, and (Y 3, Z 1) added after (Y 2, Z 1): records go Z, then Y, then runs.
+void fillForBlk(KelL3d& l3d)
+{
+    l3d.add(1, 2, {1200, 1000, 999}, {0, 0, 0});
+    l3d.add(3, 1, {7, 7}, {0, 0});
+    l3d.add(2, 1, {10, 11, 3, 5}, {0, 0, 0, 0});
+}
+
+// Confirms the column selector as proposed, after checking that it is the export one.
+void confirmColumns(kel::ui::test::ScriptedWindows& windows, int button)
+{
+    windows->expectModal([&windows, button](CWnd& window) {
+        EXPECT_EQ(window.GetWindowText(), "Select columns to export");
+        windows->clickButton(window, button);
+    });
+}
+
+TEST_F(L3dFiles, BlockFileHoldsOneRecordPerOccupiedBlock)
+{
+    struct Case {
+        int32_t fileType;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {1, "  3  2  1\r\n  4  2  1\r\n  5  2  1\r\n 10  2  1\r\n 11  2  1\r\n  7  3  1\r\n"
+            "999  1  2\r\n1000  1  2\r\n"},
+        {2, "ix,iy,iz\r\n3,2,1\r\n4,2,1\r\n5,2,1\r\n10,2,1\r\n11,2,1\r\n7,3,1\r\n999,1,2\r\n1000,1,2\r\n"},
+    };
+    for (const Case& c : cases) {
+        KelL3d l3d(l3dGrid(1200, 4, 3));
+        fillForBlk(l3d);
+        kel::ui::test::ScriptedWindows windows;
+        confirmColumns(windows, IDOK);
+        const std::filesystem::path path = dir / ("blocks" + std::to_string(c.fileType) + ".blk");
+        EXPECT_TRUE(l3d.saveBlk(path.string(), c.fileType));
+        EXPECT_EQ(read(path), c.text) << "file type " << c.fileType;
+    }
+}
+
+TEST_F(L3dFiles, SaveChoosesTheFixedWidthBlockFileWithoutL3dExtension)
+{
+    KelL3d l3d(l3dGrid(20, 4, 3));
+    l3d.add(2, 1, {3, 4}, {0, 0});
+    kel::ui::test::ScriptedWindows windows;
+    confirmColumns(windows, IDOK);
+    const std::filesystem::path folder = dir / "pit.l3d";
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(l3d.save((folder / "blocks").string()));
+    EXPECT_EQ(read(folder / "blocks"), "  3  2  1\r\n  4  2  1\r\n");
+}
+
+TEST_F(L3dFiles, BlockFileIsNotWrittenWhenCancelledOrUnopenable)
+{
+    KelL3d l3d(l3dGrid(20, 4, 3));
+    fillForBlk(l3d);
+    {
+        kel::ui::test::ScriptedWindows windows;
+        confirmColumns(windows, IDCANCEL);
+        EXPECT_FALSE(l3d.saveBlk((dir / "cancelled.blk").string(), 1));
+        EXPECT_FALSE(std::filesystem::exists(dir / "cancelled.blk"));
+    }
+    for (int32_t fileType : {1, 2}) {
+        kel::ui::test::ScriptedWindows windows;
+        confirmColumns(windows, IDOK);
+        kel::ui::test::ScriptedMessageBoxes boxes;
+        boxes.expect(kel::ui::ScriptedBox{"unable to create this file.", kel::ui::ReplyOk, "Error"});
+        EXPECT_FALSE(l3d.saveBlk((dir / "missing" / "blocks.blk").string(), fileType)) << "file type " << fileType;
+        EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    }
 }
 
 } // namespace

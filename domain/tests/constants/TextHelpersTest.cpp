@@ -224,6 +224,73 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"BMZ : 10", " : ", false, {"BMZ", "10"}},
                       SplitCase{"x, y,z", ", ", false, {"x", "y,z"}},
                       SplitCase{"abc", "", false, {"abc"}},
-                      SplitCase{"\tA\n:\rB\t", ":", true, {"A", "B"}}));
+                      SplitCase{"\tA\n:\rB\t", ":", true, {"A", "B"}},
+                      SplitCase{"a,b,c", ",", false, {"a", "b", "c"}},
+                      SplitCase{"a,,b", ",", false, {"a", "", "b"}},
+                      SplitCase{"a,b,", ",", false, {"a", "b", ""}},
+                      SplitCase{"abc", ",", false, {"abc"}},
+                      SplitCase{"  a , b  ", ",", true, {"a", "b"}},
+                      SplitCase{"   ", ",", true, {}},
+                      SplitCase{"   ", ",", false, {"   "}},
+                      SplitCase{"ab::cd::", "::", false, {"ab", "cd", ""}},
+                      // The rest is trimmed after each token, so blanks of a blank
+                      // delimiter that follow a token are not cut again.
+                      SplitCase{"a  b", " ", true, {"a", "b"}},
+                      SplitCase{"a  b", " ", false, {"a", "", "b"}},
+                      SplitCase{"x\"y,z\"", ",", false, {"x\"y", "z\""}}));
+
+struct TokenCase {
+    const char* text;
+    const char* delimiter;
+    bool trim;
+    const char* token;
+    const char* rest;
+};
+
+class TakeTokenCases : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(TakeTokenCases, CutsTheFirstTokenOff)
+{
+    const TokenCase& c = GetParam();
+    std::string text = c.text;
+    EXPECT_EQ(takeToken(text, c.delimiter, c.trim), c.token);
+    EXPECT_EQ(text, c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TakeTokenCases,
+    ::testing::Values(TokenCase{"a,b,c", ",", false, "a", "b,c"},
+                      TokenCase{"abc", ",", false, "abc", ""},
+                      TokenCase{",x", ",", false, "", "x"},
+                      TokenCase{" a ; b ", ";", true, "a", "b"},
+                      TokenCase{" a ; b ", ";", false, " a ", " b "},
+                      TokenCase{"k::v::w", "::", false, "k", "v::w"},
+                      TokenCase{"abc", "", false, "", "abc"}));
+
+struct ReplaceCase {
+    const char* text;
+    const char* find;
+    const char* replacement;
+    const char* result;
+};
+
+class ReplaceAllCases : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceAllCases, ReplacesLeftToRightWithoutOverlap)
+{
+    const ReplaceCase& c = GetParam();
+    EXPECT_EQ(replaceAll(c.text, c.find, c.replacement), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReplaceAllCases,
+    ::testing::Values(ReplaceCase{"it's", "'", "''", "it''s"},
+                      ReplaceCase{"aaa", "a", "aa", "aaaaaa"},
+                      ReplaceCase{"abc", "x", "y", "abc"},
+                      ReplaceCase{"aXbX", "X", "", "ab"},
+                      ReplaceCase{"aaaa", "aa", "b", "bb"},
+                      ReplaceCase{" x> 1", " x>", " y>", " y> 1"},
+                      ReplaceCase{"abc", "", "z", "abc"},
+                      ReplaceCase{"", "a", "b", ""}));
 
 } // namespace

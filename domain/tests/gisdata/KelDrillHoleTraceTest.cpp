@@ -81,6 +81,48 @@ TEST(KelDrillHoleTrace, QuarterTurnIsACircularArc)
     }
 }
 
+TEST(KelDrillHoleTrace, CollarKeepsItsAnglesAsGiven)
+{
+    // A collar record filled field by field keeps an azimuth of 360, while later stations
+    // are brought into range (360 becomes 0): the numbers differ, so the segment gets
+    // points every step although the direction does not change.
+    KelDrillHoleTrace trace;
+    trace.setDrillHole("H", 30);
+    KelDrillHoleSurvey collar;
+    collar.depth = 0;
+    collar.azimuth = 360;
+    collar.dip = -90;
+    KelDrillHoleSurvey bottom = station(30, 0, -90);
+    bottom.azimuth = 360; // as read, before add brings it into range
+    ASSERT_TRUE(trace.add(collar));
+    ASSERT_TRUE(trace.add(bottom));
+    EXPECT_EQ(trace.getStations()[0].azimuth, 360);
+    EXPECT_EQ(trace.getStations()[1].azimuth, 0);
+    const int32_t count = trace.interpolate(3.048, false);
+    const auto& points = trace.getInterpolated();
+    ASSERT_EQ(static_cast<size_t>(count), points.size());
+    ASSERT_EQ(points.size(), 11u);
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        EXPECT_NEAR(points[i].depth, 3.048 * static_cast<double>(i), 1e-9);
+        EXPECT_TRUE(trace.getComputed()[i]);
+    }
+    EXPECT_EQ(points.back().depth, 30);
+    EXPECT_FALSE(trace.getComputed().back());
+    for (const auto& p : points) {
+        EXPECT_NEAR(p.x, 0, 1e-9) << p.depth;
+        EXPECT_NEAR(p.y, 0, 1e-9) << p.depth;
+        EXPECT_NEAR(p.z, -p.depth, 1e-9) << p.depth;
+    }
+
+    // Through setSurvey the collar's 360 is 0 as well: one straight segment, no points between.
+    KelDrillHoleTrace ranged;
+    ranged.setDrillHole("H", 30);
+    KelDrillHoleSurvey top = station(0, 360, -90), end = station(30, 360, -90);
+    ASSERT_TRUE(ranged.add(top));
+    ASSERT_TRUE(ranged.add(end));
+    EXPECT_EQ(ranged.interpolate(3.048, false), 2);
+}
+
 TEST(KelDrillHoleTrace, AddRefusesMissingCollarAndRepeatedDepths)
 {
     KelDrillHoleTrace trace;

@@ -755,6 +755,7 @@ TEST(SectionSetFiles, ExportWritesChosenOrderAndImportGivesSectionsBack)
     first.setCorridor(4.0, 6.0);
     first.setAnchorPoint(10.0, 20.0, 30.0);
     first.setCameraWindow(50.0, 40.0);
+    first.setCameraPosition(12.0, 25.0, 7.0);
     source.addSection(first, true, "one", "Folder");
     KelSection second = sectionNamed("Second", 120.0);
     second.setAnchorPoint(1.5, 2.5, 3.5);
@@ -803,11 +804,28 @@ TEST(SectionSetFiles, ExportWritesChosenOrderAndImportGivesSectionsBack)
     EXPECT_DOUBLE_EQ(z, 30.0);
     EXPECT_DOUBLE_EQ(width, 50.0);
     EXPECT_DOUBLE_EQ(height, 40.0);
+    EXPECT_DOUBLE_EQ(y, 20.0);
+    EXPECT_DOUBLE_EQ(dip, 0.0);
+    // The camera comes back where the source section had it, to the file's precision.
+    double sx = 0, sy = 0, sz = 0, cx = 0, cy = 0, cz = 0;
+    first.getCameraPosition(&sx, &sy, &sz);
+    back.getCameraPosition(&cx, &cy, &cz);
+    EXPECT_NEAR(cx, sx, 1e-3);
+    EXPECT_NEAR(cy, sy, 1e-3);
+    EXPECT_NEAR(cz, sz, 1e-3);
+    KelSection secondBack = target.getSection(b);
+    secondBack.getAnchorPoint(&x, &y, &z);
+    EXPECT_DOUBLE_EQ(x, 1.5);
+    EXPECT_DOUBLE_EQ(y, 2.5);
+    EXPECT_DOUBLE_EQ(z, 3.5);
+    EXPECT_DOUBLE_EQ(azimuthOf(secondBack), 120.0);
 
     // A second import makes the taken names unique.
     answerSectionsImport(windows, path);
     ASSERT_TRUE(target.importSections(""));
     EXPECT_EQ(target.size(), 4);
+    EXPECT_GE(target.findName("First_1"), 0);
+    EXPECT_GE(target.findName("Second_1"), 0);
     std::filesystem::remove(path);
 }
 

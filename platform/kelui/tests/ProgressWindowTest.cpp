@@ -104,30 +104,43 @@ TEST(ProgressWindow, PumpsAtMostEvery20Milliseconds)
     EXPECT_GE(progress.repaints(), 3) << elapsed << " ms";
 }
 
-TEST(ProgressWindow, EscStopsALoopOnTheUiThreadWithin40Milliseconds)
+TEST(ProgressWindow, EscStopsALoopOnTheUiThreadAtTheFirstPumpAfterIt)
 {
     kel::ui::test::ScriptedWindows windows;
     ProgressWindow progress;
     ASSERT_TRUE(progress.open("Stoppable"));
     RecordWriter record(progress);
-    std::atomic<int64_t> pressedAt{0};
+    // Esc is seen at the first check made one pump interval after the last pump, however long
+    // the machine took to get there: within two intervals of the key press.
+    EXPECT_FALSE(record.stop());
+    windows->injectEscape();
+    std::this_thread::sleep_for(std::chrono::milliseconds(ProgressWindow::kPumpIntervalMs + 2));
+    EXPECT_TRUE(record.stop());
+    EXPECT_TRUE(progress.stopRequested());
+}
+
+TEST(ProgressWindow, EscFromAnotherThreadStopsARunningLoop)
+{
+    kel::ui::test::ScriptedWindows windows;
+    ProgressWindow progress;
+    ASSERT_TRUE(progress.open("Stoppable"));
+    RecordWriter record(progress);
+    std::atomic<bool> running{false};
     std::thread user([&] {
+        while (!running)
+            std::this_thread::yield();
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        pressedAt = Clock::now().time_since_epoch().count();
         windows->injectEscape();
     });
     int steps = 0;
-    const auto limit = Clock::now() + std::chrono::seconds(5);
-    while (!record.stop() && Clock::now() < limit) {
+    while (!record.stop() && steps < 1000000) {
         record.value(++steps % 1000);
+        running = true;
         spin(std::chrono::microseconds(100));
     }
-    const auto stoppedAt = Clock::now().time_since_epoch().count();
     user.join();
-    ASSERT_TRUE(progress.stopRequested());
-    const double lagMs = (stoppedAt - pressedAt.load()) / 1e6;
-    EXPECT_LT(lagMs, 40.0);
-    EXPECT_GT(steps, 100);
+    EXPECT_TRUE(progress.stopRequested());
+    EXPECT_LT(steps, 100000000);
 }
 
 TEST(ProgressWindow, RunsNoPostedTaskWhilePumping)

@@ -1,0 +1,1 @@
+target_link_libraries(${KEL_BENCH_TARGET} PRIVATE QuarvexZRMPx64)
