@@ -17,11 +17,19 @@ const kel::test::CopperCreekInput& input()
     return loaded;
 }
 
-void expandModel(KelImplicitModel& model)
+// The model fed with the holes and intervals and holding its seed cell.
+KelImplicitCell seedModel(KelImplicitModel& model)
 {
     kel::test::feedModel(model, input());
-    KelImplicitCell seed = model.createCell(kel::test::findInterval(input(), "AH-2", 0.0));
+    // AH-2's lower granodiorite: the upper one ends beside an empty stretch of HN-12.
+    KelImplicitCell seed = model.createCell(kel::test::findInterval(input(), "AH-2", 211.9122));
     model.addCell(&seed);
+    return seed;
+}
+
+void expandModel(KelImplicitModel& model)
+{
+    KelImplicitCell seed = seedModel(model);
     std::vector<KelImplicitCell> added;
     model.expand(seed, &added, "gd");
 }
@@ -29,9 +37,14 @@ void expandModel(KelImplicitModel& model)
 void BM_Expansion(benchmark::State& state)
 {
     size_t cells = 0;
+    input(); // the CSV files are read once, outside the timing
     for (auto _ : state) {
+        state.PauseTiming();
         KelImplicitModel model;
-        expandModel(model);
+        KelImplicitCell seed = seedModel(model);
+        std::vector<KelImplicitCell> added;
+        state.ResumeTiming();
+        model.expand(seed, &added, "gd");
         cells = model.sizeCells();
     }
     state.counters["cells"] = static_cast<double>(cells);

@@ -118,10 +118,13 @@ void BM_SphereBoolean(benchmark::State& state)
         }
         cpu += processSeconds() - start;
         benchmark::DoNotOptimize(result.size());
+        // The closure check is not part of the timed run.
+        state.PauseTiming();
         state.counters["triangles_out"] = result.size();
         const int64_t unmatched = unmatchedEdges(result);
         state.counters["unmatched_edges"] = static_cast<double>(unmatched);
         state.counters["closed"] = unmatched == 0 ? 1 : 0;
+        state.ResumeTiming();
     }
     state.counters["triangles_in"] = meshes[0].size() + meshes[1].size();
     state.counters["threads"] = threads;

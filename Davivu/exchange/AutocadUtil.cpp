@@ -400,8 +400,9 @@ void AutocadUtil::writeText(std::ostream& out, std::string layer, double x, doub
     }
     dxfLine(out, "  8");
     dxfLine(out, layer);
-    const std::pair<const char*, double> place[] = {{" 10", x}, {" 11", x}, {" 20", y},
-                                                    {" 21", y}, {" 30", z}, {" 31", z},
+    // Each point whole (10, 20, 30, then 11, 21, 31): readers take a point's codes in a row.
+    const std::pair<const char*, double> place[] = {{" 10", x}, {" 20", y}, {" 30", z},
+                                                    {" 11", x}, {" 21", y}, {" 31", z},
                                                     {" 40", height}};
     for (const auto& [code, v] : place) {
         dxfLine(out, code);

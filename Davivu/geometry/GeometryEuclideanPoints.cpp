@@ -206,30 +206,45 @@ bool GeometryEuclidean::segment_point_near_3d(const double p1[3], const double p
                                               const double p[3], double pn[3], double* dist,
                                               double* t)
 {
-    double d[3];
-    GeometryBasic::dvec_sub(3, p2, p1, d);
+    // Written out rather than through the vector helpers: this runs once per edge and
+    // point in the mesh cuts. The sums keep the helpers' order.
+    const double d[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
     bool inside = true;
     if (d[0] == 0.0 && d[1] == 0.0 && d[2] == 0.0) {
         *t = 0.0;
-        GeometryBasic::dvec_copy(3, p1, pn);
+        pn[0] = p1[0];
+        pn[1] = p1[1];
+        pn[2] = p1[2];
     } else {
-        double w[3];
-        GeometryBasic::dvec_sub(3, p, p1, w);
-        *t = GeometryBasic::dvec_dot(3, w, d) / GeometryBasic::dvec_dot(3, d, d);
+        const double w[3] = {p[0] - p1[0], p[1] - p1[1], p[2] - p1[2]};
+        double wd = 0.0;
+        double dd = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            wd += w[i] * d[i];
+            dd += d[i] * d[i];
+        }
+        *t = wd / dd;
         if (*t < 0.0) {
             *t = 0.0;
             inside = false;
-            GeometryBasic::dvec_copy(3, p1, pn);
+            pn[0] = p1[0];
+            pn[1] = p1[1];
+            pn[2] = p1[2];
         } else if (1.0 < *t) {
             *t = 1.0;
             inside = false;
-            GeometryBasic::dvec_copy(3, p2, pn);
+            pn[0] = p2[0];
+            pn[1] = p2[1];
+            pn[2] = p2[2];
         } else {
             for (int i = 0; i < 3; ++i)
                 pn[i] = p1[i] + *t * d[i];
         }
     }
-    *dist = GeometryBasic::dvec_distance(3, p, pn);
+    double squared = 0.0;
+    for (int i = 0; i < 3; ++i)
+        squared += (p[i] - pn[i]) * (p[i] - pn[i]);
+    *dist = std::sqrt(squared);
     return inside;
 }
 

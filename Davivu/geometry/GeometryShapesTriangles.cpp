@@ -85,10 +85,13 @@ double GeometryShapes::triangle_area_2d(const double t[6])
 
 double GeometryShapes::triangle_area_3d(const double t[9])
 {
-    double* cross = triangle_area_vector_3d(t);
-    const double area = B::dvec_length(3, cross) / 2.0;
-    delete[] cross;
-    return area;
+    double u[3];
+    double v[3];
+    double cross[3];
+    B::dvec_sub(3, t + 3, t, u);
+    B::dvec_sub(3, t + 6, t, v);
+    B::dvec_cross_3d(u, v, cross);
+    return B::dvec_length(3, cross) / 2.0;
 }
 
 double GeometryShapes::triangle_area_3d(const double p1[3], const double p2[3], const double p3[3])

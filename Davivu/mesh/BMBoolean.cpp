@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <thread>
 #include <utility>
@@ -53,11 +54,35 @@ void BMBoolean::setSources(const BMMesh& a, const BMMesh& b)
 
 namespace {
 
+// GeometryShapes::points_colin_3d written out (same operations in the same order):
+// the area over that of the equilateral triangle of the mean side, 0 for a line.
 double colinearity(const BMTriangle& t)
 {
-    double a[3], b[3], c[3];
-    t.getPoints(a, b, c);
-    return GeometryShapes::points_colin_3d(a, b, c);
+    const double* c = t.data();
+    double u[3];
+    double v[3];
+    for (int k = 0; k < 3; ++k) {
+        u[k] = c[3 + k] - c[k];
+        v[k] = c[6 + k] - c[k];
+    }
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    double nn = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        nn += n[k] * n[k];
+    }
+    const double area = std::sqrt(nn) / 2.0;
+    if (area == 0.0) {
+        return 0.0;
+    }
+    auto distance = [](const double* a, const double* b) {
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            sum += (a[k] - b[k]) * (a[k] - b[k]);
+        }
+        return std::sqrt(sum);
+    };
+    const double side = (distance(c, c + 3) + distance(c + 3, c + 6) + distance(c + 6, c)) / 3.0;
+    return area / (0.4330127018922193 * side * side);
 }
 
 void turn(BMTriangle& t)
@@ -203,7 +228,7 @@ public:
             if (slot.head < 0) {
                 return -1;
             }
-            if (slot.key == key) {
+            if (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
                 return slot.head;
             }
         }
@@ -221,7 +246,7 @@ public:
                 ++used;
                 return -1;
             }
-            if (slot.key == key) {
+            if (slot.key[0] == key[0] && slot.key[1] == key[1] && slot.key[2] == key[2]) {
                 const int32_t former = slot.head;
                 slot.head = head;
                 return former;
@@ -272,8 +297,8 @@ public:
         CellKey from;
         CellKey to;
         for (int k = 0; k < 3; ++k) {
-            from[static_cast<size_t>(k)] = coordinate(p[k] - kWeld);
-            to[static_cast<size_t>(k)] = coordinate(p[k] + kWeld);
+            from[static_cast<size_t>(k)] = floorOf((p[k] - kWeld) / kCell);
+            to[static_cast<size_t>(k)] = floorOf((p[k] + kWeld) / kCell);
         }
         for (long long x = from[0]; x <= to[0]; ++x) {
             for (long long y = from[1]; y <= to[1]; ++y) {
@@ -290,10 +315,11 @@ public:
         }
         const auto index = static_cast<int32_t>(points.size());
         points.push_back({{p[0], p[1], p[2]}});
-        next.push_back(cells.replace({coordinate(p[0]), coordinate(p[1]), coordinate(p[2])}, index));
+        next.push_back(cells.replace({floorOf(p[0] / kCell), floorOf(p[1] / kCell), floorOf(p[2] / kCell)}, index));
         return index;
     }
     const double* at(int32_t i) const { return points[static_cast<size_t>(i)].p; }
+    size_t size() const { return points.size(); }
     void reserve(size_t n)
     {
         points.reserve(n);
@@ -302,43 +328,101 @@ public:
     }
 
 private:
-    static long long coordinate(double x) { return static_cast<long long>(std::floor(x / (64.0 * kWeld))); }
+    static constexpr double kCell = 64.0 * kWeld;
+    // floor(q) without the library call.
+    static long long floorOf(double q)
+    {
+        const auto c = static_cast<long long>(q);
+        return static_cast<double>(c) > q ? c - 1 : c;
+    }
     std::vector<Corner> points;
     std::vector<int32_t> next;
     CellTable cells;
 };
 
-// One directed edge of a triangle list: its corners in ascending order, whether it runs
-// from the higher to the lower one, and where it is (3 * triangle + edge).
+// One directed edge of a triangle list: its upper corner, where it is (3 * triangle +
+// edge) and whether it runs from the upper corner to the lower one.
 struct EdgeRecord {
-    uint64_t key;
+    int32_t upper;
     uint32_t at;
     bool down;
 };
 
-// The directed edges of `triangles` (edge k runs from corner k to corner k + 1) that
-// `use` accepts, sorted by their undirected key, then direction, then place.
-template <class Triangles, class Use>
-std::vector<EdgeRecord> sortedEdges(const Triangles& triangles, Use use)
-{
-    std::vector<EdgeRecord> records;
-    records.reserve(3 * triangles.size());
-    for (size_t i = 0; i < triangles.size(); ++i) {
-        for (int k = 0; k < 3; ++k) {
-            if (!use(i, k)) {
-                continue;
+// The directed edges of `triangles` (edge k runs from corner k to corner k + 1, corners
+// numbered below `vertices`) that `use` accepts, grouped by their two corners. Edges are
+// bucketed by their lower corner in one counting pass; each bucket is small and sorted
+// by upper corner, then place.
+class EdgeGroups {
+public:
+    template <class Triangles, class Use>
+    EdgeGroups(const Triangles& triangles, size_t vertices, Use use) : start(vertices + 1, 0)
+    {
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            for (int k = 0; k < 3; ++k) {
+                if (use(i, k)) {
+                    ++start[static_cast<size_t>(lower(triangles[i], k)) + 1];
+                }
             }
-            const int32_t a = triangles[i][static_cast<size_t>(k)];
-            const int32_t b = triangles[i][static_cast<size_t>((k + 1) % 3)];
-            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32)
-                                 | static_cast<uint32_t>(std::max(a, b));
-            records.push_back({key, static_cast<uint32_t>(3 * i + static_cast<size_t>(k)), a > b});
+        }
+        for (size_t v = 0; v < vertices; ++v) {
+            start[v + 1] += start[v];
+        }
+        records.resize(start[vertices]);
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            for (int k = 0; k < 3; ++k) {
+                if (!use(i, k)) {
+                    continue;
+                }
+                const int32_t a = triangles[i][static_cast<size_t>(k)];
+                const int32_t b = triangles[i][static_cast<size_t>((k + 1) % 3)];
+                records[fill[static_cast<size_t>(std::min(a, b))]++] = {
+                    std::max(a, b), static_cast<uint32_t>(3 * i + static_cast<size_t>(k)), a > b};
+            }
+        }
+        for (size_t v = 0; v < vertices; ++v) {
+            if (start[v + 1] - start[v] > 1) {
+                std::sort(records.begin() + start[v], records.begin() + start[v + 1],
+                          [](const EdgeRecord& x, const EdgeRecord& y) {
+                              return x.upper < y.upper || (x.upper == y.upper && x.at < y.at);
+                          });
+            }
         }
     }
-    std::sort(records.begin(), records.end(), [](const EdgeRecord& x, const EdgeRecord& y) {
-        return x.key < y.key || (x.key == y.key && (x.down < y.down || (x.down == y.down && x.at < y.at)));
-    });
-    return records;
+    // Calls visit(first, end) for every group of edges on the same two corners.
+    template <class Visit>
+    void forGroups(Visit visit) const
+    {
+        for (size_t v = 0; v + 1 < start.size(); ++v) {
+            for (size_t from = start[v]; from < start[v + 1];) {
+                size_t to = from + 1;
+                while (to < start[v + 1] && records[to].upper == records[from].upper) {
+                    ++to;
+                }
+                visit(records.data() + from, records.data() + to);
+                from = to;
+            }
+        }
+    }
+
+private:
+    template <class Triangle>
+    static int32_t lower(const Triangle& t, int k)
+    {
+        return std::min(t[static_cast<size_t>(k)], t[static_cast<size_t>((k + 1) % 3)]);
+    }
+    std::vector<uint32_t> start;
+    std::vector<EdgeRecord> records;
+};
+
+// One more than the highest corner number of `triangles`.
+size_t vertexCount(const std::vector<std::array<int32_t, 3>>& triangles)
+{
+    int32_t high = -1;
+    for (const auto& t : triangles) {
+        high = std::max({high, t[0], t[1], t[2]});
+    }
+    return static_cast<size_t>(high + 1);
 }
 
 // Splits triangle (a, b, c) at the points listed on its edges (each list ordered from
@@ -372,53 +456,81 @@ void splitAtEdgePoints(int32_t a, int32_t b, int32_t c, std::vector<int32_t> ab,
 // thickness: both go. Of two with the same winding, one goes.
 void cancelSheets(std::vector<std::array<int32_t, 3>>& triangles)
 {
-    // Sorted corners, with the winding as the parity of the sort.
+    // Sorted corners, with the winding as the parity of the sort; bucketed by the lowest
+    // corner, in order of appearance.
     struct Keyed {
-        std::array<int32_t, 3> key;
+        int32_t mid;
+        int32_t high;
+        uint32_t index;
         bool even;
-        size_t index;
     };
-    std::vector<Keyed> keyed(triangles.size());
+    const size_t vertices = vertexCount(triangles);
+    std::vector<uint32_t> start(vertices + 1, 0);
+    std::vector<std::array<int32_t, 3>> sorted(triangles.size());
+    std::vector<char> even(triangles.size());
     for (size_t i = 0; i < triangles.size(); ++i) {
         std::array<int32_t, 3> k = triangles[i];
-        bool even = true;
+        bool parity = true;
         for (int pass = 0; pass < 2; ++pass) {
             for (int j = 0; j < 2; ++j) {
                 if (k[j] > k[j + 1]) {
                     std::swap(k[j], k[j + 1]);
-                    even = !even;
+                    parity = !parity;
                 }
             }
         }
-        keyed[i] = {k, even, i};
+        sorted[i] = k;
+        even[i] = parity ? 1 : 0;
+        ++start[static_cast<size_t>(k[0]) + 1];
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
-        return x.key < y.key || (x.key == y.key && x.index < y.index);
-    });
+    for (size_t v = 0; v < vertices; ++v) {
+        start[v + 1] += start[v];
+    }
+    std::vector<Keyed> keyed(triangles.size());
+    {
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < triangles.size(); ++i) {
+            const auto& k = sorted[i];
+            keyed[fill[static_cast<size_t>(k[0])]++] = {k[1], k[2], static_cast<uint32_t>(i), even[i] != 0};
+        }
+    }
     std::vector<char> drop(triangles.size(), 0);
-    for (size_t from = 0; from < keyed.size();) {
-        size_t to = from + 1;
-        while (to < keyed.size() && keyed[to].key == keyed[from].key) {
-            ++to;
+    std::vector<size_t> standing;
+    for (size_t v = 0; v < vertices; ++v) {
+        const size_t first = start[v];
+        const size_t end = start[v + 1];
+        if (end - first < 2) {
+            continue;
         }
-        // In order of appearance: a triangle cancels against the first one still
-        // standing; with the same winding only the earlier one stays.
-        std::vector<size_t> standing;
-        for (size_t i = from; i < to; ++i) {
-            if (standing.empty()) {
-                standing.push_back(i);
-                continue;
+        std::sort(keyed.begin() + static_cast<std::ptrdiff_t>(first),
+                  keyed.begin() + static_cast<std::ptrdiff_t>(end), [](const Keyed& x, const Keyed& y) {
+                      return x.mid < y.mid
+                             || (x.mid == y.mid && (x.high < y.high || (x.high == y.high && x.index < y.index)));
+                  });
+        for (size_t from = first; from < end;) {
+            size_t to = from + 1;
+            while (to < end && keyed[to].mid == keyed[from].mid && keyed[to].high == keyed[from].high) {
+                ++to;
             }
-            const size_t j = standing.back();
-            standing.pop_back();
-            drop[keyed[i].index] = 1;
-            if (keyed[i].even != keyed[j].even) {
-                drop[keyed[j].index] = 1;
-            } else {
-                standing.push_back(j);
+            // In order of appearance: a triangle cancels against the first one still
+            // standing; with the same winding only the earlier one stays.
+            standing.clear();
+            for (size_t i = from; i < to; ++i) {
+                if (standing.empty()) {
+                    standing.push_back(i);
+                    continue;
+                }
+                const size_t j = standing.back();
+                standing.pop_back();
+                drop[keyed[i].index] = 1;
+                if (keyed[i].even != keyed[j].even) {
+                    drop[keyed[j].index] = 1;
+                } else {
+                    standing.push_back(j);
+                }
             }
+            from = to;
         }
-        from = to;
     }
     size_t kept = 0;
     for (size_t i = 0; i < triangles.size(); ++i) {
@@ -450,22 +562,20 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
     std::vector<int32_t> same;
     std::vector<int32_t> reverse;
     auto countEdges = [&] {
-        const std::vector<EdgeRecord> records = sortedEdges(triangles, [](size_t, int) { return true; });
         same.assign(3 * triangles.size(), 0);
         reverse.assign(3 * triangles.size(), 0);
-        for (size_t from = 0; from < records.size();) {
-            size_t to = from;
+        const EdgeGroups edges(triangles, vertexCount(triangles), [](size_t, int) { return true; });
+        edges.forGroups([&](const EdgeRecord* first, const EdgeRecord* end) {
             int32_t up = 0;
             int32_t down = 0;
-            for (; to < records.size() && records[to].key == records[from].key; ++to) {
-                ++(records[to].down ? down : up);
+            for (const EdgeRecord* r = first; r != end; ++r) {
+                ++(r->down ? down : up);
             }
-            for (size_t i = from; i < to; ++i) {
-                same[records[i].at] = records[i].down ? down : up;
-                reverse[records[i].at] = records[i].down ? up : down;
+            for (const EdgeRecord* r = first; r != end; ++r) {
+                same[r->at] = r->down ? down : up;
+                reverse[r->at] = r->down ? up : down;
             }
-            from = to;
-        }
+        });
     };
     countEdges();
     std::vector<int32_t> ends;
@@ -595,27 +705,58 @@ void closeSeams(std::vector<BMTriangle>& mesh, int32_t threads)
 namespace booleanparts {
 
 // A bounding-volume tree over the triangles of one mesh, built once per cut, with
-// boxes widened by a small margin; read by several threads at once.
+// boxes widened by a small margin; read by several threads at once. The triangles are
+// put in Morton order of their box centres and the tree halves that order down to
+// leaves of a few triangles, so that building costs one sort.
 class BoxTree {
 public:
     BoxTree(const BMMesh& mesh, double margin)
     {
         const auto n = static_cast<size_t>(mesh.size());
-        items.resize(n);
-        for (size_t i = 0; i < n; ++i) {
+        if (n == 0) {
+            return;
+        }
+        // Box centres, their bounds, then Morton codes; the items are made in code order.
+        auto boxOf = [&](size_t i, Item& item) {
             BMTriangle t;
             mesh.getTriangle(static_cast<int32_t>(i), t);
             const double* c = t.data();
             for (int k = 0; k < 3; ++k) {
-                items[i].box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
-                items[i].box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
+                item.box[k] = std::min({c[k], c[3 + k], c[6 + k]}) - margin;
+                item.box[3 + k] = std::max({c[k], c[3 + k], c[6 + k]}) + margin;
             }
-            items[i].id = static_cast<int32_t>(i);
+            item.id = static_cast<int32_t>(i);
+        };
+        std::vector<std::array<double, 3>> mids(n);
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        double hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (size_t i = 0; i < n; ++i) {
+            Item item;
+            boxOf(i, item);
+            for (int k = 0; k < 3; ++k) {
+                const double mid = 0.5 * (item.box[k] + item.box[3 + k]);
+                mids[i][static_cast<size_t>(k)] = mid;
+                lo[k] = std::min(lo[k], mid);
+                hi[k] = std::max(hi[k], mid);
+            }
         }
-        if (n > 0) {
-            nodes.reserve(2 * n + 2);
-            build(0, n);
+        std::vector<std::pair<uint64_t, uint32_t>> order(n);
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t code = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double span = hi[k] - lo[k];
+                const double unit = span > 0.0 ? (mids[i][static_cast<size_t>(k)] - lo[k]) / span : 0.0;
+                code |= spread(static_cast<uint32_t>(std::clamp(unit, 0.0, 1.0) * 2097151.0)) << k;
+            }
+            order[i] = {code, static_cast<uint32_t>(i)};
         }
+        std::vector<std::array<double, 3>>().swap(mids);
+        std::sort(order.begin(), order.end());
+        items.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            boxOf(order[i].second, items[i]);
+        }
+        build(order);
     }
 
     // Every triangle whose box meets [low, high], in ascending order.
@@ -634,7 +775,7 @@ public:
                 continue;
             }
             if (node.left < 0) {
-                for (size_t i = node.first; i < node.first + node.count; ++i) {
+                for (uint32_t i = node.first; i < node.first + node.count; ++i) {
                     if (meets(items[i].box, low, high)) {
                         out.push_back(items[i].id);
                     }
@@ -648,7 +789,7 @@ public:
     }
 
 private:
-    static constexpr size_t kLeaf = 4;
+    static constexpr uint32_t kLeaf = 4;
     using Box = std::array<double, 6>;
     // A triangle's widened box; the tree keeps them in leaf order.
     struct Item {
@@ -657,8 +798,8 @@ private:
     };
     struct Node {
         Box box;
-        size_t first = 0;
-        size_t count = 0;
+        uint32_t first = 0;
+        uint32_t count = 0;
         int32_t left = -1; // children at left and left + 1
     };
 
@@ -668,55 +809,67 @@ private:
                && b[2] <= high[2] && low[2] <= b[5];
     }
 
-    void build(size_t first, size_t count)
+    // The 21 low bits of v, two zero bits after each.
+    static uint64_t spread(uint32_t v)
     {
-        // Breadth of work is bounded by the tree depth; iterate with an explicit queue.
-        std::vector<std::pair<size_t, std::pair<size_t, size_t>>> work{{0, {first, count}}};
-        nodes.emplace_back();
-        while (!work.empty()) {
-            const auto [at, range] = work.back();
-            work.pop_back();
-            const auto [from, size] = range;
-            Box box{1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
-            double lo[3] = {1e300, 1e300, 1e300};
-            double hi[3] = {-1e300, -1e300, -1e300};
-            for (size_t i = from; i < from + size; ++i) {
-                const Box& b = items[i].box;
+        uint64_t x = v & 0x1fffffu;
+        x = (x | x << 32) & 0x1f00000000ffffULL;
+        x = (x | x << 16) & 0x1f0000ff0000ffULL;
+        x = (x | x << 8) & 0x100f00f00f00f00fULL;
+        x = (x | x << 4) & 0x10c30c30c30c30c3ULL;
+        x = (x | x << 2) & 0x1249249249249249ULL;
+        return x;
+    }
+
+    // A node splits its range where the highest bit in which its codes differ turns
+    // from 0 to 1 (an octree cut), or in halves when the codes are all equal.
+    void build(const std::vector<std::pair<uint64_t, uint32_t>>& order)
+    {
+        // Nodes are made parents first, each pair of children side by side; their boxes
+        // are then joined children first.
+        const size_t n = order.size();
+        nodes.reserve(2 * (n / kLeaf) + 2);
+        nodes.push_back({{}, 0, static_cast<uint32_t>(n), -1});
+        for (size_t at = 0; at < nodes.size(); ++at) {
+            const uint32_t first = nodes[at].first;
+            const uint32_t count = nodes[at].count;
+            if (count <= kLeaf) {
+                continue;
+            }
+            uint32_t half = count / 2;
+            const uint64_t differ = order[first].first ^ order[first + count - 1].first;
+            if (differ != 0) {
+                uint64_t bit = uint64_t{1} << 63;
+                while ((differ & bit) == 0) {
+                    bit >>= 1;
+                }
+                const auto from = order.begin() + first;
+                half = static_cast<uint32_t>(
+                    std::partition_point(from, from + count, [bit](const auto& c) { return (c.first & bit) == 0; })
+                    - from);
+            }
+            nodes[at].left = static_cast<int32_t>(nodes.size());
+            nodes.push_back({{}, first, half, -1});
+            nodes.push_back({{}, first + half, count - half, -1});
+        }
+        for (size_t at = nodes.size(); at-- > 0;) {
+            Node& node = nodes[at];
+            Box box{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            auto join = [&box](const Box& b) {
                 for (int k = 0; k < 3; ++k) {
                     box[k] = std::min(box[k], b[k]);
                     box[3 + k] = std::max(box[3 + k], b[3 + k]);
-                    const double mid = 0.5 * (b[k] + b[3 + k]);
-                    lo[k] = std::min(lo[k], mid);
-                    hi[k] = std::max(hi[k], mid);
                 }
-            }
-            nodes[at].box = box;
-            nodes[at].first = from;
-            nodes[at].count = size;
-            if (size <= kLeaf) {
-                continue;
-            }
-            int axis = 0;
-            for (int k = 1; k < 3; ++k) {
-                if (hi[k] - lo[k] > hi[axis] - lo[axis]) {
-                    axis = k;
+            };
+            if (node.left < 0) {
+                for (uint32_t i = node.first; i < node.first + node.count; ++i) {
+                    join(items[i].box);
                 }
+            } else {
+                join(nodes[static_cast<size_t>(node.left)].box);
+                join(nodes[static_cast<size_t>(node.left) + 1].box);
             }
-            const size_t half = size / 2;
-            std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(from),
-                             items.begin() + static_cast<std::ptrdiff_t>(from + half),
-                             items.begin() + static_cast<std::ptrdiff_t>(from + size),
-                             [&](const Item& x, const Item& y) {
-                                 const double mx = x.box[axis] + x.box[3 + axis];
-                                 const double my = y.box[axis] + y.box[3 + axis];
-                                 return mx < my || (mx == my && x.id < y.id);
-                             });
-            const auto left = static_cast<int32_t>(nodes.size());
-            nodes[at].left = left;
-            nodes.emplace_back();
-            nodes.emplace_back();
-            work.push_back({static_cast<size_t>(left), {from, half}});
-            work.push_back({static_cast<size_t>(left) + 1, {from + half, size - half}});
+            node.box = box;
         }
     }
 
@@ -839,12 +992,12 @@ using booleanparts::Piece;
 
 void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
-                      std::vector<Piece>& out)
+                      std::vector<Piece>& out, std::vector<BMTriangle>& cuts)
 {
     booleanparts::boxCandidates(triangle, tree, candidates);
     if (candidates.empty()) {
         if (colinearity(triangle) > 0.001) {
-            out.push_back({triangle, index, 0, 0});
+            out.push_back({index, -1, 0, 0});
         }
         return;
     }
@@ -852,7 +1005,7 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
     booleanparts::cutAlong(triangle, other, candidates, splitter);
     if (!splitter.isTouched()) {
         if (colinearity(triangle) > 0.001) {
-            out.push_back({triangle, index, 0, 0});
+            out.push_back({index, -1, 0, 0});
         }
         return;
     }
@@ -867,7 +1020,7 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
         }
         // Edges that are parts of crossing segments, and any other edge that runs along
         // one (a crossing point moved onto a neighbouring segment's end).
-        Piece piece{t, index, crossing[j], 0};
+        Piece piece{index, static_cast<int32_t>(cuts.size()), crossing[j], 0};
         double p[3][3];
         t.getPoints(p[0], p[1], p[2]);
         for (int k = 0; k < 3; ++k) {
@@ -887,17 +1040,21 @@ void BMBoolean::split(const BMTriangle& triangle, int32_t index, const BMMesh& o
             piece.side = static_cast<int8_t>(booleanparts::coplanarSide(t, other, candidates));
         }
         out.push_back(piece);
+        cuts.push_back(t);
     }
 }
 
 void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanparts::BoxTree& tree,
-                      std::vector<Piece>& result)
+                      booleanparts::Pieces& result)
 {
-    result.clear();
+    result.mesh = &mesh;
+    result.list.clear();
+    result.cuts.clear();
     const int32_t count = mesh.size();
     constexpr int32_t kBlock = 256;
     const int32_t blocks = (count + kBlock - 1) / kBlock;
     std::vector<std::vector<Piece>> parts(static_cast<size_t>(blocks));
+    std::vector<std::vector<BMTriangle>> partCuts(static_cast<size_t>(blocks));
     std::atomic<int32_t> next{0};
     std::atomic<bool> stopped{false};
     auto work = [&](bool reports) {
@@ -920,7 +1077,7 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanpart
             for (int32_t i = block * kBlock; i < end; ++i) {
                 BMTriangle t;
                 mesh.getTriangle(i, t);
-                split(t, i, other, tree, candidates, part);
+                split(t, i, other, tree, candidates, part, partCuts[static_cast<size_t>(block)]);
             }
         }
     };
@@ -936,13 +1093,24 @@ void BMBoolean::split(const BMMesh& mesh, const BMMesh& other, const booleanpart
         return;
     }
     size_t total = 0;
-    for (const std::vector<Piece>& part : parts) {
-        total += part.size();
+    size_t totalCuts = 0;
+    for (size_t b = 0; b < parts.size(); ++b) {
+        total += parts[b].size();
+        totalCuts += partCuts[b].size();
     }
-    result.reserve(total);
-    for (std::vector<Piece>& part : parts) {
-        result.insert(result.end(), part.begin(), part.end());
-        std::vector<Piece>().swap(part);
+    result.list.reserve(total);
+    result.cuts.reserve(totalCuts);
+    for (size_t b = 0; b < parts.size(); ++b) {
+        const auto offset = static_cast<int32_t>(result.cuts.size());
+        for (Piece piece : parts[b]) {
+            if (piece.cut >= 0) {
+                piece.cut += offset;
+            }
+            result.list.push_back(piece);
+        }
+        result.cuts.insert(result.cuts.end(), partCuts[b].begin(), partCuts[b].end());
+        std::vector<Piece>().swap(parts[b]);
+        std::vector<BMTriangle>().swap(partCuts[b]);
     }
 }
 
@@ -966,9 +1134,10 @@ void BMBoolean::split()
     splitDone = true;
 }
 
-std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BMMesh& other,
+std::vector<char> BMBoolean::classify(const booleanparts::Pieces& all, const BMMesh& other,
                                       double tolerance) const
 {
+    const std::vector<Piece>& pieces = all.list;
     const size_t n = pieces.size();
     // Groups of pieces joined across edges that do not run along the other surface.
     std::vector<size_t> parent(n);
@@ -989,93 +1158,125 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     std::vector<std::array<int32_t, 3>> corners(n);
     for (size_t i = 0; i < n; ++i) {
         if (pieces[i].side == 0) {
-            const double* c = pieces[i].triangle.data();
+            BMTriangle t;
+            all.triangle(i, t);
+            const double* c = t.data();
             corners[i] = {welder.add(c), welder.add(c + 3), welder.add(c + 6)};
         }
     }
     // Pieces meet across an edge that neither marks as running along the other surface
     // and that occurs in both directions.
-    const std::vector<booleanparts::EdgeRecord> records =
-        booleanparts::sortedEdges(corners, [&](size_t i, int k) {
-            return pieces[i].side == 0 && (pieces[i].barriers & (1u << k)) == 0;
-        });
-    for (size_t from = 0; from < records.size();) {
-        size_t to = from;
-        while (to < records.size() && records[to].key == records[from].key) {
-            ++to;
+    const booleanparts::EdgeGroups edges(corners, welder.size(), [&](size_t i, int k) {
+        return pieces[i].side == 0 && (pieces[i].barriers & (1u << k)) == 0;
+    });
+    edges.forGroups([&](const booleanparts::EdgeRecord* first, const booleanparts::EdgeRecord* end) {
+        bool up = false;
+        bool down = false;
+        for (const booleanparts::EdgeRecord* r = first; r != end; ++r) {
+            (r->down ? down : up) = true;
         }
-        if (records[from].down != records[to - 1].down) {
-            const size_t first = records[from].at / 3;
-            for (size_t i = from + 1; i < to; ++i) {
-                parent[root(records[i].at / 3)] = root(first);
+        if (up && down) {
+            const size_t head = first->at / 3;
+            for (const booleanparts::EdgeRecord* r = first + 1; r != end; ++r) {
+                parent[root(r->at / 3)] = root(head);
             }
         }
-        from = to;
-    }
+    });
     // Each group is tested at the centroids of its largest pieces (away from the seam)
     // and of pieces spread over it. A group whose samples disagree holds a crossing that
     // the cut missed: its pieces are then tested one by one.
-    std::vector<std::vector<size_t>> groups;
+    // Members of each group, ascending, groups in order of their first member: group g
+    // holds members[groupStart[g]] up to members[groupStart[g + 1]].
+    std::vector<size_t> members;
+    std::vector<size_t> groupStart;
     {
-        std::unordered_map<size_t, size_t> number;
+        std::vector<size_t> number(n, SIZE_MAX);
+        std::vector<size_t> groupOf(n, SIZE_MAX);
+        std::vector<size_t> count;
         for (size_t i = 0; i < n; ++i) {
             if (pieces[i].side == 0) {
-                const auto [it, fresh] = number.try_emplace(root(i), groups.size());
-                if (fresh) {
-                    groups.emplace_back();
+                size_t& g = number[root(i)];
+                if (g == SIZE_MAX) {
+                    g = count.size();
+                    count.push_back(0);
                 }
-                groups[it->second].push_back(i);
+                groupOf[i] = g;
+                ++count[g];
+            }
+        }
+        groupStart.assign(count.size() + 1, 0);
+        for (size_t g = 0; g < count.size(); ++g) {
+            groupStart[g + 1] = groupStart[g] + count[g];
+        }
+        members.resize(groupStart.back());
+        std::vector<size_t> fill(groupStart.begin(), groupStart.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            if (groupOf[i] != SIZE_MAX) {
+                members[fill[groupOf[i]]++] = i;
             }
         }
     }
+    const size_t groupCount = groupStart.size() - 1;
     std::vector<char> inside(n, 0);
     const booleanparts::BoxTree& tree = &other == sourceA ? *treeOfA : *treeOfB;
     constexpr size_t kGroupBlock = 64;
     // The inside tests of one-sheet and robust meshes run on the caller's thread only.
     const int32_t threads = other.isSurface() || other.isUltraRobust() ? 1 : threadCount;
-    booleanparts::forBlocks(groups.size(), kGroupBlock, threads, [&](size_t, size_t first, size_t end) {
+    booleanparts::forBlocks(groupCount, kGroupBlock, threads, [&](size_t, size_t first, size_t end) {
         std::vector<int32_t> candidates;
+        std::vector<size_t> samples;
+        std::vector<std::pair<double, size_t>> byArea;
+        std::vector<size_t> away;
         auto test = [&](size_t i) {
             double centroid[3];
-            pieces[i].triangle.getRadius(centroid);
+            BMTriangle t;
+            all.triangle(i, t);
+            t.getRadius(centroid);
             return booleanparts::insideByAxes(other, tree, centroid, tolerance, candidates) ? char(1) : char(0);
         };
         for (size_t g = first; g < end; ++g) {
-            const std::vector<size_t>& members = groups[g];
-            std::vector<size_t> samples;
-            const size_t largest = std::min<size_t>(3, members.size());
-            std::vector<size_t> byArea = members;
+            const size_t* group = members.data() + groupStart[g];
+            const size_t size = groupStart[g + 1] - groupStart[g];
+            const size_t largest = std::min<size_t>(3, size);
+            byArea.clear();
+            for (size_t m = 0; m < size; ++m) {
+                BMTriangle t;
+                all.triangle(group[m], t);
+                byArea.emplace_back(t.getArea(), group[m]);
+            }
             std::partial_sort(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest),
-                              byArea.end(), [&](size_t x, size_t y) {
-                                  const double ax = pieces[x].triangle.getArea();
-                                  const double ay = pieces[y].triangle.getArea();
-                                  return ax > ay || (ax == ay && x < y);
+                              byArea.end(), [](const auto& x, const auto& y) {
+                                  return x.first > y.first || (x.first == y.first && x.second < y.second);
                               });
-            samples.assign(byArea.begin(), byArea.begin() + static_cast<std::ptrdiff_t>(largest));
+            samples.clear();
+            for (size_t m = 0; m < largest; ++m) {
+                samples.push_back(byArea[m].second);
+            }
             // Spread samples are taken from pieces with no edge on the seam where there
             // are enough: a sliver along the seam has its centroid within the inside test's
             // tolerance of the other surface, and one wrong vote sends the whole group to
             // piece-by-piece tests.
-            std::vector<size_t> away;
-            for (size_t i : members) {
-                if (pieces[i].barriers == 0) {
-                    away.push_back(i);
+            away.clear();
+            for (size_t m = 0; m < size; ++m) {
+                if (pieces[group[m]].barriers == 0) {
+                    away.push_back(group[m]);
                 }
             }
-            const std::vector<size_t>& spread = away.size() > 8 ? away : members;
-            for (size_t k = 1; k <= 6 && members.size() > 8; ++k) {
-                samples.push_back(spread[k * (spread.size() - 1) / 6]);
+            const bool fromAway = away.size() > 8;
+            const size_t spreadSize = fromAway ? away.size() : size;
+            for (size_t k = 1; k <= 6 && size > 8; ++k) {
+                const size_t at = k * (spreadSize - 1) / 6;
+                samples.push_back(fromAway ? away[at] : group[at]);
             }
             size_t votes = 0;
             for (size_t i : samples) {
                 votes += static_cast<size_t>(test(i));
             }
-            if (votes == 0 || votes == samples.size()) {
-                for (size_t i : members) {
+            for (size_t m = 0; m < size; ++m) {
+                const size_t i = group[m];
+                if (votes == 0 || votes == samples.size()) {
                     inside[i] = votes == 0 ? 0 : 1;
-                }
-            } else {
-                for (size_t i : members) {
+                } else {
                     inside[i] = test(i);
                 }
             }
@@ -1084,15 +1285,15 @@ std::vector<char> BMBoolean::classify(const std::vector<Piece>& pieces, const BM
     return inside;
 }
 
-void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
+void BMBoolean::combine(const booleanparts::Pieces& all, const BMMesh& other,
                         std::vector<BMTriangle>& result, bool keepInside, double tolerance,
                         bool turnKept, Shared shared)
 {
+    const std::vector<Piece>& pieces = all.list;
     if (getProgressStop()) {
         return;
     }
-    const std::vector<char> inside = classify(pieces, other, tolerance);
-    result.reserve(result.size() + pieces.size());
+    const std::vector<char> inside = classify(all, other, tolerance);
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces[i];
         bool keep = false;
@@ -1104,7 +1305,8 @@ void BMBoolean::combine(const std::vector<Piece>& pieces, const BMMesh& other,
             keep = (inside[i] != 0) == keepInside;
         }
         if (keep) {
-            BMTriangle t = piece.triangle;
+            BMTriangle t;
+            all.triangle(i, t);
             if (turnKept) {
                 turn(t);
             }
@@ -1129,6 +1331,7 @@ void BMBoolean::makeUnion(BMMesh* result, double tolerance)
     split();
     result->clear();
     std::vector<BMTriangle> kept;
+    kept.reserve(splitA.size() + splitB.size());
     setProgressText("3/4 : Combining");
     combine(splitA, *sourceB, kept, false, tolerance, false, {true, false});
     setProgressText("4/4 : Combining");
@@ -1141,6 +1344,7 @@ void BMBoolean::makeSubstract(BMMesh* result, double tolerance)
     split();
     result->clear();
     std::vector<BMTriangle> kept;
+    kept.reserve(splitA.size() + splitB.size());
     setProgressText("3/4 : Combining");
     combine(splitA, *sourceB, kept, false, tolerance, false, {false, true});
     setProgressText("4/4 : Combining");
@@ -1154,6 +1358,7 @@ void BMBoolean::makeIntersect(BMMesh* result, double tolerance)
     split();
     result->clear();
     std::vector<BMTriangle> kept;
+    kept.reserve(splitA.size() + splitB.size());
     const bool aFirst = sourceB->size() < sourceA->size();
     const Shared ofA{true, false};
     const Shared ofB{false, false};

@@ -11,14 +11,33 @@ class BMSegment;
 
 namespace booleanparts {
 class BoxTree;
-// One piece of a cut triangle: the index of the triangle it comes from, the edges that
+// One piece of a cut triangle: the index of the triangle it comes from, the index of its
+// own triangle among the held cut pieces (-1: the whole source triangle), the edges that
 // run along the other solid's surface (bit k: corner k to corner k + 1), and +1 or -1
 // when it lies on a face of the other solid with the same or the opposite normal.
 struct Piece {
-    BMTriangle triangle;
     int32_t source = 0;
+    int32_t cut = -1;
     uint8_t barriers = 0;
     int8_t side = 0;
+};
+// The pieces of one source: whole triangles are read from the source mesh, the
+// triangles of cut ones are held here.
+struct Pieces {
+    const BMMesh* mesh = nullptr;
+    std::vector<Piece> list;
+    std::vector<BMTriangle> cuts;
+
+    size_t size() const { return list.size(); }
+    void triangle(size_t i, BMTriangle& out) const
+    {
+        const Piece& piece = list[i];
+        if (piece.cut >= 0) {
+            out = cuts[static_cast<size_t>(piece.cut)];
+        } else {
+            mesh->getTriangle(piece.source, out);
+        }
+    }
 };
 // +1 when the triangle lies on one of the candidate faces of `other` with the same
 // normal, -1 with the opposite normal, 0 otherwise.
@@ -58,22 +77,22 @@ public:
 private:
     void split();
     void split(const BMMesh& mesh, const BMMesh& other, const booleanparts::BoxTree& tree,
-               std::vector<booleanparts::Piece>& result);
+               booleanparts::Pieces& result);
     static void split(const BMTriangle& triangle, int32_t index, const BMMesh& other,
                       const booleanparts::BoxTree& tree, std::vector<int32_t>& candidates,
-                      std::vector<booleanparts::Piece>& out);
+                      std::vector<booleanparts::Piece>& out, std::vector<BMTriangle>& cuts);
     void split(const BMMesh& mesh, const BMMesh& other, std::vector<BMSegment>* segments);
     // What becomes of pieces lying on a face of the other solid, by the two normals.
     struct Shared {
         bool keepSame;
         bool keepOpposite;
     };
-    void combine(const std::vector<booleanparts::Piece>& split, const BMMesh& other,
+    void combine(const booleanparts::Pieces& split, const BMMesh& other,
                  std::vector<BMTriangle>& result, bool keepInside, double tolerance, bool turn,
                  Shared shared);
     // Inside flag of every piece: pieces joined by an edge that does not run along the
     // other surface share it, and each such group is tested once against `other`.
-    std::vector<char> classify(const std::vector<booleanparts::Piece>& split, const BMMesh& other,
+    std::vector<char> classify(const booleanparts::Pieces& split, const BMMesh& other,
                                double tolerance) const;
     void finish(std::vector<BMTriangle>& triangles, BMMesh* result) const;
     double createChain(std::vector<BMSegment>& segments, std::deque<double>& chain);
@@ -81,8 +100,8 @@ private:
 
     const BMMesh* sourceA = nullptr;
     const BMMesh* sourceB = nullptr;
-    std::vector<booleanparts::Piece> splitA;
-    std::vector<booleanparts::Piece> splitB;
+    booleanparts::Pieces splitA;
+    booleanparts::Pieces splitB;
     // Box trees of the sources' triangles, built with the cut and read by the keep/drop step.
     std::shared_ptr<const booleanparts::BoxTree> treeOfA;
     std::shared_ptr<const booleanparts::BoxTree> treeOfB;

@@ -57,6 +57,7 @@ void BMIndexed::addBoxes(int32_t first, const std::vector<double>& boxes)
 bool BMIndexed::findBox(const double low[3], const double high[3], std::set<int32_t>* set,
                         std::vector<int32_t>* vector, int32_t excluded) const
 {
+    prepareIndex();
     return findBox(tree.get(), low, high, set, vector, dimension, excluded);
 }
 

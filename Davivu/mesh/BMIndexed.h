@@ -36,6 +36,9 @@ public:
                         int32_t excluded);
 
 protected:
+    // Called before the tree is read; a class that fills its tree on first use fills it here.
+    virtual void prepareIndex() const {}
+
     std::unique_ptr<kel::SpatialTree> tree;
     int32_t dimension = 3;
 };

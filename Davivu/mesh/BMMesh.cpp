@@ -64,6 +64,7 @@ void BMMesh::copyTo(BMMesh& target) const
 void BMMesh::clear()
 {
     createIndex();
+    unindexed.store(false);
     triangles.clear();
     for (int k = 0; k < 3; ++k) {
         boxMin[k] = kEmptyBox;
@@ -109,6 +110,7 @@ void BMMesh::grow(const double low[3], const double high[3])
 
 void BMMesh::addTriangle(const BMTriangle& triangle)
 {
+    prepareIndex();
     triangles.push_back(triangle);
     double low[3];
     double high[3];
@@ -120,16 +122,59 @@ void BMMesh::addTriangle(const BMTriangle& triangle)
 void BMMesh::addTriangles(const std::vector<BMTriangle>& list)
 {
     const int32_t first = size();
+    // The tree of an empty mesh is packed from all its triangles when it is first read
+    // (the same tree as packed now); a mesh that holds triangles takes them one by one.
+    const bool packLater = first == 0 && !list.empty();
+    if (!packLater) {
+        prepareIndex();
+    }
     triangles.reserve(triangles.size() + list.size());
-    std::vector<double> boxes(6 * list.size());
+    std::vector<double> boxes(packLater ? 0 : 6 * list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         triangles.push_back(list[i]);
-        double* low = &boxes[6 * i];
-        double* high = low + 3;
+        double low[3];
+        double high[3];
         boxOf(list[i], low, high);
         grow(low, high);
+        if (!packLater) {
+            std::copy(low, low + 3, &boxes[6 * i]);
+            std::copy(high, high + 3, &boxes[6 * i + 3]);
+        }
     }
-    addBoxes(first, boxes);
+    if (packLater) {
+        unindexed.store(true);
+    } else {
+        addBoxes(first, boxes);
+    }
+}
+
+void BMMesh::prepareIndex() const
+{
+    if (!unindexed.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(indexLock);
+    if (!unindexed.load(std::memory_order_relaxed) || !tree) {
+        return;
+    }
+    std::vector<double> boxes(6 * triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        boxOf(triangles[i], &boxes[6 * i], &boxes[6 * i + 3]);
+    }
+    // What addBoxes does for identifiers 0, 1, ...
+    const size_t count = triangles.size();
+    if (tree->dimension() != 3) {
+        for (size_t i = 0; i < count; ++i) {
+            tree->insert(static_cast<int64_t>(i), &boxes[6 * i], &boxes[6 * i + 3]);
+        }
+    } else {
+        std::vector<int64_t> ids(count);
+        for (size_t i = 0; i < count; ++i) {
+            ids[i] = static_cast<int64_t>(i);
+        }
+        tree->load(count, ids.data(), boxes.data());
+    }
+    unindexed.store(false, std::memory_order_release);
 }
 
 void BMMesh::deleteTriangles(const std::vector<int32_t>& indices, BMMesh& target)

@@ -2,6 +2,7 @@
 #include "mesh/BMIndexed.h"
 #include "mesh/BMTriangle.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -34,7 +35,7 @@ public:
     void getTriangle(int32_t index, BMTriangle& out) const { out = triangles[index]; }
     void getTriangles(std::vector<BMTriangle>& out) const;
     void addTriangle(const BMTriangle& triangle);
-    // Adds many triangles; an empty mesh packs its tree in one pass.
+    // Adds many triangles; an empty mesh packs its tree in one pass, on its first search.
     void addTriangles(const std::vector<BMTriangle>& list);
     // Marks the listed triangles removed and adds every unmarked one to target.
     void deleteTriangles(const std::vector<int32_t>& indices, BMMesh& target);
@@ -110,6 +111,8 @@ protected:
                                  std::set<int32_t>* set, double step, int32_t dimension,
                                  bool* found, std::mutex* lock);
 
+    void prepareIndex() const override;
+
 private:
     bool filterAdjacent(const BMTriangle& t, std::set<int32_t>* set,
                         std::vector<int32_t>* vector) const;
@@ -119,6 +122,9 @@ private:
     void grow(const double low[3], const double high[3]);
     int32_t sideOf(const double s[3]) const;
 
+    // True while the triangles of a mesh filled at once wait for their packed tree.
+    mutable std::atomic<bool> unindexed{false};
+    mutable std::mutex indexLock;
     bool ultraRobust = false;
     double boxMin[3];
     double boxMax[3];

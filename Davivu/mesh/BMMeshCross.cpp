@@ -94,6 +94,7 @@ void BMMesh::findVectorThread(kel::SpatialTree* tree, const double p[3], const d
 bool BMMesh::findVectorMT(const double p[3], const double d[3], double& tFrom, double& tTo,
                           std::set<int32_t>* set, std::vector<int32_t>* vector, int32_t n) const
 {
+    prepareIndex();
     int32_t h = static_cast<int32_t>(std::thread::hardware_concurrency());
     if (h == 0)
         h = 4;

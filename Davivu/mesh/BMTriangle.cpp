@@ -342,9 +342,11 @@ bool BMTriangle::crossSegment(const double a[3], const double b[3], double out[3
 bool BMTriangle::pointsOnSameEdge(const double a[3], const double b[3], const double p[3],
                                   const double q[3], double tolerance)
 {
-    return GeometryEuclidean::segment_point_dist_3d(a, b, p) +
-               GeometryEuclidean::segment_point_dist_3d(a, b, q) <
-           tolerance;
+    // Distances are not negative: when the first reaches the tolerance, so does the sum.
+    const double first = GeometryEuclidean::segment_point_dist_3d(a, b, p);
+    if (!(first < tolerance))
+        return false;
+    return first + GeometryEuclidean::segment_point_dist_3d(a, b, q) < tolerance;
 }
 
 bool BMTriangle::pointsOnSameEdge(const double p[3], const double q[3], double tolerance) const

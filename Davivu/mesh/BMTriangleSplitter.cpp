@@ -3,12 +3,12 @@
 #include "geometry/GeometryBasic.h"
 #include "geometry/GeometryEuclidean.h"
 #include "geometry/GeometryShapes.h"
-#include "mesh/BMPoints.h"
+#include "mesh/SpatialTree.h"
 #include "polygons/KelTriangulate.h"
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -76,7 +76,7 @@ bool insideClosed(const double c[3][3], const double n[3], const double p[3])
 }
 
 // Points where the edges of `a` meet the closed triangle `b`.
-void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vector<double>>* out)
+void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::array<double, 3>>* out)
 {
     double ca[3][3];
     double cb[3][3];
@@ -96,11 +96,11 @@ void edgeContacts(const BMTriangle& a, const BMTriangle& b, std::vector<std::vec
         if (pOn && qOn) {
             continue;
         }
-        std::vector<double> x(3);
+        std::array<double, 3> x{};
         if (pOn) {
-            x.assign(p, p + 3);
+            x = {p[0], p[1], p[2]};
         } else if (qOn) {
-            x.assign(q, q + 3);
+            x = {q[0], q[1], q[2]};
         } else if ((dp > 0.0) != (dq > 0.0)) {
             const double t = dp / (dp - dq);
             for (int k = 0; k < 3; ++k) {
@@ -137,7 +137,7 @@ bool inOnePlane(const BMTriangle& a, const BMTriangle& b)
     return planeGap(a, b) <= kFlatTolerance || planeGap(b, a) <= kFlatTolerance;
 }
 
-double distance3(const std::vector<double>& a, const std::vector<double>& b)
+double distance3(const std::array<double, 3>& a, const std::array<double, 3>& b)
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1])
                      + (a[2] - b[2]) * (a[2] - b[2]));
@@ -204,7 +204,7 @@ bool BMTriangleSplitter::clipToTriangle(const double p[3], const double q[3], do
     return true;
 }
 
-void BMTriangleSplitter::contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const
+void BMTriangleSplitter::contacts(const BMTriangle& other, std::vector<std::array<double, 3>>* points) const
 {
     edgeContacts(triangle, other, points);
     edgeContacts(other, triangle, points);
@@ -244,7 +244,7 @@ bool BMTriangleSplitter::addIntersector(const BMTriangle& other, int32_t index)
     }
     // Degenerate contacts (an edge through an edge or a corner) are resolved exactly
     // rather than by shifting a copy, which would move the crossing off the true curve.
-    std::vector<std::vector<double>> points;
+    std::vector<std::array<double, 3>> points;
     contacts(other, &points);
     if (points.empty()) {
         return false;
@@ -309,19 +309,93 @@ void BMTriangleSplitter::frame(double origin[3], double u[3], double v[3]) const
     }
 }
 
-void BMTriangleSplitter::makePoints(const std::vector<BMSegment>& list, BMPoints& points,
+// The corners of the pieces: a point within the split tolerance of a stored one (on
+// every axis) is that one, the first stored where several are. A held triangle has a
+// handful, scanned in order; past a node's worth the points go into an R*-tree of boxes
+// of half-width 1, filled in the same order and read in its visit order.
+class BMTriangleSplitter::Points {
+public:
+    int32_t add(const double p[3])
+    {
+        const int32_t existing = find(p);
+        if (existing >= 0) {
+            return existing;
+        }
+        const auto index = static_cast<int32_t>(points.size());
+        points.push_back({p[0], p[1], p[2]});
+        if (tree) {
+            insert(index);
+        } else if (points.size() > kScanned) {
+            tree = std::make_unique<kel::SpatialTree>(3);
+            for (int32_t i = 0; i <= index; ++i) {
+                insert(i);
+            }
+        }
+        return index;
+    }
+    int32_t size() const { return static_cast<int32_t>(points.size()); }
+    const double* at(int32_t i) const { return points[static_cast<size_t>(i)].data(); }
+
+private:
+    // Entries of one R*-tree node: up to this many, a tree visits them in insertion order.
+    static constexpr size_t kScanned = 10;
+    static constexpr double kHalfWidth = 1.0;
+
+    bool matches(int32_t i, const double p[3]) const
+    {
+        const double* q = at(i);
+        return std::fabs(q[0] - p[0]) <= kSplitTolerance && std::fabs(q[1] - p[1]) <= kSplitTolerance
+               && std::fabs(q[2] - p[2]) <= kSplitTolerance;
+    }
+    int32_t find(const double p[3]) const
+    {
+        if (!tree) {
+            for (int32_t i = 0; i < size(); ++i) {
+                if (matches(i, p)) {
+                    return i;
+                }
+            }
+            return -1;
+        }
+        const double low[3] = {p[0] - kHalfWidth, p[1] - kHalfWidth, p[2] - kHalfWidth};
+        const double high[3] = {p[0] + kHalfWidth, p[1] + kHalfWidth, p[2] + kHalfWidth};
+        found.clear();
+        tree->query(low, high, found);
+        for (const int64_t i : found) {
+            if (matches(static_cast<int32_t>(i), p)) {
+                return static_cast<int32_t>(i);
+            }
+        }
+        return -1;
+    }
+    void insert(int32_t i)
+    {
+        const double* p = at(i);
+        const double low[3] = {p[0] - kHalfWidth, p[1] - kHalfWidth, p[2] - kHalfWidth};
+        const double high[3] = {p[0] + kHalfWidth, p[1] + kHalfWidth, p[2] + kHalfWidth};
+        tree->insert(i, low, high);
+    }
+
+    std::vector<std::array<double, 3>> points;
+    std::unique_ptr<kel::SpatialTree> tree;
+    mutable std::vector<int64_t> found;
+};
+
+void BMTriangleSplitter::makePoints(const std::vector<BMSegment>& list, Points& points,
                                     std::vector<double>* xy, std::vector<double>* xyz,
                                     std::vector<int32_t>* pairs) const
 {
-    std::set<std::pair<int32_t, int32_t>> seen;
+    // Each undirected pair once, in order of first appearance.
     for (const BMSegment& s : list) {
-        const int32_t a = points.addPoint(s.getHead());
-        const int32_t b = points.addPoint(s.getTail());
-        if (seen.count({a, b}) == 0) {
+        const int32_t a = points.add(s.getHead());
+        const int32_t b = points.add(s.getTail());
+        bool seen = false;
+        for (size_t k = 0; k + 1 < pairs->size() && !seen; k += 2) {
+            seen = ((*pairs)[k] == a && (*pairs)[k + 1] == b) || ((*pairs)[k] == b && (*pairs)[k + 1] == a);
+        }
+        if (!seen) {
             pairs->push_back(a);
             pairs->push_back(b);
-            seen.insert({a, b});
-            seen.insert({b, a});
         }
     }
     double origin[3];
@@ -331,8 +405,7 @@ void BMTriangleSplitter::makePoints(const std::vector<BMSegment>& list, BMPoints
     xy->clear();
     xyz->clear();
     for (int32_t i = 0; i < points.size(); ++i) {
-        double p[3];
-        points.getPoint(i, p);
+        const double* p = points.at(i);
         double q[2];
         project(origin, u, v, p, q);
         xy->push_back(q[0]);
@@ -346,7 +419,7 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
                                                            std::vector<size_t>* sources) const
 {
     std::vector<BMSegment> segments = this->segments;
-    for (const std::vector<double>& t : touches) {
+    for (const std::array<double, 3>& t : touches) {
         segments.emplace_back(t.data(), t.data());
     }
     const size_t n = segments.size();
@@ -360,12 +433,12 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
         b[i] = {p[0], p[1]};
     }
     // Split parameters along each segment, with the 3D point to use there.
-    std::vector<std::vector<std::pair<double, std::vector<double>>>> cuts(n);
+    std::vector<std::vector<std::pair<double, std::array<double, 3>>>> cuts(n);
     auto pointAt = [&](size_t i, double t) {
         const double* h = segments[i].getHead();
         const double* e = segments[i].getTail();
-        return std::vector<double>{h[0] + t * (e[0] - h[0]), h[1] + t * (e[1] - h[1]),
-                                   h[2] + t * (e[2] - h[2])};
+        return std::array<double, 3>{h[0] + t * (e[0] - h[0]), h[1] + t * (e[1] - h[1]),
+                                     h[2] + t * (e[2] - h[2])};
     };
     auto addEndOn = [&](size_t i, const std::pair<double, double>& p, const double* p3) {
         const double dx = b[i].first - a[i].first;
@@ -382,7 +455,7 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
         const double fx = a[i].first + t * dx - p.first;
         const double fy = a[i].second + t * dy - p.second;
         if (std::sqrt(fx * fx + fy * fy) < kSplitTolerance) {
-            cuts[i].push_back({t, std::vector<double>(p3, p3 + 3)});
+            cuts[i].push_back({t, {p3[0], p3[1], p3[2]}});
         }
     };
     for (size_t i = 0; i < n; ++i) {
@@ -412,7 +485,7 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
             const double lj = std::sqrt(sx * sx + sy * sy);
             if (t * li > kSplitTolerance && (1.0 - t) * li > kSplitTolerance && s * lj > kSplitTolerance
                 && (1.0 - s) * lj > kSplitTolerance) {
-                const std::vector<double> p = pointAt(i, t);
+                const std::array<double, 3> p = pointAt(i, t);
                 cuts[i].push_back({t, p});
                 cuts[j].push_back({s, p});
             }
@@ -429,7 +502,7 @@ std::vector<BMSegment> BMTriangleSplitter::refinedSegments(const double origin[3
         std::sort(cuts[i].begin(), cuts[i].end(),
                   [](const auto& x, const auto& y) { return x.first < y.first; });
         const double* head = segments[i].getHead();
-        std::vector<double> from(head, head + 3);
+        std::array<double, 3> from = {head[0], head[1], head[2]};
         for (const auto& cut : cuts[i]) {
             out.emplace_back(from.data(), cut.second.data());
             sources->push_back(i);
@@ -455,7 +528,7 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out,
     }
     // Points merge within the split tolerance only, so that the pieces of both solids
     // meet at the same crossing points.
-    BMPoints points(kSplitTolerance, 1.0);
+    Points points;
     if (segments.size() > 3 || !touches.empty()) {
         double origin[3];
         double u[3];
@@ -469,15 +542,15 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out,
         makePoints(refined, points, &xy, &xyz, &pairs);
         // Point pairs of the parts of crossing segments (the held triangle's own edges
         // are segments 0 to 2; touches are single points).
-        std::set<std::pair<int32_t, int32_t>> crossing;
+        std::vector<std::pair<int32_t, int32_t>> crossing;
         for (size_t i = 0; i < refined.size(); ++i) {
             if (sources[i] < 3 || sources[i] >= segments.size()) {
                 continue;
             }
-            const int32_t a = points.addPoint(refined[i].getHead());
-            const int32_t b = points.addPoint(refined[i].getTail());
+            const int32_t a = points.add(refined[i].getHead());
+            const int32_t b = points.add(refined[i].getTail());
             if (a != b) {
-                crossing.insert({std::min(a, b), std::max(a, b)});
+                crossing.emplace_back(std::min(a, b), std::max(a, b));
             }
         }
         if (xy.size() >= 6) {
@@ -498,7 +571,8 @@ bool BMTriangleSplitter::getTriangulation(std::vector<BMTriangle>* out,
                         for (size_t e = 0; e < 3; ++e) {
                             const int32_t a = corners[k + e];
                             const int32_t b = corners[k + (e + 1) % 3];
-                            if (crossing.count({std::min(a, b), std::max(a, b)}) != 0) {
+                            const std::pair<int32_t, int32_t> edge{std::min(a, b), std::max(a, b)};
+                            if (std::find(crossing.begin(), crossing.end(), edge) != crossing.end()) {
                                 mask = static_cast<uint8_t>(mask | (1u << e));
                             }
                         }

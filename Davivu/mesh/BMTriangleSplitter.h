@@ -2,11 +2,10 @@
 #include "mesh/BMSegment.h"
 #include "mesh/BMTriangle.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-class BMPoints;
 
 // Cuts one triangle along the segments where other triangles cross it and
 // re-triangulates it in its own plane with those segments as edges, so that every
@@ -36,7 +35,8 @@ public:
     bool getTriangulation(std::vector<BMTriangle>* out, std::vector<uint8_t>* crossingEdges) const;
 
 private:
-    void makePoints(const std::vector<BMSegment>& segments, BMPoints& points,
+    class Points;
+    void makePoints(const std::vector<BMSegment>& segments, Points& points,
                     std::vector<double>* xy, std::vector<double>* xyz,
                     std::vector<int32_t>* pairs) const;
     static void project(const double origin[3], const double u[3], const double v[3],
@@ -51,13 +51,13 @@ private:
     // closed triangle; false when it is shorter than the split tolerance.
     bool clipToTriangle(const double p[3], const double q[3], double a[3], double b[3]) const;
     // Where the edges of each triangle meet the other one, closed triangles included.
-    void contacts(const BMTriangle& other, std::vector<std::vector<double>>* points) const;
+    void contacts(const BMTriangle& other, std::vector<std::array<double, 3>>* points) const;
 
     std::vector<BMSegment> segments;
     BMTriangle triangle;
     std::vector<int32_t> intersectors;
     // Single points where another triangle only touches the held one; they become
     // vertices of the pieces so that neighbouring pieces share them.
-    std::vector<std::vector<double>> touches;
+    std::vector<std::array<double, 3>> touches;
     bool coplanarMet = false;
 };

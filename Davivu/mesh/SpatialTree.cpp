@@ -325,14 +325,20 @@ struct SpatialTree::Parts {
     void tile(std::vector<uint32_t>& order, const std::vector<double>& centre, size_t from, size_t count,
               int32_t axis) const
     {
-        auto first = order.begin() + static_cast<std::ptrdiff_t>(from);
-        auto last = first + static_cast<std::ptrdiff_t>(count);
         const auto d = static_cast<size_t>(dim);
-        std::sort(first, last, [&](uint32_t x, uint32_t y) {
-            const double cx = centre[d * x + static_cast<size_t>(axis)];
-            const double cy = centre[d * y + static_cast<size_t>(axis)];
-            return cx < cy || (cx == cy && x < y);
+        // Sorted as (centre, entry) pairs: the same order as through the entry numbers,
+        // without an indirect read per comparison.
+        std::vector<std::pair<double, uint32_t>> keyed(count);
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t x = order[from + i];
+            keyed[i] = {centre[d * x + static_cast<size_t>(axis)], x};
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first < b.first || (a.first == b.first && a.second < b.second);
         });
+        for (size_t i = 0; i < count; ++i) {
+            order[from + i] = keyed[i].second;
+        }
         if (axis + 1 >= dim) {
             return;
         }
@@ -345,37 +351,46 @@ struct SpatialTree::Parts {
         }
     }
 
-    void pack(std::vector<Entry> entries)
+    // Packs `count` entries, made on demand by make(i, entry), into full nodes of
+    // `level`, tiled by their centres; returns one entry per node.
+    template <class Make>
+    std::vector<Entry> packLevel(size_t count, int32_t level, const std::vector<double>& centre, Make make) const
     {
-        int32_t level = 0;
+        std::vector<uint32_t> order(count);
+        for (size_t i = 0; i < count; ++i) {
+            order[i] = static_cast<uint32_t>(i);
+        }
+        tile(order, centre, 0, count, 0);
+        std::vector<Entry> upper;
+        upper.reserve(count / kCapacity + 1);
+        for (size_t at = 0; at < count; at += kCapacity) {
+            auto node = std::make_unique<Node>();
+            node->level = level;
+            const size_t end = std::min(count, at + kCapacity);
+            node->entries.reserve(kCapacity + 1);
+            for (size_t i = at; i < end; ++i) {
+                node->entries.emplace_back();
+                make(order[i], node->entries.back());
+            }
+            Entry up;
+            up.box = bound(*node);
+            up.child = std::move(node);
+            upper.push_back(std::move(up));
+        }
+        return upper;
+    }
+    void pack(std::vector<Entry> entries, int32_t level = 0)
+    {
         const auto d = static_cast<size_t>(dim);
         while (entries.size() > kCapacity) {
             const size_t n = entries.size();
             std::vector<double> centre(d * n);
-            std::vector<uint32_t> order(n);
             for (size_t i = 0; i < n; ++i) {
                 for (size_t k = 0; k < d; ++k) {
                     centre[d * i + k] = entries[i].box[k] + entries[i].box[3 + k];
                 }
-                order[i] = static_cast<uint32_t>(i);
             }
-            tile(order, centre, 0, n, 0);
-            std::vector<Entry> upper;
-            upper.reserve(n / kCapacity + 1);
-            for (size_t at = 0; at < n; at += kCapacity) {
-                auto node = std::make_unique<Node>();
-                node->level = level;
-                const size_t end = std::min(n, at + kCapacity);
-                node->entries.reserve(kCapacity + 1);
-                for (size_t i = at; i < end; ++i) {
-                    node->entries.push_back(std::move(entries[order[i]]));
-                }
-                Entry up;
-                up.box = bound(*node);
-                up.child = std::move(node);
-                upper.push_back(std::move(up));
-            }
-            entries = std::move(upper);
+            entries = packLevel(n, level, centre, [&](uint32_t i, Entry& e) { e = std::move(entries[i]); });
             ++level;
         }
         root = std::make_unique<Node>();
@@ -416,15 +431,32 @@ void SpatialTree::load(size_t count, const int64_t* ids, const double* boxes)
         }
         return;
     }
-    std::vector<Parts::Entry> entries(count);
-    for (size_t i = 0; i < count; ++i) {
+    auto entry = [&](size_t i, Parts::Entry& e) {
         for (int32_t k = 0; k < dim; ++k) {
-            entries[i].box[k] = boxes[stride * i + k];
-            entries[i].box[3 + k] = boxes[stride * i + dim + k];
+            e.box[k] = boxes[stride * i + k];
+            e.box[3 + k] = boxes[stride * i + dim + k];
         }
-        entries[i].id = ids[i];
+        e.id = ids[i];
+    };
+    if (count <= kCapacity) {
+        std::vector<Parts::Entry> entries(count);
+        for (size_t i = 0; i < count; ++i) {
+            entry(i, entries[i]);
+        }
+        parts->pack(std::move(entries));
+        return;
     }
-    parts->pack(std::move(entries));
+    // The leaves are filled straight from the caller's arrays.
+    const auto d = static_cast<size_t>(dim);
+    std::vector<double> centre(d * count);
+    for (size_t i = 0; i < count; ++i) {
+        for (size_t k = 0; k < d; ++k) {
+            centre[d * i + k] = boxes[stride * i + k] + boxes[stride * i + d + k];
+        }
+    }
+    std::vector<Parts::Entry> leaves = parts->packLevel(count, 0, centre, entry);
+    std::vector<double>().swap(centre);
+    parts->pack(std::move(leaves), 1);
 }
 
 bool SpatialTree::remove(int64_t id, const double* low, const double* high)

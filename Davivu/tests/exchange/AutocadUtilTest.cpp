@@ -133,8 +133,8 @@ TEST(AutocadWriting, TextAndTriangle)
         std::ostringstream out;
         AutocadUtil::writeText(out, "T", 1, 2, 3, rotation, 2.5, 4, "", 1, 2, "Hi");
         const std::vector<std::string> lines = dxfLines(out.str());
-        std::vector<std::string> expected = {"  0", "TEXT", "  1", "Hi", "  8", "T", " 10", "1", " 11", "1",
-                                             " 20", "2", " 21", "2", " 30", "3", " 31", "3", " 40", "2.5"};
+        std::vector<std::string> expected = {"  0", "TEXT", "  1", "Hi", "  8", "T", " 10", "1", " 20", "2",
+                                             " 30", "3", " 11", "1", " 21", "2", " 31", "3", " 40", "2.5"};
         if (rotation != 0) {
             std::ostringstream r;
             r << rotation;

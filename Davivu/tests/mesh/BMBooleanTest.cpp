@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <numbers>
 #include <ostream>
@@ -358,6 +359,63 @@ TEST(BMTriangleSplitter, PiecesLieOnOneSideOfEveryCrossingSegment)
         area += piece.getArea();
     }
     EXPECT_NEAR(area, 50.0, 1e-9);
+}
+
+// Seven walls crossing a triangle and each other give far more corners than one node of
+// the corner index holds: the pieces must still tile the triangle, keep to one side of
+// every wall and share the walls' crossing points as corners.
+TEST(BMTriangleSplitter, ManyCrossingWallsMeetAtSharedCorners)
+{
+    BMTriangle flat;
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {0, 10, 0};
+    flat.setPoints(a, b, c);
+    BMTriangleSplitter splitter;
+    splitter.setOriginal(flat);
+    const std::vector<double> xs = {1.0, 2.0, 3.5, 4.25};
+    const std::vector<double> ys = {1.5, 2.0, 3.0};
+    for (double x : xs) {
+        BMTriangle wall;
+        const double p[3] = {x, -5, -5}, q[3] = {x, 20, -5}, r[3] = {x, -5, 20};
+        wall.setPoints(p, q, r);
+        EXPECT_TRUE(splitter.addIntersector(wall, -1));
+    }
+    for (double y : ys) {
+        BMTriangle wall;
+        const double p[3] = {-5, y, -5}, q[3] = {20, y, -5}, r[3] = {-5, y, 20};
+        wall.setPoints(p, q, r);
+        EXPECT_TRUE(splitter.addIntersector(wall, -1));
+    }
+    std::vector<BMTriangle> pieces;
+    ASSERT_TRUE(splitter.getTriangulation(&pieces));
+    double area = 0;
+    std::vector<std::array<double, 3>> corners;
+    for (const BMTriangle& piece : pieces) {
+        double p[3][3];
+        piece.getPoints(p[0], p[1], p[2]);
+        for (int axis : {0, 1}) {
+            for (double cut : axis == 0 ? xs : ys) {
+                bool below = false, above = false;
+                for (auto& q : p) {
+                    below |= q[axis] < cut - 1e-9;
+                    above |= q[axis] > cut + 1e-9;
+                }
+                EXPECT_FALSE(below && above) << "a piece straddles the wall at " << cut;
+            }
+        }
+        for (auto& q : p) {
+            corners.push_back({q[0], q[1], q[2]});
+        }
+        area += piece.getArea();
+    }
+    EXPECT_NEAR(area, 50.0, 1e-9);
+    for (double x : xs) {
+        for (double y : ys) {
+            const bool found = std::any_of(corners.begin(), corners.end(), [&](const std::array<double, 3>& q) {
+                return std::fabs(q[0] - x) < 1e-9 && std::fabs(q[1] - y) < 1e-9 && std::fabs(q[2]) < 1e-9;
+            });
+            EXPECT_TRUE(found) << "no piece has its corner at the crossing (" << x << ", " << y << ")";
+        }
+    }
 }
 
 // A small slim triangle crossed at 45 degrees: its plane-equation values stay under the

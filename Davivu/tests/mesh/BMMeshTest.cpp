@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -316,4 +318,45 @@ TEST(BMMesh, TrianglesAddedAtOnceAreFoundAsWhenAddedOneByOne)
     EXPECT_EQ(a, b);
     EXPECT_FALSE(b.empty());
     EXPECT_TRUE(packed.isInsideVector(p, 0.001));
+}
+
+// A mesh filled at once packs its tree on the first search; first searches that start
+// together on several threads must all see the whole tree.
+TEST(BMMesh, FirstSearchesFromSeveralThreadsSeeEveryTriangle)
+{
+    const double centre[3] = {-3, 0, 2};
+    const std::vector<BMTriangle> list = meshshapes::sphere(centre, 4.0, 20, 40);
+    BMMesh single(0.1);
+    for (const BMTriangle& t : list)
+        single.addTriangle(t);
+    std::vector<std::set<int32_t>> expected(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        single.findTriangles(static_cast<int32_t>(i), &expected[i], nullptr, false);
+    for (int round = 0; round < 4; ++round) {
+        BMMesh packed(0.1);
+        packed.addTriangles(list);
+        constexpr size_t kThreads = 8;
+        std::vector<std::vector<std::set<int32_t>>> got(kThreads);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (size_t k = 0; k < kThreads; ++k) {
+            threads.emplace_back([&, k] {
+                ++ready;
+                while (ready.load() < static_cast<int>(kThreads)) {
+                }
+                for (size_t i = k; i < list.size(); i += kThreads) {
+                    got[k].emplace_back();
+                    packed.findTriangles(static_cast<int32_t>(i), &got[k].back(), nullptr, false);
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        for (size_t k = 0; k < kThreads; ++k) {
+            for (size_t j = 0; j < got[k].size(); ++j) {
+                const size_t i = k + j * kThreads;
+                EXPECT_EQ(got[k][j], expected[i]) << "round " << round << ", triangle " << i;
+            }
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
+#include <string>
 #include <sstream>
 
 namespace {
@@ -18,15 +20,18 @@ struct Expansion {
     bool result = false;
 };
 
+// The seed interval: AH-2's lower granodiorite, 211.9122-307.85.
+constexpr double kSeedFrom = 211.9122;
+
 Expansion expandFromAh2(KelImplicitModel& model, const kel::test::CopperCreekInput& input)
 {
     kel::test::feedModel(model, input);
-    const KelImplicitInterval seedInterval = kel::test::findInterval(input, "AH-2", 0.0);
+    const KelImplicitInterval seedInterval = kel::test::findInterval(input, "AH-2", kSeedFrom);
     EXPECT_FALSE(seedInterval.empty());
     KelImplicitCell seed = model.createCell(seedInterval);
     Expansion run;
-    if (!seed.isValid(true, nullptr)) {
-        ADD_FAILURE() << "no valid seed cell around AH-2 0-178.918";
+    if (!seed.isValid(model.isLimitedByHoles(), nullptr)) {
+        ADD_FAILURE() << "no valid seed cell around AH-2 211.9122-307.85";
         return run;
     }
     model.addCell(&seed);
@@ -39,11 +44,46 @@ TEST(CopperCreekCells, GranodioriteIntervalsAlongTheTraces)
     const kel::test::CopperCreekInput input = kel::test::loadCopperCreek("gd");
     EXPECT_EQ(input.intervals.size(), 598u);
     EXPECT_EQ(input.holesWithIntervals.size(), 143u);
+    // 545 collars; AR-1, AR-1a, AR-2, AR-3, AR-4, AR-4a and HK-1 hold one station at 0 m and
+    // no logged interval: no length, so no trace and no segment.
+    EXPECT_EQ(input.traces, 538u);
+    for (const auto& segment : input.segments) {
+        EXPECT_NE(segment.holeName.rfind("AR-", 0), 0u);
+        EXPECT_NE(segment.holeName, "HK-1");
+    }
     EXPECT_FALSE(kel::test::findInterval(input, "AH-2", 0.0).empty());
 }
 
-// Not run yet: the seed search around AH-2 0-178.918 finds no valid cell on these traces.
-TEST(CopperCreekCells, DISABLED_GranodioriteExpansion)
+// AH-2's upper granodiorite (0-178.918) ends 3.6 m from HN-12, which has no granodiorite
+// above 274 m: every cell around it is crossed by an empty stretch of a hole and refused.
+TEST(CopperCreekCells, UpperAh2IntervalIsRefusedByAnEmptyHole)
+{
+    const kel::test::CopperCreekInput input = kel::test::loadCopperCreek("gd");
+    KelImplicitModel model;
+    kel::test::feedModel(model, input);
+    const KelImplicitInterval upper = kel::test::findInterval(input, "AH-2", 0.0);
+    const KelImplicitInterval ca36 = kel::test::findInterval(input, "CA36_5_PLUS_4", 98.15);
+    const KelImplicitInterval cc3 = kel::test::findInterval(input, "CC-3", 0.0);
+    ASSERT_FALSE(upper.empty());
+    ASSERT_FALSE(ca36.empty());
+    ASSERT_FALSE(cc3.empty());
+    for (const auto& interval : input.intervals) {
+        if (interval.holeName == "HN-12") {
+            EXPECT_GE(interval.from, 274.32);
+        }
+    }
+
+    KelImplicitCell cell = model.createCell(upper, ca36, cc3);
+    std::string crossed;
+    EXPECT_FALSE(cell.isValid(true, &crossed));
+    EXPECT_EQ(crossed, "HN-12");
+    EXPECT_TRUE(cell.isValid(false, nullptr));
+    EXPECT_TRUE(model.createCell(upper).empty());
+    model.limitByHoles(false);
+    EXPECT_TRUE(model.createCell(upper).isValid(false, nullptr));
+}
+
+TEST(CopperCreekCells, GranodioriteExpansion)
 {
     const kel::test::CopperCreekInput input = kel::test::loadCopperCreek("gd");
 

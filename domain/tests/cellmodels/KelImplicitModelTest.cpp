@@ -208,6 +208,53 @@ TEST(KelImplicitModel, ExpansionFillsTheNineHoleGrid)
     EXPECT_TRUE(more.empty());
 }
 
+// Points strictly inside the top triangle of a cell (plan view).
+bool insideTop(const KelImplicitCell& cell, double x, double y)
+{
+    double p[3][2];
+    for (long k = 0; k < 3; ++k) {
+        const KelImplicitInterval i = cell.getInterval(k);
+        p[k][0] = i.fromX;
+        p[k][1] = i.fromY;
+    }
+    double sign = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double* a = p[k];
+        const double* b = p[(k + 1) % 3];
+        const double cross = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+        if (std::fabs(cross) < 1e-9 || (sign != 0 && (cross > 0) != (sign > 0)))
+            return false;
+        sign = cross;
+    }
+    return true;
+}
+
+// Held back: the expansion takes H12 before H11 from the corner cell (shape deviation
+// 0.414 against 0.423), then grows a cell folded back inside its neighbour across their
+// shared side, which the prism test against the mesh lets through. The cells add up to
+// 100,000 m3 while they cover only 87,500.
+TEST(KelImplicitModel, DISABLED_ExpansionTilesTheNineHoleGridOnce)
+{
+    const Grid g = grid(3, 50);
+    KelImplicitModel model;
+    feed(model, g);
+    KelImplicitCell start = model.createCell(g.intervals[0], g.intervals[3], g.intervals[1]);
+    model.addCell(&start);
+    std::vector<KelImplicitCell> added;
+    EXPECT_TRUE(model.expand(start, &added, "Grid"));
+    EXPECT_EQ(model.sizeCells(), 8u);
+    std::vector<KelImplicitCell> cells;
+    model.getCells(&cells);
+    // Every point of the 100 m square (off the 50 m lines and diagonals) lies in one cell.
+    for (double x = 5; x < 100; x += 10)
+        for (double y = 3; y < 100; y += 10) {
+            int covering = 0;
+            for (const KelImplicitCell& cell : cells)
+                covering += insideTop(cell, x, y) ? 1 : 0;
+            EXPECT_EQ(covering, 1) << x << " " << y;
+        }
+}
+
 TEST(KelImplicitModel, StoppedExpansionKeepsItsCells)
 {
     const Grid g = grid(3, 50);

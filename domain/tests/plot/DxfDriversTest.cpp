@@ -23,12 +23,11 @@ using plottest::kInchPerMetre;
 using plottest::readAll;
 using plottest::verticesOf;
 
-std::vector<std::string> entitiesOf(const TempDir& dir, const std::string& path,
-                                    bool recover = false)
+std::vector<std::string> entitiesOf(const TempDir& dir, const std::string& path)
 {
     std::vector<std::string> entities;
     std::string errors;
-    EXPECT_TRUE(plottest::ezdxfEntities(dir.path().string(), path, &entities, &errors, recover))
+    EXPECT_TRUE(plottest::ezdxfEntities(dir.path().string(), path, &entities, &errors))
         << errors;
     return entities;
 }
@@ -106,12 +105,7 @@ TEST(DxfDrivers, FixturePageInPaperCoordinatesReadsBack)
         const std::string bytes = readAll(path);
         EXPECT_EQ(bytes.find('\r'), std::string::npos);
         EXPECT_EQ(bytes.substr(bytes.size() - 19), "  0\nENDSEC\n  0\nEOF\n");
-        // The strict reader stops at the TEXT entity's interleaved points; see ezdxfEntities.
-        std::vector<std::string> ignored;
-        std::string refusal;
-        EXPECT_FALSE(plottest::ezdxfEntities(dir.path().string(), path, &ignored, &refusal));
-        EXPECT_NE(refusal.find("Missing required y coordinate"), std::string::npos) << refusal;
-        expectPaperFixture(entitiesOf(dir, path, true));
+        expectPaperFixture(entitiesOf(dir, path));
     }
 }
 

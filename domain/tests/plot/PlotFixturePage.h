@@ -76,20 +76,12 @@ inline std::vector<std::string> linesOf(const std::string& text)
 // One line per entity as ezdxf reads the file:
 //   POLYLINE layer colour is3d vertices x,y,z;... sameLayer
 //   SOLID|3DFACE|LINE layer colour, TEXT layer colour height text, CIRCLE layer colour radius
-// With recover, the file is read by ezdxf's recovering reader: TEXT entities carry their
-// insertion and alignment points interleaved (10, 11, 20, 21, 30, 31), as the exchange helper
-// writes them, which the strict reader refuses.
 inline bool ezdxfEntities(const std::string& dir, const std::string& path,
-                          std::vector<std::string>* entities, std::string* errors,
-                          bool recover = false)
+                          std::vector<std::string>* entities, std::string* errors)
 {
     const std::string script = dir + "/entities.py";
     std::ofstream(script) << R"(import sys, ezdxf
-from ezdxf import recover
-if len(sys.argv) > 2:
-    doc, auditor = recover.readfile(sys.argv[1])
-else:
-    doc = ezdxf.readfile(sys.argv[1])
+doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace():
     t = e.dxftype()
     if t == "POLYLINE":
@@ -104,10 +96,7 @@ for e in doc.modelspace():
         print(t, e.dxf.layer, e.dxf.color)
 )";
     std::string out;
-    std::vector<std::string> args{path};
-    if (recover)
-        args.push_back("recover");
-    if (!kel::test::runPythonScript(script, args, out, *errors))
+    if (!kel::test::runPythonScript(script, {path}, out, *errors))
         return false;
     *entities = linesOf(out);
     return true;
