@@ -144,10 +144,15 @@ bool CsvFileReader::readLine()
     size_t quotes = 0;
     for (char c : currentLine)
         quotes += c == '"';
-    // A quoted field goes on over the next line; the end of the file ends it.
-    while (quotes % 2 != 0 && readPhysicalLine(physicalLine)) {
+    // A quoted field goes on over the next line and keeps the line end it spans; the
+    // end of the file ends it.
+    while (quotes % 2 != 0) {
+        const char* lineEnd = input.lineEnd();
+        if (!readPhysicalLine(physicalLine))
+            break;
         for (char c : physicalLine)
             quotes += c == '"';
+        currentLine += lineEnd;
         currentLine += physicalLine;
     }
     lineLength = static_cast<int32_t>(currentLine.size());
@@ -203,10 +208,23 @@ void CsvFileReader::trim(std::string& text)
 
 void CsvFileReader::unQuote(std::string& text)
 {
+    // Quotes open and close quoted parts and are dropped; inside a quoted part two
+    // quotes in a row stand for one.
     size_t out = 0;
-    for (char c : text)
-        if (c != '"')
+    bool inQuotes = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '"') {
             text[out++] = c;
+        } else if (!inQuotes) {
+            inQuotes = true;
+        } else if (i + 1 < text.size() && text[i + 1] == '"') {
+            text[out++] = '"';
+            ++i;
+        } else {
+            inQuotes = false;
+        }
+    }
     text.resize(out);
 }
 
@@ -326,7 +344,7 @@ const char* CsvFileReader::getString()
         int32_t column = 0;
         if (!selectedField(&column))
             return emptyString.c_str();
-        unQuote(fieldTexts[column]);
+        // Stored unquoted by splitRecord.
         return fieldTexts[column].c_str();
     }
     next(true);

@@ -12,11 +12,12 @@ class KelSchema;
 // getters walk its fields from left to right; in selected mode the wanted columns,
 // matched once against the first line, are served in the order asked for.
 //
-// A record is one line, or several when a quoted field spans line ends (the lines
-// are then joined without a separator). Empty lines are skipped. A UTF-8 byte-order
-// mark at the start of the file is dropped; field texts are otherwise the file's
-// bytes. A field is trimmed of blanks, tabs and apostrophes at both ends, and its
-// double quotes are removed when it is read as text.
+// A record is one line, or several when a quoted field spans line ends (the field
+// keeps those line ends, LF or CR LF as in the file). Empty lines are skipped. A UTF-8
+// byte-order mark at the start of the file is dropped; field texts are otherwise the
+// file's bytes. A field is trimmed of blanks, tabs and apostrophes at both ends; read
+// as text, its quoted parts lose their enclosing double quotes and a doubled quote
+// inside them stands for one.
 class CsvFileReader : public FlatFileReader {
 public:
     // File order. The first line is not read: a header is read with readLine.

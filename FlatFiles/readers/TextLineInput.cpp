@@ -62,6 +62,7 @@ bool TextLineInput::readLine(std::string& line)
 {
     line.clear();
     m_lineEnded = false;
+    m_crDropped = false;
     bool any = false;
     for (;;) {
         if (m_pos >= m_end && !fill())
@@ -74,8 +75,10 @@ bool TextLineInput::readLine(std::string& line)
             const size_t length = static_cast<const char*>(feed) - start;
             line.append(start, length);
             m_pos += length + 1;
-            if (!line.empty() && line.back() == '\r')
+            if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
+                m_crDropped = true;
+            }
             m_lineEnded = true;
             return true;
         }

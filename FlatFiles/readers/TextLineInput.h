@@ -23,6 +23,9 @@ public:
     bool readLine(std::string& line);
     // Whether the last line read was ended by a line feed (not by the end of the file).
     bool lineEnded() const { return m_lineEnded; }
+    // The line end dropped from the last line read: "\r\n", "\n", or "" at the end of
+    // the file.
+    const char* lineEnd() const { return m_lineEnded ? (m_crDropped ? "\r\n" : "\n") : ""; }
     // Drops a UTF-8 byte-order mark at the very start of the file, if there is one.
     void skipByteOrderMark();
     // True once no byte is left.
@@ -39,4 +42,5 @@ private:
     bool m_eof = false;
     bool m_error = false;
     bool m_lineEnded = false;
+    bool m_crDropped = false;
 };

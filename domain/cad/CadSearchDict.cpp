@@ -1,6 +1,7 @@
 #include "cad/CadSearchDict.h"
 
 #include "constants/TextHelpers.h"
+#include "sets/SetSqlText.h"
 #include "sql/RegexParser.h"
 #include "sql/SqlDatabase.h"
 #include "sql/SqlQuery.h"
@@ -16,17 +17,6 @@ std::string dictLower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string dictSqlText(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    return quoted + "'";
 }
 
 void dictRun(SqlDatabase* db, const std::string& sql)
@@ -186,15 +176,15 @@ bool CadSearchDict::save(SqlDatabase* db, int32_t group, std::string variable) c
     }
     try {
         dictRun(db, "INSERT INTO TAB_DICTIONARY_COLORS (idx,Name,GroupID,Variable) VALUES (" + std::to_string(idx) +
-                        "," + dictSqlText(m_title.empty() ? std::string("Lithology") : m_title) + "," +
-                        std::to_string(group) + "," + dictSqlText(variable) + ")");
+                        "," + kel::sets::sqlText(m_title.empty() ? std::string("Lithology") : m_title) + "," +
+                        std::to_string(group) + "," + kel::sets::sqlText(variable) + ")");
         for (size_t i = 0; i < m_entries.size(); ++i) {
             const DictionaryEntry& e = m_entries[i];
             dictRun(db, "INSERT INTO TAB_DICTIONARY_ENTRIES (ptrTable,idx,Expression,Color,Pattern,Caption,"
                         "CaseSensitive,Visible) VALUES (" +
-                            std::to_string(idx) + "," + std::to_string(i) + "," + dictSqlText(e.m_expression) + "," +
+                            std::to_string(idx) + "," + std::to_string(i) + "," + kel::sets::sqlText(e.m_expression) + "," +
                             std::to_string(e.m_color) + "," + std::to_string(e.m_pattern < 0 ? 0 : e.m_pattern) +
-                            "," + dictSqlText(e.m_caption) + "," + (e.m_caseSensitive ? "1" : "0") + "," +
+                            "," + kel::sets::sqlText(e.m_caption) + "," + (e.m_caseSensitive ? "1" : "0") + "," +
                             (e.m_visible ? "1" : "0") + ");");
         }
         dictRun(db, "RELEASE dictionary_save");

@@ -40,10 +40,13 @@ std::string lowerAscii(std::string text)
 }
 
 // One CSV cell: quoted, inner quotes doubled, when it holds a delimiter, a quote or a
-// line break.
+// line break, or begins or ends with a blank, tab or apostrophe (which the reader trims
+// from an unquoted cell).
 std::string csvCell(const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+    auto trimmed = [](char c) { return c == ' ' || c == '\t' || c == '\''; };
+    if (text.find_first_of(",\"\r\n") == std::string::npos &&
+        (text.empty() || (!trimmed(text.front()) && !trimmed(text.back()))))
         return text;
     std::string out = "\"";
     for (char c : text) {

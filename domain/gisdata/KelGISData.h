@@ -230,8 +230,10 @@ protected:
     ScriptObject getImportDatabaseProperties();
     void writeData(KelFlatEditor* editor, int32_t kind, std::map<std::string, KelDrillHoleTrace>& traces);
     bool isOrientedStructureTable();
-    bool readRow(KelSqlResult* cursor, int32_t* idx, std::string* hole, double* from, double* to,
-                 int32_t* level, std::string* sample, std::vector<KelValue>* values);
+    // dictionary: the dictionary variable looked up for the cursor's query; null looks it
+    // up when a sample is asked for.
+    bool readRow(KelSqlResult* cursor, const std::string* dictionary, int32_t* idx, std::string* hole,
+                 double* from, double* to, int32_t* level, std::string* sample, std::vector<KelValue>* values);
     std::vector<KelValue> getResultFromSchema(KelSqlResult* cursor);
 
     std::string sizeVarName;
@@ -244,6 +246,8 @@ protected:
     double automaticIntervalLength = 3.0;
     bool useAutomaticIntervalLength = false;
     std::unique_ptr<KelSqlResult> rowCursor;
+    // The dictionary variable when rowCursor's query was run.
+    std::string rowDictionary;
     std::unique_ptr<KelUserFlatFile> importKuff;
     std::unique_ptr<DatabaseFileReader> databaseReader;
     FlatFileReader* importReader = nullptr;

@@ -61,12 +61,14 @@ void KelGISData::resetIterator(std::string holes, std::string ordering, bool asc
     try {
         auto cursor = m_sqlDriver->query(sql);
         rowCursor = std::move(cursor);
+        rowDictionary = getDictionaryVariable();
     } catch (const std::exception&) {
     }
 }
 
-bool KelGISData::readRow(KelSqlResult* cursor, int32_t* idx, std::string* hole, double* from, double* to,
-                         int32_t* level, std::string* sample, std::vector<KelValue>* values)
+bool KelGISData::readRow(KelSqlResult* cursor, const std::string* dictionaryOfQuery, int32_t* idx,
+                         std::string* hole, double* from, double* to, int32_t* level, std::string* sample,
+                         std::vector<KelValue>* values)
 {
     if (values)
         values->clear();
@@ -78,7 +80,9 @@ bool KelGISData::readRow(KelSqlResult* cursor, int32_t* idx, std::string* hole, 
     if (idx)
         *idx = key;
     double start = 0.0, end = to ? *to : 0.0;
-    const std::string dictionary = getDictionaryVariable();
+    const std::string dictionary = !sample ? std::string()
+                                   : dictionaryOfQuery ? *dictionaryOfQuery
+                                                       : getDictionaryVariable();
     for (int32_t i = 0; i < m_schema.size(); ++i) {
         if (m_schema.getIsCalculated(i))
             continue;
@@ -135,13 +139,13 @@ bool KelGISData::readRow(KelSqlResult* cursor, int32_t* idx, std::string* hole, 
 bool KelGISData::getNext(int32_t* idx, double* from, double* to, int32_t* level, std::string* sample,
                          std::vector<KelValue>* values)
 {
-    return readRow(rowCursor.get(), idx, nullptr, from, to, level, sample, values);
+    return readRow(rowCursor.get(), &rowDictionary, idx, nullptr, from, to, level, sample, values);
 }
 
 bool KelGISData::getNext(int32_t* idx, std::string* hole, double* from, double* to, int32_t* level,
                          std::string* sample, std::vector<KelValue>* values)
 {
-    return readRow(rowCursor.get(), idx, hole, from, to, level, sample, values);
+    return readRow(rowCursor.get(), &rowDictionary, idx, hole, from, to, level, sample, values);
 }
 
 std::vector<KelValue> KelGISData::getResultFromSchema(KelSqlResult* cursor)
@@ -210,6 +214,7 @@ void KelGISData::resetIteratorPoint()
     try {
         auto cursor = m_sqlDriver->query("SELECT x,y,z FROM " + m_tableName);
         rowCursor = std::move(cursor);
+        rowDictionary = getDictionaryVariable();
     } catch (const std::exception&) {
     }
 }
@@ -228,7 +233,7 @@ bool KelGISData::getData(int32_t idx, std::string* hole, double* from, double* t
                          std::string* sample, std::vector<KelValue>* values)
 {
     auto cursor = m_sqlDriver->query(sqlSelectAll("idx") + " WHERE idx = " + std::to_string(idx));
-    return readRow(cursor.get(), nullptr, hole, from, to, level, sample, values);
+    return readRow(cursor.get(), nullptr, nullptr, hole, from, to, level, sample, values);
 }
 
 bool KelGISData::getData(int32_t idx, std::vector<KelValue>* values)
@@ -361,7 +366,7 @@ bool KelGISData::findData(double from, double to, std::string hole, int32_t* idx
     std::string holeRead;
     double fromRead = 0.0, toRead = 0.0;
     int32_t levelRead = 0;
-    readRow(cursor.get(), idx, &holeRead, &fromRead, &toRead, &levelRead, sample, values);
+    readRow(cursor.get(), nullptr, idx, &holeRead, &fromRead, &toRead, &levelRead, sample, values);
     return values ? !values->empty() : *idx != -1;
 }
 

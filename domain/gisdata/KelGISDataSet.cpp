@@ -468,22 +468,11 @@ void KelGISDataSet::loadFromDB(SqlDatabase* db)
     prototype.getValues(&defaults);
     verifyIntegrity(names, defaults, m_tableName);
 
-    std::string sql = "SELECT ";
-    for (size_t i = 0; i < names.size(); ++i)
-        sql += (i ? "," : "") + names[i];
-    sql += " FROM " + m_tableName + ";";
     SqlResult result;
-    try {
-        SqlQuery query(getDb());
-        query(sql, &result);
-    } catch (const std::exception&) {
+    bool present = false;
+    if (!selectCatalogue(m_tableName, names, &result, &present)) {
         // A missing catalogue is an empty set; one that is there but unreadable must not
         // be replaced by an empty one at the next save.
-        bool present = true;
-        try {
-            present = tableExist(m_tableName);
-        } catch (const std::exception&) {
-        }
         if (present)
             catalogueUnread = true;
         if (!outsider)
@@ -495,14 +484,7 @@ void KelGISDataSet::loadFromDB(SqlDatabase* db)
             KelGISDataSetInfo* row = createInfo();
             std::vector<KelValue> values;
             row->getValues(&values);
-            for (KelValue& value : values) {
-                switch (value.getType()) {
-                case 1: value.setValue(result.fetchLong() != 0); break;
-                case 2: value.setValue(static_cast<int32_t>(result.fetchLong())); break;
-                case 3: value.setValue(result.fetchDouble()); break;
-                default: value.setValue(result.fetch()); break;
-                }
-            }
+            fetchCatalogueValues(result, values);
             row->setValues(values);
             std::string bound = row->m_tableName;
             auto* table = new KelGISData(db, KelSchema(), &bound, false);

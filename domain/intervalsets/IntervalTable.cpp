@@ -1,5 +1,6 @@
 #include "intervalsets/IntervalTable.h"
 
+#include "sets/SetSqlText.h"
 #include "sql/LineParser.h"
 #include "sql/SqlDatabase.h"
 #include "sql/SqlQuery.h"
@@ -29,17 +30,6 @@ bool intervalContains(const IntervalTableEntry& entry, double value)
 int32_t intervalShownColour(int32_t color)
 {
     return color == kHiddenWhite ? -1 : color;
-}
-
-std::string intervalSqlText(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    return quoted + "'";
 }
 
 // A bound as an SQL literal that reads back as the same double.
@@ -401,17 +391,17 @@ bool IntervalTable::save(SqlDatabase* db, int32_t groupId) const
     }
     try {
         intervalRun(db, "INSERT INTO TAB_INTERVAL_COLORS (idx,name,GroupID,VisibleFormula,UseVisibleformula) VALUES (" +
-                            std::to_string(idx) + "," + intervalSqlText(title) + "," + std::to_string(groupId) + "," +
-                            intervalSqlText(visibleFormula) + "," + (useVisibleFormula ? "1" : "0") + ")");
+                            std::to_string(idx) + "," + kel::sets::sqlText(title) + "," + std::to_string(groupId) + "," +
+                            kel::sets::sqlText(visibleFormula) + "," + (useVisibleFormula ? "1" : "0") + ")");
         for (size_t i = 0; i < entries.size(); ++i) {
             const IntervalTableEntry& e = entries[i];
-            const std::string name = intervalSqlText(e.varName);
+            const std::string name = kel::sets::sqlText(e.varName);
             const std::string low = intervalSqlNumber(e.minimum);
             const std::string high = intervalSqlNumber(e.maximum);
             intervalRun(db, "INSERT INTO TAB_INTERVAL_ENTRIES (ptrTable,idx,varName1,Minimum1,Maximum1,varName2,"
                             "Minimum2,Maximum2,ColorName,Color) VALUES (" +
                                 std::to_string(idx) + "," + std::to_string(i) + "," + name + "," + low + "," + high +
-                                "," + name + "," + low + "," + high + "," + intervalSqlText(e.colorName) + "," +
+                                "," + name + "," + low + "," + high + "," + kel::sets::sqlText(e.colorName) + "," +
                                 std::to_string(e.color) + ");");
         }
         intervalRun(db, "RELEASE interval_table_save");

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+class SqlResult;
+
 class KelDeque;
 class KelElement;
 class SqlDatabase;
@@ -195,6 +197,12 @@ public:
 
 protected:
     bool tableExist(std::string name);
+    // Selects the named columns of a catalogue table into result. False when the query failed;
+    // present then tells whether the table is there (a missing table is an empty catalogue).
+    bool selectCatalogue(const std::string& table, const std::vector<std::string>& names,
+                         SqlResult* result, bool* present);
+    // Fills values, each by its own type, from the next row of result.
+    static void fetchCatalogueValues(SqlResult& result, std::vector<KelValue>& values);
     KelSetInfo* getInfoPtr(int32_t index);
     void addInfo(KelSetInfo* row);
     void clearInfo();

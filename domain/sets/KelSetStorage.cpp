@@ -224,6 +224,43 @@ void KelSet::saveElement(std::string key)
     commit();
 }
 
+bool KelSet::selectCatalogue(const std::string& table, const std::vector<std::string>& names,
+                             SqlResult* result, bool* present)
+{
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < names.size(); ++i)
+        sql += (i ? "," : "") + names[i];
+    sql += " FROM " + table + ";";
+    try {
+        SqlQuery query(getDb());
+        query(sql, result);
+        return true;
+    } catch (const std::exception&) {
+        // A table that is there but cannot be read must not pass for an empty one.
+        *present = true;
+        try {
+            *present = tableExist(table);
+        } catch (const std::exception&) {
+            *present = true;
+        }
+        return false;
+    }
+}
+
+void KelSet::fetchCatalogueValues(SqlResult& result, std::vector<KelValue>& values)
+{
+    for (KelValue& value : values) {
+        switch (value.getType()) {
+        case 1: value.setValue(result.fetchLong() != 0); break;
+        case 2: value.setValue(static_cast<int32_t>(result.fetchLong())); break;
+        case 3: value.setValue(result.fetchDouble()); break;
+        case 4: value.setValue(result.fetch()); break;
+        case 5: value.setValue(result.fetchLongLong()); break;
+        default: result.fetch(); break;
+        }
+    }
+}
+
 void KelSet::loadFromDB(SqlDatabase* database, std::string table, KelSetInfo& infoPrototype,
                         KelElement& elementPrototype)
 {
@@ -236,26 +273,9 @@ void KelSet::loadFromDB(SqlDatabase* database, std::string table, KelSetInfo& in
     infoPrototype.getValues(&defaults);
     verifyIntegrity(names, defaults, table);
 
-    std::string sql = "SELECT ";
-    for (const std::string& name : names)
-        sql += name + ",";
-    if (!names.empty())
-        sql.back() = ' ';
-    sql += "FROM " + table + ";";
-
     SqlResult result;
-    try {
-        SqlQuery query(getDb());
-        query(sql, &result);
-    } catch (const std::exception&) {
-        // A missing table is an empty set; a table that is there but cannot be read
-        // leaves the set not loaded, so that no save empties it.
-        bool present = true;
-        try {
-            present = tableExist(table);
-        } catch (const std::exception&) {
-            present = true;
-        }
+    bool present = false;
+    if (!selectCatalogue(table, names, &result, &present)) {
         m_loadFailed = present;
         return;
     }
@@ -265,16 +285,7 @@ void KelSet::loadFromDB(SqlDatabase* database, std::string table, KelSetInfo& in
             auto* row = static_cast<KelSetInfo*>(infoPrototype.createInstance());
             std::vector<KelValue> values;
             row->getValues(&values);
-            for (KelValue& value : values) {
-                switch (value.getType()) {
-                case 1: value.setValue(result.fetchLong() != 0); break;
-                case 2: value.setValue(static_cast<int32_t>(result.fetchLong())); break;
-                case 3: value.setValue(result.fetchDouble()); break;
-                case 4: value.setValue(result.fetch()); break;
-                case 5: value.setValue(result.fetchLongLong()); break;
-                default: result.fetch(); break;
-                }
-            }
+            fetchCatalogueValues(result, values);
             row->setValues(values);
             auto* element = static_cast<KelElement*>(elementPrototype.createInstance());
             if (!m_elements)

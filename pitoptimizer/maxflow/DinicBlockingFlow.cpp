@@ -2,6 +2,7 @@
 
 #include "flow/MemoryNeed.h"
 #include "maxflow/HighestLabelPreflow.h"
+#include "maxflow/Pseudoflow.h"
 
 #include <algorithm>
 #include <atomic>
@@ -359,6 +360,33 @@ long long DinicBlockingFlow::getMaxFlowByLabels(int32_t source, int32_t sink)
     arrays.flags = flags.data();
     arrays.pairOpen = kPairOpen;
     HighestLabelPreflow solve(arrays);
+    if (!solve.fits(source, sink))
+        return getMaxFlow(source, sink);
+    const long long added = solve.run(
+        source, sink, [this] { return stopRequested(); },
+        [this](long long total) { setProgressMessage("Solving " + std::to_string(total)); });
+    stopped = solve.wasStopped();
+    if (!stopped) {
+        setProgressMessage("Solving " + std::to_string(added));
+        setProgressValue(1.0);
+    }
+    return added;
+}
+
+long long DinicBlockingFlow::getMaxFlowByPseudoflow(int32_t source, int32_t sink)
+{
+    if (const int32_t start = startSolve(source, sink); start <= 0)
+        return start;
+    Pseudoflow::Arrays arrays;
+    arrays.vertices = vertexCount;
+    arrays.firstEdge = firstEdge.data();
+    arrays.head = head.data();
+    arrays.pair = pair.data();
+    arrays.residual = residual.data();
+    arrays.flags = flags.data();
+    arrays.pairOpen = kPairOpen;
+    arrays.forward = kForward;
+    Pseudoflow solve(arrays);
     if (!solve.fits(source, sink))
         return getMaxFlow(source, sink);
     const long long added = solve.run(

@@ -35,6 +35,11 @@ public:
     // discharges; a stopped solve still leaves a valid flow. When the source's capacities
     // add up to more than the excesses hold, the phases solve instead.
     long long getMaxFlowByLabels(int32_t source, int32_t sink);
+    // The same maximum flow by lowest-label pseudoflow (Pseudoflow) on the same edge
+    // arrays, fastest on pit graphs; starts from the flows left and polls the stop flag
+    // like getMaxFlowByLabels. When the source's or the sink's capacities add up to more
+    // than the excesses hold, the phases solve instead.
+    long long getMaxFlowByPseudoflow(int32_t source, int32_t sink);
     // The minimum cut of getMinCut read straight from the edge arrays: sets (*sourceSide)[v]
     // to 1 for the vertices of the source side and 0 for the others (one entry per
     // vertex) and returns the flow across the cut. After a refused solve the vector is

@@ -1092,9 +1092,9 @@ int32_t OpenPit::solve(MaxFlow* solver, std::ostream*, std::vector<int32_t>* sou
     setProgressTitle("Generating Pit Optimization 6/8");
     setProgressText("Optimizing Flow");
     setProgressFraction(0.0);
-    // Highest-label push-relabel solves pit graphs in a Dinic solver's arrays faster than
-    // its phases (about twice on large pits), with the same flow value and cut.
-    const long long maxFlow = dinic ? dinic->getMaxFlowByLabels(0, sinkVertex)
+    // Pseudoflow solves pit graphs in a Dinic solver's arrays faster than highest-label
+    // push-relabel, itself about twice as fast as the phases; same flow value and cut.
+    const long long maxFlow = dinic ? dinic->getMaxFlowByPseudoflow(0, sinkVertex)
                                     : solver->getMaxFlow(0, sinkVertex);
     if (solver->wasStopped())
         return STOPPED;

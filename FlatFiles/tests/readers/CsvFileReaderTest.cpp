@@ -55,9 +55,18 @@ TEST_P(CsvParsing, ReadsTheFields)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvParsing, ::testing::Values(
     ParseCase{"QuotedDelimiter", "a;\"b;c\";d\n", ';', {{"a", "b;c", "d"}}},
-    ParseCase{"DoubledQuotesLeaveNoQuote", "\"x\"\"y\",2\n", ',', {{"xy", "2"}}},
+    ParseCase{"Plain", "a,b c,3\n", ',', {{"a", "b c", "3"}}},
+    ParseCase{"QuotedComma", "\"Granite, coarse\",2\n", ',', {{"Granite, coarse", "2"}}},
+    ParseCase{"DoubledQuoteIsOneQuote", "\"x\"\"y\",2\n", ',', {{"x\"y", "2"}}},
+    ParseCase{"QuotesAndCommaTogether", "\"Dacite, \"\"fine\"\"\",1\n", ',', {{"Dacite, \"fine\"", "1"}}},
+    ParseCase{"OnlyAQuote", "\"\"\"\",1\n", ',', {{"\"", "1"}}},
+    ParseCase{"QuotedEmpty", "a,\"\",c\n", ',', {{"a", "", "c"}}},
+    ParseCase{"QuotedBlanksKept", "\" x \",y\n", ',', {{" x ", "y"}}},
     ParseCase{"FieldSpanningLines", "\"first\nsecond\",5\r\nnext,6\r\n", ',',
-              {{"firstsecond", "5"}, {"next", "6"}}},
+              {{"first\nsecond", "5"}, {"next", "6"}}},
+    ParseCase{"CrLfInsideQuotes", "\"one\r\ntwo\r\n\"\"three\"\"\",5\r\nnext,6\r\n", ',',
+              {{"one\r\ntwo\r\n\"three\"", "5"}, {"next", "6"}}},
+    ParseCase{"EmptyLineInsideQuotes", "\"a\n\nb\",1\n", ',', {{"a\n\nb", "1"}}},
     ParseCase{"CrLf", "a,b\r\nc,d\r\n", ',', {{"a", "b"}, {"c", "d"}}},
     ParseCase{"Lf", "a,b\nc,d\n", ',', {{"a", "b"}, {"c", "d"}}},
     ParseCase{"NoLastLineEnd", "a,b\nc,d", ',', {{"a", "b"}, {"c", "d"}}},
@@ -66,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvParsing, ::testing::Values(
     ParseCase{"TabDelimited", "a\tb c\t3\n", '\t', {{"a", "b c", "3"}}},
     ParseCase{"EmptyLinesSkipped", "a,1\n\n\r\nb,2\n\n", ',', {{"a", "1"}, {"b", "2"}}},
     ParseCase{"ByteOrderMarkDropped", "\xEF\xBB\xBFhole,x\nA,1\n", ',', {{"hole", "x"}, {"A", "1"}}},
-    ParseCase{"UnclosedQuoteEndsAtEndOfFile", "a,\"open\nstill", ',', {{"a", "openstill"}}}),
+    ParseCase{"UnclosedQuoteEndsAtEndOfFile", "a,\"open\nstill", ',', {{"a", "open\nstill"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CsvFileReader, EmptyAndBlankFieldsInFileOrder)
@@ -182,6 +191,19 @@ TEST(CsvFileReaderSelected, ServesTheWantedColumnsInTheirOrder)
     EXPECT_DOUBLE_EQ(reader.getDouble(kMissing), 2.5);
     EXPECT_STREQ(reader.getString(), "B");
     EXPECT_EQ(reader.getLong(0), 0);  // 0.7 truncated
+    EXPECT_FALSE(reader.readLine());
+}
+
+TEST(CsvFileReaderSelected, QuotedCellsKeepTheirInnerQuotes)
+{
+    TempDir dir;
+    writeFile(dir / "in.csv", "\"Na\"\"me\",v\n\"say \"\"hi\"\", \"\"you\"\"\",\"a\r\nb\"\r\n");
+    const std::string names[] = {"v", "Na\"me"};
+    CsvFileReader reader(dir / "in.csv", ',', names, 2, true);
+    ASSERT_FALSE(reader.inError()) << reader.getError();
+    ASSERT_TRUE(reader.readLine());
+    EXPECT_STREQ(reader.getString(), "a\r\nb");
+    EXPECT_STREQ(reader.getString(), "say \"hi\", \"you\"");
     EXPECT_FALSE(reader.readLine());
 }
 

@@ -70,7 +70,8 @@ TEST_F(LoggingDictionary, SavedListsAreStoredOnceAndLoadedBack)
 TEST_F(LoggingDictionary, ExportedValuesWithCommasImportEqual)
 {
     auto dictionary = p.logger.getDictionary();
-    const Values summary{"Granite, coarse", "Dacite, \"fine\"", "Plain"};
+    const Values summary{"Granite, coarse", "Dacite, \"fine\"", "Plain", "5\" core", "Two\r\nlines",
+                         "'Quoted' shale", " padded "};
     dictionary->saveToDictionary(summary, lithologyKey, "Summary", "");
     const std::string path = kel::sets::test::uniqueTestPath("kel_i34_dictionary", ".csv");
     {
@@ -84,10 +85,10 @@ TEST_F(LoggingDictionary, ExportedValuesWithCommasImportEqual)
                                "rows=list(csv.reader(open(sys.argv[1],newline='')))\n"
                                "print(rows[0]);print('|'.join(r[2] for r in rows[1:] if r[1]=='Summary'))\n";
     ASSERT_TRUE(kel::test::runPythonScript("-c", {script, path}, output, errors)) << errors;
-    EXPECT_EQ(output, "['Name', 'Field', 'Value']\nGranite, coarse|Dacite, \"fine\"|Plain\n");
-    // The flat-file reader keeps no quote inside a quoted cell: those values come back
-    // without their quotes, the commas stay.
-    const Values imported{"Granite, coarse", "Dacite, fine", "Plain"};
+    EXPECT_EQ(output, "['Name', 'Field', 'Value']\nGranite, coarse|Dacite, \"fine\"|Plain|5\" core|Two\r\nlines|"
+                      "'Quoted' shale| padded \n");
+    // Commas, quotes, line ends and edge blanks or apostrophes all come back.
+    const Values& imported = summary;
     p.project.run("DELETE FROM Log_Dictionary");
     KelLoggerDictionary fresh(p.logger.getSqlDriver());
     ASSERT_TRUE(fresh.empty());

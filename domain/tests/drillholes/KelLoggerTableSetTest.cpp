@@ -5,9 +5,13 @@
 
 #include "DrillHoleTestSupport.h"
 
+#include <kelplat/ProgressSignal.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +78,83 @@ TEST(LoggingTables, BaseTablesAreCreatedOnceWithTheirKeys)
     p.logger.createBaseTables();
     EXPECT_EQ(p.logger.size(), 19);
     EXPECT_EQ(allTableSql(p), before);
+}
+
+// What a progress window would see: every new value with the text shown beside it.
+struct ProgressRecording {
+    int32_t value = -1;
+    char title[100] = {};
+    char text[100] = {};
+    bool stop = false;
+    int32_t seen = -1;
+    std::vector<std::pair<int32_t, std::string>> steps;
+};
+ProgressRecording* s_recording = nullptr;
+
+void recordProgress()
+{
+    ProgressRecording* r = s_recording;
+    if (r && r->value != r->seen) {
+        r->seen = r->value;
+        r->steps.emplace_back(r->value, r->text);
+    }
+}
+
+TEST(LoggingTables, CreationReportsEachTableThenTheSetWrite)
+{
+    LoggingProject p;
+    ProgressRecording recording;
+    p.logger.setProgressPtr(&recording.value, recording.title, recording.text, &recording.stop);
+    s_recording = &recording;
+    kel::setProgressPump(&recordProgress);
+    p.logger.createBaseTables();
+    kel::setProgressPump(nullptr);
+    s_recording = nullptr;
+    p.logger.resetProgressPtr();
+
+    EXPECT_STREQ(recording.title, "Creating tables");
+    // Value 0, then after each table but the last 1000 * (k + 1) / 18, shown beside the
+    // label of the table just made.
+    const std::vector<std::pair<int32_t, std::string>> tables{
+        {0, ""},
+        {55, "Collars"},
+        {111, "Assays"},
+        {166, "Deviations"},
+        {222, "Lithology"},
+        {277, "Pictures"},
+        {333, "Alterations"},
+        {388, "Mineralizations"},
+        {444, "RQDS"},
+        {500, "Structures"},
+        {555, "CoreBox"},
+        {611, "Wedge"},
+        {666, "Certificate"},
+        {722, "Certificate Detection Limit"},
+        {777, "Duplicate"},
+        {833, "Nominal Blank"},
+        {888, "Blank"},
+        {944, "Nominal_Standard"},
+        {1000, "Standard Error"},
+    };
+    ASSERT_GT(recording.steps.size(), tables.size());
+    EXPECT_EQ(std::vector(recording.steps.begin(), recording.steps.begin() + tables.size()), tables);
+
+    // Then the set's rows are written: the write starts again from 0 and only climbs,
+    // the nineteenth label still shown, through the update pass (500 + i * 250 / 19).
+    std::vector<int32_t> write;
+    for (size_t i = tables.size(); i < recording.steps.size(); ++i) {
+        write.push_back(recording.steps[i].first);
+        EXPECT_EQ(recording.steps[i].second, "Standard");
+    }
+    ASSERT_FALSE(write.empty());
+    EXPECT_EQ(write.front(), 0);
+    for (size_t i = 1; i < write.size(); ++i)
+        EXPECT_GT(write[i], write[i - 1]) << "step " << i;
+    for (int32_t i = 0; i < 19; ++i) {
+        const int32_t step = 500 + i * 250 / 19;
+        EXPECT_NE(std::find(write.begin(), write.end(), step), write.end()) << step;
+    }
+    EXPECT_LE(write.back(), 1000);
 }
 
 TEST(LoggingTables, ExistingTableGainsTheMissingFields)

@@ -195,3 +195,55 @@ TEST_F(GisColours, StreamKeepsColourTablesInTheProject)
 }
 
 } // namespace
+
+namespace {
+
+// Reading rows: the sample text is the dictionary variable's cell, with the variable
+// as it stood when the query ran.
+TEST_F(GisColours, RowsCarryTheDictionaryVariableAsSample)
+{
+    const KelSchema schema = table->getSchema();
+    ASSERT_TRUE(table->addLine({KelValue(std::string("DH1")), KelValue(0.0), KelValue(1.0),
+                                KelValue(std::string("Granite")), KelValue(2.0)},
+                               schema));
+    ASSERT_TRUE(table->addLine({KelValue(std::string("DH1")), KelValue(1.0), KelValue(2.0),
+                                KelValue(std::string("Schist")), KelValue(3.0)},
+                               schema));
+    auto samples = [this] {
+        std::vector<std::string> texts;
+        int32_t idx = 0, level = 0;
+        double from = 0, to = 0;
+        std::string hole, sample = "unset";
+        std::vector<KelValue> values;
+        while (table->getNext(&idx, &hole, &from, &to, &level, &sample, &values)) {
+            texts.push_back(sample);
+            sample = "unset";
+        }
+        return texts;
+    };
+    table->setDictionaryVariable("Rock");
+    table->resetIterator("DH1", "", true, "");
+    EXPECT_EQ(samples(), (std::vector<std::string>{"Granite", "Schist"}));
+
+    table->resetIterator("DH1", "", true, "");
+    int32_t idx = 0, level = 0;
+    double from = 0, to = 0;
+    std::string sample;
+    std::vector<KelValue> values;
+    ASSERT_TRUE(table->getNext(&idx, &from, &to, &level, &sample, &values));
+    EXPECT_EQ(sample, "Granite");
+    // A change of variable applies from the next query on.
+    table->setDictionaryVariable("Au");
+    ASSERT_TRUE(table->getNext(&idx, &from, &to, &level, &sample, &values));
+    EXPECT_EQ(sample, "Schist");
+    table->resetIterator("DH1", "", true, "");
+    EXPECT_EQ(samples(), (std::vector<std::string>{"unset", "unset"})) << "Au is no text column";
+
+    table->setDictionaryVariable("Rock");
+    std::string hole;
+    ASSERT_TRUE(table->getData(idx, &hole, &from, &to, &level, &sample, &values));
+    EXPECT_EQ(hole, "DH1");
+    EXPECT_EQ(sample, "Schist");
+}
+
+} // namespace

@@ -62,6 +62,9 @@ protected:
         std::filesystem::remove(path);
     }
 
+    // The solvers that work in a DinicBlockingFlow's arrays: highest labels or pseudoflow.
+    void expectInPlaceSolve(bool pseudo);
+
     std::filesystem::path dir;
     std::string path;
 };
@@ -101,12 +104,23 @@ TEST_P(DegenerateGraph, EverySolverGivesTheFlowOrRefuses)
 
 TEST_P(DegenerateGraph, HighestLabelsGiveTheFlowOrRefuse)
 {
+    expectInPlaceSolve(false);
+}
+
+TEST_P(DegenerateGraph, PseudoflowGivesTheFlowOrRefuses)
+{
+    expectInPlaceSolve(true);
+}
+
+void DegenerateGraph::expectInPlaceSolve(bool pseudo)
+{
     const DegenerateCase& c = GetParam();
     DinicBlockingFlow solver;
     int32_t source = -1, sink = -1, nodes = 0;
     std::string error;
     ASSERT_TRUE(solver.loadDimacsOrDie(path, &source, &sink, &nodes, &error)) << error;
-    const long long value = solver.getMaxFlowByLabels(source, sink);
+    const long long value = pseudo ? solver.getMaxFlowByPseudoflow(source, sink)
+                                   : solver.getMaxFlowByLabels(source, sink);
     std::vector<uint8_t> sourceSide;
     const long long cut = solver.markSourceSide(source, sink, &sourceSide);
     if (c.tooLarge) {

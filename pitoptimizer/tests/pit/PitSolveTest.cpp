@@ -733,7 +733,7 @@ TEST_F(PitSolve, ThirtyTwoBitSolversSolveWhatTheyHoldAndRefuseTheRest)
 } // namespace
 
 // Random pits too large to enumerate, with ore bodies, holes and air: the Dinic solver
-// (arcs loaded in place, highest labels), the same solver given its arcs one by one
+// (arcs loaded in place, pseudoflow), the same solver given its arcs one by one
 // (its phases) and the FIFO solver must mine the same blocks for the same flow.
 TEST_F(PitSolve, HighestLabelsPhasesAndFifoMineTheSamePit)
 {
