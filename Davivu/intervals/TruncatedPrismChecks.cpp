@@ -113,11 +113,7 @@ bool TruncatedPrism::holeInFace(const BMTriangle& face, const Interval& hole, do
     // face's normal is largest dropped).
     double n[3];
     face.getNormal(n);
-    int axis = 0;
-    if (std::fabs(n[1]) > std::fabs(n[axis]))
-        axis = 1;
-    if (std::fabs(n[2]) > std::fabs(n[axis]))
-        axis = 2;
+    const int axis = BMTriangle::dominantAxis(n);
     const int u = (axis + 1) % 3;
     const int v = (axis + 2) % 3;
     const double* c = face.data();

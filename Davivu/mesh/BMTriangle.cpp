@@ -512,6 +512,16 @@ bool BMTriangle::intersect2D(const BMTriangle& other) const
     return intersect2DX(other) && other.intersect2DX(*this);
 }
 
+int BMTriangle::dominantAxis(const double n[3])
+{
+    int axis = 0;
+    if (std::fabs(n[1]) > std::fabs(n[axis]))
+        axis = 1;
+    if (std::fabs(n[2]) > std::fabs(n[axis]))
+        axis = 2;
+    return axis;
+}
+
 bool BMTriangle::overlapCoplanar(const BMTriangle& other) const
 {
     constexpr double kPlaneTolerance = 0.001;
@@ -545,11 +555,7 @@ bool BMTriangle::overlapCoplanar(const BMTriangle& other) const
             return false;
     }
     // Plane coordinates: drop the axis on which the normal is largest.
-    int axis = 0;
-    if (std::fabs(n[1]) > std::fabs(n[axis]))
-        axis = 1;
-    if (std::fabs(n[2]) > std::fabs(n[axis]))
-        axis = 2;
+    const int axis = dominantAxis(n);
     const int a0 = (axis + 1) % 3;
     const int a1 = (axis + 2) % 3;
     double mine[3][2];

@@ -82,6 +82,8 @@ public:
     // True when both triangles lie in one plane (within 0.001) and their interiors
     // share an area: touching along an edge or at a corner is no overlap.
     bool overlapCoplanar(const BMTriangle& other) const;
+    // The axis (0, 1, 2) on which the normal n is largest: dropping it gives plane coordinates.
+    static int dominantAxis(const double n[3]);
     bool intersect2D(const double p[3], const double q[3], double a[3], double b[3]) const;
     std::vector<BMTriangle> explode(const double c[3]) const;
     std::vector<BMTriangle> explode() const;
